@@ -1,0 +1,71 @@
+// The geometry buffer: the scratch store of one group of points, polyline elements and text labels
+// through which every figure passes, with its overflow files "BUF.TMP" and "BUFN.TMP".
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "toolkit/numbers.h"
+#include "toolkit/text866.h"
+
+enum : int16_t { ELEMENT_POLYLINE = 1, ELEMENT_SEGMENT_PAIRS = 2 };
+
+constexpr int BUF_MEMORY_POINTS = 1400;  // points 1..1400 in memory
+constexpr int BUF_MEMORY_ENTRIES = 200;  // entries 0..200 in memory
+constexpr int BUF_MAX_LABELS = 32;
+constexpr int BUF_LABEL_LENGTH = 80;
+
+struct BufferLabelRecord {
+    uint8_t length;
+    char text[BUF_LABEL_LENGTH];
+    Real32 p1[3], p2[3], p3[3]; // lower-left, lower-right, upper-left corners
+    uint8_t glyphSet;
+};
+
+struct OverflowFileRecord {
+    bool open;       // created on the first write that needs it, open until the program ends
+    bool failed;     // a failure has been reported once this run
+    std::FILE *file;
+};
+
+struct GeometryBufferRecord {
+    Real32 *X, *Y, *Z;                       // 1401 floats each, index = point number
+    int16_t PointCount;
+    int16_t Start[BUF_MEMORY_ENTRIES + 1];   // entries 0..200; entry 0's start = element count
+    uint8_t Kind[BUF_MEMORY_ENTRIES + 1];
+    uint8_t Colour[BUF_MEMORY_ENTRIES + 1];
+    int16_t ElementCount;
+    BufferLabelRecord *Labels;               // 32 labels, numbered 1..32 at index 0..31
+    int16_t TextCount;
+    int16_t CurrentColour;
+    bool Incomplete;                         // something of this group could not be stored
+    OverflowFileRecord PointFile;            // "BUF.TMP"
+    OverflowFileRecord EntryFile;            // "BUFN.TMP"
+};
+extern GeometryBufferRecord GeometryBuffer;
+
+// Start and end of the buffer's life (allocation, files closed and erased).
+void BUF_START(void);
+void BUF_SHUTDOWN(void);
+
+void BUF_CLEAR(void);
+void BUF_BEGIN(void);
+void BUF_BEGINPAIRS(void);
+void BUF_POINT(Real32 x, Real32 y, Real32 z);
+void BUF_END(void);
+void BUF_PUT(int16_t i, Real32 x, Real32 y, Real32 z);
+void BUF_GET(int16_t i, Real32 *x, Real32 *y, Real32 *z);
+void BUF_PUTNA(int16_t a, int16_t start, int16_t kind, int16_t colour);
+void BUF_GETNA(int16_t a, int16_t *start, int16_t *kind, int16_t *colour);
+void BUF_ELEMENT(int16_t i, int16_t *start, int16_t *last, int16_t *kind, int16_t *colour);
+void BUF_RANGE(int16_t i, int16_t *start, int16_t *last);
+void BUF_VIEWPOINT(int16_t i, Real32 *x, Real32 *y, Real32 *z, Real32 *u, Real32 *v);
+void BUF_TEXT(const Text &s, const Real32 p1[3], const Real32 p2[3], const Real32 p3[3], int16_t glyphSet);
+void BUF_GETTEXT(int16_t k, Text *s, Real32 p1[3], Real32 p2[3], Real32 p3[3], int16_t *glyphSet);
+
+// Primitive recording.
+void BUF_ARC(Real32 p0x, Real32 p0y, Real32 p0z, Real32 ux, Real32 uy, Real32 uz, Real32 vx, Real32 vy,
+             Real32 vz, Real32 r, Real32 a0, Real32 a1, Real32 t, int16_t n);
+void BUF_CIRCLE(Real32 p0x, Real32 p0y, Real32 p0z, Real32 ux, Real32 uy, Real32 uz, Real32 vx, Real32 vy,
+                Real32 vz, Real32 r, Real32 a0, Real32 a1, Real32 t, int16_t n);
+void BUF_LABEL(const Text &s, Real32 x, Real32 y, Real32 z, Real32 sinA, Real32 cosA, Real32 h, Real32 w,
+               int16_t glyphSet);

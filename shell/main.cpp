@@ -1,0 +1,2 @@
+// The designer's entry point.
+int main() { return 0; }

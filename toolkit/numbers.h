@@ -1,0 +1,28 @@
+// The floating-point policy of the whole program: how reals are stored, how they are computed, how
+// they are rounded to integers and how they are written as fixed-point text.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Every real the program keeps (profile dimensions, loads, points, scales) is a 32-bit IEEE float.
+typedef float Real32;
+// Reals are computed in extended precision and stored back into Real32; on x86-64 that is the
+// 80-bit long double of the x87 unit.
+typedef long double RealX;
+// View and work-plane matrices are 64-bit so that repeated small rotations do not drift.
+typedef double Real64;
+
+// Nearest integer, a half going to the even neighbour (the projection to pixels). The value must lie
+// within the int32_t range; callers clamp beforehand where it may not.
+int32_t RoundTiesEven(RealX v);
+// Nearest integer, a half going away from zero (character origins of the stroke font).
+int32_t RoundHalfAway(RealX v);
+
+// True when v is a finite value that a Real32 can hold without overflowing to infinity.
+bool FitsReal32(RealX v);
+
+// Fixed-point writing of a stored 32-bit value: right-aligned in width characters (wider when the
+// number needs it) with the given number of decimals, correctly rounded from the exact value of the
+// float with ties to even. A "-" stands before every value below zero, also one that rounds to zero,
+// never before a negative zero.
+std::string FormatFixed(Real32 v, int width, int decimals);
