@@ -1,0 +1,57 @@
+// The section model: the profile table (50 slots, slot 0 never used), the profile kinds and the load
+// case, with the operations through which every other part reads and writes profiles.
+#pragma once
+#include <cstdint>
+
+#include "toolkit/numbers.h"
+
+constexpr int MAX_PROFILES = 50;
+
+enum ProfileKind : int16_t {
+    KIND_RECTANGLE = 1,
+    KIND_ANGLE = 2,
+    KIND_TEE = 3,
+    KIND_CHANNEL = 4,
+    KIND_IBEAM = 5,
+    KIND_PIPE = 6,
+    KIND_BOLT = 7,
+};
+
+// Parallel arrays indexed by slot 1..50; index 0 is never a profile.
+struct ProfileTableRecord {
+    int16_t Count;            // profiles in use, slots 1..Count
+    int16_t Current;          // slot being edited or placed; 0 for none
+    int16_t HatchingOn;       // the picture hatches only while positive
+    Real32 DefaultHatchStep;  // given to new profiles of kinds 1-6
+    Real32 DefaultHatchAngle; // degrees
+    Real32 HatchStep[MAX_PROFILES + 1];  // 0 or less: not hatched
+    Real32 HatchAngle[MAX_PROFILES + 1]; // degrees
+    Real32 D1[MAX_PROFILES + 1], D2[MAX_PROFILES + 1], D3[MAX_PROFILES + 1];
+    Real32 D4[MAX_PROFILES + 1], D5[MAX_PROFILES + 1], D6[MAX_PROFILES + 1];
+    Real32 X[MAX_PROFILES + 1], Y[MAX_PROFILES + 1]; // reference point
+    Real32 Angle[MAX_PROFILES + 1];                  // degrees, counter-clockwise
+    int16_t Kind[MAX_PROFILES + 1];
+    int16_t Mirror[MAX_PROFILES + 1];                // 1: reflected across y = Y before the turn
+};
+extern ProfileTableRecord ProfileTable;
+
+struct LoadCaseRecord {
+    Real32 Mx, My, N; // moments about the centroidal axes, normal force
+    Real32 Xf, Yf;    // where N acts
+};
+extern LoadCaseRecord LoadCase;
+
+// The section model's start-up: everything zero, hatching on, default hatch step 2 and angle 45.
+void PROF_START(void);
+
+void PROF_PUT(int16_t n, int16_t kind, int16_t mirror, Real32 x, Real32 y, Real32 angle);
+void PROF_GET(int16_t n, int16_t *kind, int16_t *mirror, Real32 *x, Real32 *y, Real32 *angle);
+void PROF_PUTDIM(int16_t n, Real32 d1, Real32 d2, Real32 d3, Real32 d4, Real32 d5, Real32 d6);
+void PROF_GETDIM(int16_t n, Real32 *d1, Real32 *d2, Real32 *d3, Real32 *d4, Real32 *d5, Real32 *d6);
+
+// Table-level commands. Add and copy refuse (returning false, table unchanged) when all 50 slots are
+// in use; a refused copy or delete of a slot outside 1..Count changes nothing either.
+bool PROF_ADD(int16_t kind, Real32 x, Real32 y, Real32 angle, Real32 d1, Real32 d2, Real32 d3, Real32 d4,
+              Real32 d5, Real32 d6, bool makeCurrent);
+bool PROF_COPY(int16_t s);
+bool PROF_DELETE(int16_t k);
