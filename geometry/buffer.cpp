@@ -9,10 +9,8 @@
 
 #include "device/graphics_device.h"
 #include "toolkit/runtime_error.h"
+#include "toolkit/screen.h"
 #include "view/projection.h"
-
-// The prompt line of the screen toolkit (toolkit/screen.h); row 0 clears the prompt band first.
-void ShowPrompt(int16_t row, const Text &text);
 
 GeometryBufferRecord GeometryBuffer;
 void (*BufferMessage)(const Text &text);
@@ -23,6 +21,7 @@ constexpr int kMaxPoints = 32767;   // PointCount is 16-bit
 constexpr int kMaxElements = 32766; // the end marker, entry ElementCount + 1, must fit in 16 bits
 constexpr uint32_t kPlaceStart = 0x0301;
 
+// Row 0 clears the prompt band first.
 void PromptMessage(const Text &text) { ShowPrompt(0, text); }
 
 void Message(const char *utf8) { BufferMessage(Cp866(utf8)); }
