@@ -92,8 +92,8 @@ bool WriteFloat(std::FILE *file, int32_t record, Real32 value)
 {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    uint8_t b[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
-                    static_cast<uint8_t>(bits >> 24)};
+    uint8_t b[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                    static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
     return WriteAt(file, record * 4, b, 4);
 }
 
@@ -297,7 +297,8 @@ void BUF_GET(int16_t i, Real32 *x, Real32 *y, Real32 *z)
     if (r + 3 >= records)
         return;
     Real32 vx, vy, vz;
-    if (!ReadFloat(f->file, r + 1, &vx) || !ReadFloat(f->file, r + 2, &vy) || !ReadFloat(f->file, r + 3, &vz)) {
+    if (!ReadFloat(f->file, r + 1, &vx) || !ReadFloat(f->file, r + 2, &vy) ||
+        !ReadFloat(f->file, r + 3, &vz)) {
         FileFailure(f, "BUF_GET-Ошибка чтения файла");
         return;
     }
@@ -333,7 +334,8 @@ void BUF_PUTNA(int16_t a, int16_t start, int16_t kind, int16_t colour)
         }
     }
     int32_t r = 3 * (static_cast<int32_t>(a) - BUF_MEMORY_ENTRIES);
-    if (!WriteInt16(f->file, r, start) || !WriteInt16(f->file, r + 1, kind) || !WriteInt16(f->file, r + 2, colour))
+    if (!WriteInt16(f->file, r, start) || !WriteInt16(f->file, r + 1, kind) ||
+        !WriteInt16(f->file, r + 2, colour))
         FileFailure(f, "BUF_PUTNA-Ошибка записи файла");
 }
 
