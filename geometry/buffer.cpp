@@ -2,7 +2,6 @@
 // "BUF.TMP" (4-byte float records) and "BUFN.TMP" (2-byte integer records), little-endian.
 #include "geometry/buffer.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -163,10 +162,7 @@ void BeginElement(int16_t sign, int16_t kind)
 void BUF_START(void)
 {
     GeometryBufferRecord &g = GeometryBuffer;
-    if (g.X)
-        BUF_SHUTDOWN();
-    CloseAndErase(&g.PointFile);
-    CloseAndErase(&g.EntryFile);
+    BUF_SHUTDOWN(); // a second start releases what the first one made
     g.X = Allocate<Real32>(BUF_MEMORY_POINTS + 1);
     g.Y = Allocate<Real32>(BUF_MEMORY_POINTS + 1);
     g.Z = Allocate<Real32>(BUF_MEMORY_POINTS + 1);
