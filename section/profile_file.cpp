@@ -17,8 +17,6 @@
 
 #include "toolkit/host_files.h"
 
-bool (*PsetWriteHook)(int32_t writeNumber);
-
 namespace {
 
 bool LetEveryWriteThrough(int32_t)
@@ -391,6 +389,8 @@ void SyncDirectory(const std::string &dir)
 }
 
 } // namespace
+
+bool (*PsetWriteHook)(int32_t writeNumber) = LetEveryWriteThrough;
 
 void PSET_START(void)
 {
