@@ -92,12 +92,13 @@ void StorePointerEvent(int32_t lParam, int16_t button)
     LastPointerEvent.button = button;
 }
 
-// A repaint request: the device draws on the paint context while RepaintHook runs, and on its own
-// context again afterwards.
+// A repaint request: the device draws on the paint context, clipped to the viewport like its own,
+// while RepaintHook runs, and on its own context again afterwards.
 void Repaint(PlatWindow window)
 {
     const PlatDC outer = Raster.paintDC;
     const PlatDC dc = PlatBeginPaint(window);
+    PlatIntersectClipRect(dc, Raster.left, Raster.top, Raster.right, Raster.bottom);
     Raster.paintDC = dc;
     RepaintHook();
     PlatEndPaint(window, dc);

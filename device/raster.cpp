@@ -14,9 +14,9 @@ RasterRecord Raster;
 
 namespace {
 
-// Line coordinates are held in 64 bits. The clipping products of a point far outside the viewport
-// overflow 32 bits; wherever they do not, 64-bit arithmetic truncating toward zero gives exactly the
-// 32-bit results, so every line that 32-bit arithmetic draws correctly comes out the same.
+// Line coordinates are held in 64 bits. The clipping products of 16-bit coordinates fit in 32 bits,
+// but a segment passing outside a corner of the viewport can have an end moved far beyond it; 64-bit
+// arithmetic truncating toward zero gives the 32-bit results wherever those do not overflow.
 typedef int64_t Coord;
 
 // The 16 base colours.
