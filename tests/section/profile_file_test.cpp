@@ -264,6 +264,7 @@ TEST_F(ProfileFileTest, FailedLoadChangesNothingAndSaysWhereAndWhat)
         {"no load case", true, Header("       1") + good, 7, "нагрузка: Mx"},
         {"load case cut short", true, Header("       1") + good + " 1.0 2.0 3.0", 7, "нагрузка: Xf"},
         {"bad load value", true, Header("       1") + good + " 1.0 2.0 N 0 0\r\n", 7, "Не число \"N\""},
+        {"far too big", true, Header("       1") + good + load + std::string(PSET_MAX_FILE_BYTES, ' '), 0, "велик"},
     };
     MakeSection();
     ProfileTable.X[5] = 77.0f; // above Count: untouched by any load
@@ -328,6 +329,13 @@ TEST_F(ProfileFileTest, SaveWritesTheFileAndKeepsPermissionBits)
     ASSERT_EQ(stat((dir / "SECT.ZEL").c_str(), &sb), 0);
     EXPECT_EQ(sb.st_mode & 07777, 0640u);
     EXPECT_EQ(Entries(), std::vector<std::string>{"SECT.ZEL"});
+
+    // names find their file whatever the case of the letters
+    ASSERT_TRUE(PSET_WRITE(Name("sect.zel"), "", &st));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"SECT.ZEL"});
+    PROF_START();
+    ASSERT_TRUE(PSET_READ(Name("Sect.Zel"), &st));
+    EXPECT_EQ(ProfileTable.Count, 2);
 
     // through a link the file it points to is replaced and the link stays
     fs::create_symlink("SECT.ZEL", dir / "LINK.ZEL");
