@@ -2,6 +2,7 @@
 #include "device/graphics_device.h"
 
 GraphicsDeviceTable GraphicsDevice;
+DeviceHostTable DeviceHost;
 
 namespace {
 

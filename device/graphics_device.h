@@ -64,6 +64,18 @@ struct GraphicsDeviceTable {
 // The program's one device table.
 extern GraphicsDeviceTable GraphicsDevice;
 
+// The start-up of the device implementation, which the program's start-up runs in its fixed order.
+// The program's entry point fills it from the implementation it links; the program sees only this.
+struct DeviceHostTable {
+    void (*RegisterHostClass)(void);        // the window class; installs the do-nothing RepaintHook
+    void (*DeviceStart)(void);              // palette, colour 15, caption, maximised show state
+    void (*FillDevice)(GraphicsDeviceTable *g); // every slot of the table
+    void (*CreateHostWindow)(void);         // creates, shows and updates the one window
+    void (**RepaintHook)(void);             // where the program installs its full redraw
+    void (**ShutdownHook)(void);            // where the program installs its shutdown
+};
+extern DeviceHostTable DeviceHost;
+
 // Fills every slot with the toolkit's do-nothing defaults: ReadKey returns " ", KeyPressed and
 // MousePresent false, GetColor, GetMaxX, GetMaxY 0, the procedures nothing. ReadKeyRaw, ClearDepth,
 // CloseGraph, PutPixel, the 3-D operations, DirFirst and DirNext get no default (null).

@@ -1,2 +1,101 @@
-// The designer's entry point.
-int main() { return 0; }
+// The designer's entry point: reads the options, chooses the presenter, links the windowed device and
+// hands over to the program shell.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "device/graphics_device.h"
+#include "device/windowed_device.h"
+#include "platform/presenter.h"
+#include "shell/shell.h"
+
+namespace {
+
+bool ParseSize(const std::string &text, int32_t *w, int32_t *h)
+{
+    int a = 0, b = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X'))
+        return false;
+    if (a < 64 || b < 64 || a > 8192 || b > 8192)
+        return false;
+    *w = a;
+    *h = b;
+    return true;
+}
+
+bool ParseClock(const std::string &text, int32_t *hundredths)
+{
+    int hh = 0, mm = 0, ss = 0, cc = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d.%d%c", &hh, &mm, &ss, &cc, &extra) != 4)
+        return false;
+    if (hh < 0 || hh > 23 || mm < 0 || mm > 59 || ss < 0 || ss > 59 || cc < 0 || cc > 99)
+        return false;
+    *hundredths = ((hh * 60 + mm) * 60 + ss) * 100 + cc;
+    return true;
+}
+
+void LinkWindowedDevice()
+{
+    DeviceHost.RegisterHostClass = RegisterHostClass;
+    DeviceHost.DeviceStart = DeviceStart;
+    DeviceHost.FillDevice = FillWindowedDevice;
+    DeviceHost.CreateHostWindow = CreateHostWindow;
+    DeviceHost.RepaintHook = &RepaintHook;
+    DeviceHost.ShutdownHook = &ShutdownHook;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    CLI::App app{"Конструктор сечений — the designer of composite cross-sections", "kremika"};
+    bool headless = false;
+    std::string size = "640x480", keys, clock = "12:00:00.00";
+    double timeout = 0;
+    std::vector<std::string> files;
+    app.add_flag("--headless", headless, "run on the headless presenter (memory surface, key script)");
+    app.add_option("--size", size, "drawing-area size WxH of the headless presenter")->capture_default_str();
+    app.add_option("--keys", keys, "key script driving a headless run");
+    app.add_option("--timeout", timeout, "end a headless run after S seconds of wall-clock time (exit 3)");
+    app.add_option("--clock", clock, "virtual time of day HH:MM:SS.cc at the start of a headless run");
+    app.add_option("FILE", files, "profile-set file to load")->expected(0, 1);
+    app.set_version_flag("--version", "kremika 2.1");
+    CLI11_PARSE(app, argc, argv);
+
+    HeadlessOptions options;
+    if (!ParseSize(size, &options.width, &options.height)) {
+        std::fprintf(stderr, "kremika: --size wants WxH, e.g. 640x480 (got \"%s\")\n", size.c_str());
+        return 64;
+    }
+    if (!ParseClock(clock, &options.clockStart)) {
+        std::fprintf(stderr, "kremika: --clock wants HH:MM:SS.cc (got \"%s\")\n", clock.c_str());
+        return 64;
+    }
+    if (!headless) {
+        std::fprintf(stderr, "kremika: this build has no window presenter; run it headless:\n"
+                             "  kremika --headless --keys SCRIPT [FILE]\n");
+        return 2;
+    }
+    options.script = keys;
+    options.timeoutSeconds = timeout;
+    std::error_code ec;
+    options.shotDir = std::filesystem::current_path(ec).string();
+    std::string error;
+    if (!HeadlessConfigure(options, &error)) {
+        std::fprintf(stderr, "kremika: %s: %s\n", keys.c_str(), error.c_str());
+        return 64;
+    }
+    PlatUsePresenter(&HeadlessPresenter);
+    LinkWindowedDevice();
+
+    std::vector<Text> args;
+    for (const std::string &f : files)
+        args.push_back(Cp866(f));
+    KremikaRun(static_cast<int>(args.size()), args.data());
+}
