@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "toolkit/numbers.h"
 #include "toolkit/text866.h"
@@ -25,6 +26,7 @@ struct OverflowFileRecord {
     bool open;       // created on the first write that needs it, open until the program ends
     bool failed;     // a failure has been reported once this run
     std::FILE *file;
+    std::string path; // where the file was created, so shutdown erases it there after a change of directory
 };
 
 struct GeometryBufferRecord {
@@ -38,10 +40,15 @@ struct GeometryBufferRecord {
     int16_t TextCount;
     int16_t CurrentColour;
     bool Incomplete;                         // something of this group could not be stored
+    bool LimitReported;                      // a refusal at the 16-bit or label limits was shown this run
     OverflowFileRecord PointFile;            // "BUF.TMP"
     OverflowFileRecord EntryFile;            // "BUFN.TMP"
 };
 extern GeometryBufferRecord GeometryBuffer;
+
+// How the buffer's messages (the opening of an overflow file, a failure, a refusal) reach the user:
+// BUF_START sets it to the prompt line, row 0. Tests may collect the messages instead.
+extern void (*BufferMessage)(const Text &text);
 
 // Start and end of the buffer's life (allocation, files closed and erased).
 void BUF_START(void);
