@@ -2,17 +2,14 @@
 // "BUF.TMP" (4-byte float records) and "BUFN.TMP" (2-byte integer records), little-endian.
 #include "geometry/buffer.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <new>
 
 #include "device/graphics_device.h"
 #include "toolkit/runtime_error.h"
+#include "toolkit/screen.h"
 #include "view/projection.h"
-
-// The prompt line of the screen toolkit (toolkit/screen.h); row 0 clears the prompt band first.
-void ShowPrompt(int16_t row, const Text &text);
 
 GeometryBufferRecord GeometryBuffer;
 void (*BufferMessage)(const Text &text);
@@ -23,6 +20,7 @@ constexpr int kMaxPoints = 32767;   // PointCount is 16-bit
 constexpr int kMaxElements = 32766; // the end marker, entry ElementCount + 1, must fit in 16 bits
 constexpr uint32_t kPlaceStart = 0x0301;
 
+// Row 0 clears the prompt band first.
 void PromptMessage(const Text &text) { ShowPrompt(0, text); }
 
 void Message(const char *utf8) { BufferMessage(Cp866(utf8)); }
@@ -93,8 +91,8 @@ bool WriteFloat(std::FILE *file, int32_t record, Real32 value)
 {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    uint8_t b[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
-                    static_cast<uint8_t>(bits >> 24)};
+    uint8_t b[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                    static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
     return WriteAt(file, record * 4, b, 4);
 }
 
@@ -164,10 +162,7 @@ void BeginElement(int16_t sign, int16_t kind)
 void BUF_START(void)
 {
     GeometryBufferRecord &g = GeometryBuffer;
-    if (g.X)
-        BUF_SHUTDOWN();
-    CloseAndErase(&g.PointFile);
-    CloseAndErase(&g.EntryFile);
+    BUF_SHUTDOWN(); // a second start releases what the first one made
     g.X = Allocate<Real32>(BUF_MEMORY_POINTS + 1);
     g.Y = Allocate<Real32>(BUF_MEMORY_POINTS + 1);
     g.Z = Allocate<Real32>(BUF_MEMORY_POINTS + 1);
@@ -298,7 +293,8 @@ void BUF_GET(int16_t i, Real32 *x, Real32 *y, Real32 *z)
     if (r + 3 >= records)
         return;
     Real32 vx, vy, vz;
-    if (!ReadFloat(f->file, r + 1, &vx) || !ReadFloat(f->file, r + 2, &vy) || !ReadFloat(f->file, r + 3, &vz)) {
+    if (!ReadFloat(f->file, r + 1, &vx) || !ReadFloat(f->file, r + 2, &vy) ||
+        !ReadFloat(f->file, r + 3, &vz)) {
         FileFailure(f, "BUF_GET-Ошибка чтения файла");
         return;
     }
@@ -334,7 +330,8 @@ void BUF_PUTNA(int16_t a, int16_t start, int16_t kind, int16_t colour)
         }
     }
     int32_t r = 3 * (static_cast<int32_t>(a) - BUF_MEMORY_ENTRIES);
-    if (!WriteInt16(f->file, r, start) || !WriteInt16(f->file, r + 1, kind) || !WriteInt16(f->file, r + 2, colour))
+    if (!WriteInt16(f->file, r, start) || !WriteInt16(f->file, r + 1, kind) ||
+        !WriteInt16(f->file, r + 2, colour))
         FileFailure(f, "BUF_PUTNA-Ошибка записи файла");
 }
 

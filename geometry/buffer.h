@@ -54,11 +54,18 @@ extern void (*BufferMessage)(const Text &text);
 void BUF_START(void);
 void BUF_SHUTDOWN(void);
 
+// Recording one group. A group holds at most 32767 points, 32766 elements and 32 labels: a point,
+// element or label beyond that is refused, the group is marked Incomplete and the first refusal of
+// the run is shown. An overflow file that cannot be created, written or read is reported once per
+// file and run; what could not be stored is dropped and the group is marked Incomplete, so that its
+// users can leave it out. BUF_CLEAR starts a complete group again.
 void BUF_CLEAR(void);
 void BUF_BEGIN(void);
 void BUF_BEGINPAIRS(void);
 void BUF_POINT(Real32 x, Real32 y, Real32 z);
 void BUF_END(void);
+// Points, entries and labels by number; a number outside the store is ignored, and a read that
+// cannot be served leaves the outputs as they were.
 void BUF_PUT(int16_t i, Real32 x, Real32 y, Real32 z);
 void BUF_GET(int16_t i, Real32 *x, Real32 *y, Real32 *z);
 void BUF_PUTNA(int16_t a, int16_t start, int16_t kind, int16_t colour);

@@ -66,7 +66,8 @@ void VectorAngle(Real32 dy, Real32 dx, Real32 *angle)
 
 void Normalize3(Real32 *x, Real32 *y, Real32 *z, Real32 *len)
 {
-    RealX l = std::sqrt(static_cast<RealX>(*x) * *x + static_cast<RealX>(*y) * *y + static_cast<RealX>(*z) * *z);
+    RealX x2 = static_cast<RealX>(*x) * *x, y2 = static_cast<RealX>(*y) * *y, z2 = static_cast<RealX>(*z) * *z;
+    RealX l = std::sqrt(x2 + y2 + z2);
     if (l != 0) {
         *x = static_cast<Real32>(*x / l);
         *y = static_cast<Real32>(*y / l);

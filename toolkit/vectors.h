@@ -10,7 +10,8 @@
 // ViewState, each offset rounded to the nearest integer with a half going away from zero. An offset
 // beyond the 16-bit pixel range is held at ±32767 (NaN at +32767), and so is the sum with the centre.
 void ViewPlaneToScreen(Real32 u, Real32 v, int16_t *sx, int16_t *sy);
-// Viewport pixel to view-plane point: u = (sx - CentreX)·ScaleX + ShiftX, v = ShiftY - (sy - CentreY)·ScaleY.
+// Viewport pixel to view-plane point:
+// u = (sx - CentreX)·ScaleX + ShiftX, v = ShiftY - (sy - CentreY)·ScaleY.
 void ScreenToViewPlane(int16_t sx, int16_t sy, Real32 *u, Real32 *v);
 // Direction of the vector (dx, dy) in radians, in [0, 2π); the zero vector gives 3π/2.
 void VectorAngle(Real32 dy, Real32 dx, Real32 *angle);

@@ -20,6 +20,13 @@ int16_t PixelSum(int32_t sum)
     return static_cast<int16_t>(sum);
 }
 
+// Centre plus (or, for screen y, minus) the rounded offset of a view coordinate from its shift.
+int16_t Pixel(int16_t centre, int32_t sign, Real32 coordinate, Real32 shift, Real32 scale)
+{
+    RealX offset = (static_cast<RealX>(coordinate) - shift) / scale;
+    return PixelSum(centre + sign * static_cast<int32_t>(PixelFromWide(offset)));
+}
+
 // r·p with the x, y and z terms summed in that order.
 RealX Row(const Real64 r[3], Real32 x, Real32 y, Real32 z)
 {
@@ -74,8 +81,8 @@ void WID_PROJECT(Real32 x, Real32 y, Real32 z, int16_t *sx, int16_t *sy)
     const ViewStateRecord &vs = ViewState;
     Real32 u, v;
     WID_VIEW_UV(x, y, z, &u, &v);
-    *sx = PixelSum(vs.CentreX + static_cast<int32_t>(PixelFromWide((static_cast<RealX>(u) - vs.ShiftX) / vs.ScaleX)));
-    *sy = PixelSum(vs.CentreY - static_cast<int32_t>(PixelFromWide((static_cast<RealX>(v) - vs.ShiftY) / vs.ScaleY)));
+    *sx = Pixel(vs.CentreX, 1, u, vs.ShiftX, vs.ScaleX);
+    *sy = Pixel(vs.CentreY, -1, v, vs.ShiftY, vs.ScaleY);
 }
 
 void WID_PROJECT3(Real32 x, Real32 y, Real32 z, int16_t *sx, int16_t *sy, int16_t *sz)
@@ -83,9 +90,9 @@ void WID_PROJECT3(Real32 x, Real32 y, Real32 z, int16_t *sx, int16_t *sy, int16_
     const ViewStateRecord &vs = ViewState;
     Real32 u, v, w;
     WID_VIEW_UVW(x, y, z, &u, &v, &w);
-    *sx = PixelSum(vs.CentreX + static_cast<int32_t>(PixelFromWide((static_cast<RealX>(u) - vs.ShiftX) / vs.ScaleX)));
-    *sy = PixelSum(vs.CentreY - static_cast<int32_t>(PixelFromWide((static_cast<RealX>(v) - vs.ShiftY) / vs.ScaleY)));
-    *sz = PixelSum(vs.CentreZ + static_cast<int32_t>(PixelFromWide((static_cast<RealX>(w) - vs.ShiftZ) / vs.ScaleZ)));
+    *sx = Pixel(vs.CentreX, 1, u, vs.ShiftX, vs.ScaleX);
+    *sy = Pixel(vs.CentreY, -1, v, vs.ShiftY, vs.ScaleY);
+    *sz = Pixel(vs.CentreZ, 1, w, vs.ShiftZ, vs.ScaleZ);
 }
 
 void WID_PLANE_TO_WORLD(Real32 a, Real32 b, Real32 c, Real32 *x, Real32 *y, Real32 *z)
