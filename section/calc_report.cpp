@@ -143,7 +143,7 @@ bool CALC_FILE(const std::string &file, CalcResultRecord *result, std::string *e
 {
     int bad = -1;
     const Text name = Cp866(file, &bad);
-    if (bad >= 0 || file.size() > static_cast<size_t>(TEXT_MAX) || name.size() > static_cast<size_t>(TEXT_MAX)) {
+    if (bad >= 0 || name.size() > static_cast<size_t>(TEXT_MAX)) {
         *error = file + ": the name cannot be given to the program (CP866, at most 255 characters)";
         return false;
     }

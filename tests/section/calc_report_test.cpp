@@ -214,6 +214,11 @@ TEST_F(CalcFileTest, LoadsGoodFilesAndNamesTheLineOfABadOne)
     EXPECT_FALSE(CALC_FILE(missing, &r, &error));
     EXPECT_EQ(error.rfind(missing + ": ", 0), 0u) << error;
     EXPECT_GT(error.size(), missing.size() + 2);
+
+    // A name that CP866 cannot hold is refused before anything is opened.
+    const std::string foreign = Write("\u540d.ZEL", RectangleFile());
+    EXPECT_FALSE(CALC_FILE(foreign, &r, &error));
+    EXPECT_EQ(error.rfind(foreign + ": ", 0), 0u) << error;
 }
 
 } // namespace
