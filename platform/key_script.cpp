@@ -327,7 +327,7 @@ bool ParseKeyScript(const std::string &text, std::vector<KeyScriptEvent> *events
         }
         if (c.cp == '<') {
             size_t close = i + 1;
-            while (close < s.size() && s[close].line == c.line && s[close].cp != '>')
+            while (close < s.size() && s[close].cp != '\n' && s[close].cp != '>')
                 close++;
             if (close >= s.size() || s[close].cp != '>')
                 return Fail(&p, c.line, c.column, "\"<\" without \">\" on its line (the \"<\" key is <Lt>)");

@@ -56,12 +56,14 @@ const PresenterOps *Presenter(void)
     return Plat.presenter ? Plat.presenter : &HeadlessPresenter;
 }
 
-int64_t FloorDiv(int64_t a, int64_t b)
+// Floor of a / b, b != 0; 128-bit, since products of two 32-bit differences overflow 64 bits.
+typedef __int128 Wide;
+int64_t FloorDiv(Wide a, Wide b)
 {
-    int64_t q = a / b;
+    Wide q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         q--;
-    return q;
+    return static_cast<int64_t>(q);
 }
 
 uint32_t BrushColour(int16_t brush)
@@ -136,7 +138,7 @@ void PenLine(const PlatRect &vis, int64_t x0, int64_t y0, int64_t x1, int64_t y1
         const int64_t span = x1 - x0, rise = y1 - y0;
         const int64_t from = std::max<int64_t>(x0, vis.left), to = std::min<int64_t>(x1, vis.right - 1);
         for (int64_t x = from; x <= to; x++) {
-            int64_t y = span == 0 ? y0 : y0 + FloorDiv(2 * (x - x0) * rise + span, 2 * span);
+            int64_t y = span == 0 ? y0 : y0 + FloorDiv(Wide{2} * (x - x0) * rise + span, Wide{2} * span);
             Plot(vis, static_cast<int32_t>(x), static_cast<int32_t>(y), rgb);
         }
     } else {
@@ -147,7 +149,7 @@ void PenLine(const PlatRect &vis, int64_t x0, int64_t y0, int64_t x1, int64_t y1
         const int64_t span = y1 - y0, run = x1 - x0;
         const int64_t from = std::max<int64_t>(y0, vis.top), to = std::min<int64_t>(y1, vis.bottom - 1);
         for (int64_t y = from; y <= to; y++) {
-            int64_t x = x0 + FloorDiv(2 * (y - y0) * run + span, 2 * span);
+            int64_t x = x0 + FloorDiv(Wide{2} * (y - y0) * run + span, Wide{2} * span);
             Plot(vis, static_cast<int32_t>(x), static_cast<int32_t>(y), rgb);
         }
     }
@@ -456,9 +458,8 @@ void PlatPolygon(PlatDC dc, const PlatPoint *points, int32_t count)
             if (y < lo || y >= hi)
                 continue;
             // the first pixel column at or right of the crossing: ceil of the exact crossing
-            const int64_t num = static_cast<int64_t>(b.x - a.x) * (y - a.y);
-            const int64_t den = b.y - a.y;
-            crossings.push_back(a.x - FloorDiv(-num, den));
+            const Wide num = Wide{b.x} - a.x, den = Wide{b.y} - a.y;
+            crossings.push_back(a.x - FloorDiv(-num * (y - a.y), den));
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t k = 0; k + 1 < crossings.size(); k += 2)
