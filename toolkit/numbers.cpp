@@ -10,19 +10,19 @@ int32_t RoundTiesEven(RealX v)
 {
     // nearbyint follows the current rounding mode, which the program never changes from
     // round-to-nearest-even.
-    return static_cast<int32_t>(std::nearbyintl(v));
+    return static_cast<int32_t>(std::nearbyint(v));
 }
 
 int32_t RoundHalfAway(RealX v)
 {
-    return static_cast<int32_t>(std::roundl(v));
+    return static_cast<int32_t>(std::round(v));
 }
 
 bool FitsReal32(RealX v)
 {
     if (!std::isfinite(v))
         return false;
-    return std::fabsl(v) <= static_cast<RealX>(std::numeric_limits<float>::max());
+    return std::fabs(v) <= static_cast<RealX>(std::numeric_limits<float>::max());
 }
 
 std::string FormatFixed(Real32 v, int width, int decimals)

@@ -1,0 +1,50 @@
+// Key scripts: the small text format that stands for a person at the keyboard and the pointer in
+// headless runs, and its parser.
+//
+// Every character other than a blank or a line end is typed as itself (UTF-8 in the file; a
+// Cyrillic letter arrives as its CP866 code, as a Russian keyboard layout types it). Blanks and line
+// ends only separate. A line whose first non-blank character is "#" is a comment. Named events stand
+// in angle brackets, their names in any letter case:
+//   <Enter> <Esc> <Tab> <Bksp> <Space> <Lt> ("<") <Hash> ("#")
+//   <Left> <Right> <Up> <Down> <PgUp> <PgDn> <Home> <End>
+//   prefixes C- (Ctrl) and S- (Shift), alone or together, on the eight navigation keys and on a
+//   Latin letter: <C-Left>, <S-Up>, <C-S-Left>, <C-z> (= <C-Z>, character 26), <S-a> (typed "A")
+//   <Move x,y> <LClick x,y> <RClick x,y>   drawing-area pixels, 0..32767
+//   <Close> <Yes> <No> <Repaint> <Resize W,H> (1..8192 each)
+//   <Shot NAME.png> <ShotDelay NAME.png>   a path, up to the ">"
+//   <Ahead n> (1..1000000; <Ahead> is <Ahead 1>)
+// Prefixes on the keys that type a character of their own (Enter, Esc, Tab, Bksp, Space, Lt, Hash)
+// and on digits have no agreed character and are refused, as are control characters in the text.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum KeyScriptKind : uint8_t {
+    KS_KEY,        // a key-down: vk, character (0 for none), ctrl, shift
+    KS_MOVE,       // x, y
+    KS_LCLICK,     // x, y
+    KS_RCLICK,     // x, y
+    KS_CLOSE,      // a window-close request
+    KS_YES,        // the answer to the next message box
+    KS_NO,
+    KS_REPAINT,    // a repaint request
+    KS_RESIZE,     // x = width, y = height
+    KS_SHOT,       // path
+    KS_SHOT_DELAY, // path
+    KS_AHEAD,      // x = the count of input points
+};
+
+struct KeyScriptEvent {
+    KeyScriptKind kind;
+    uint16_t vk;
+    uint8_t character;
+    bool ctrl, shift;
+    int32_t x, y;
+    std::string path; // UTF-8
+    int32_t line, column; // where the event stands in the text, from 1
+};
+
+// Parses a whole script. On a fault returns false with "LINE:COL: what" in *error (columns count
+// characters from 1); *events then holds what came before the fault.
+bool ParseKeyScript(const std::string &text, std::vector<KeyScriptEvent> *events, std::string *error);
