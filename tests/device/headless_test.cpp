@@ -21,8 +21,8 @@ class HeadlessDevice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kremika_headless_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        dir_ = std::filesystem::temp_directory_path() / ("kremika_headless_" + std::to_string(stamp));
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override
