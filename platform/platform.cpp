@@ -193,7 +193,7 @@ void PointerChanged(void)
 
 bool PlatRegisterClass(const PlatWindowClass *wc)
 {
-    if (Plat.classRegistered || wc == nullptr)
+    if (Plat.classRegistered || wc == nullptr || wc->proc == nullptr)
         return false;
     Plat.windowClass = *wc;
     Plat.classRegistered = true;
