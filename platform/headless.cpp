@@ -135,6 +135,9 @@ void EndOfScript(void)
     if (Headless.ended)
         EndRun("the program went on after the close request that ended the key script");
     Headless.ended = true;
+    for (const std::string &path : Headless.delayShots)
+        std::fprintf(stderr, "kremika: <ShotDelay %s> not taken: no Delay came after it\n", path.c_str());
+    Headless.delayShots.clear();
     std::fprintf(stderr, "kremika: key script ended\n");
     PlatPostMessage(PLAT_MSG_CLOSE, 0, 0, 0, false, false);
 }

@@ -206,14 +206,16 @@ TEST_F(HeadlessTest, MessageBoxAnswers)
 
 TEST_F(HeadlessTest, EndOfScriptPostsACloseAnsweredYes)
 {
-    Play("<Repaint>");
+    Play("<Repaint> <ShotDelay never.png>");
     PlatInputPoint(true);
     EXPECT_EQ(Kinds(Pump()), (std::vector<int16_t>{PLAT_MSG_PAINT}));
     PlatInputPoint(false); // not idle: the end does not count yet
     EXPECT_TRUE(Pump().empty());
     ::testing::internal::CaptureStderr();
     PlatInputPoint(true);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kremika: key script ended\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kremika: <ShotDelay never.png> not taken: no Delay came after it\n"
+              "kremika: key script ended\n");
     EXPECT_EQ(Kinds(Pump()), (std::vector<int16_t>{PLAT_MSG_CLOSE}));
     EXPECT_EQ(PlatMessageBoxYesNo("Exit", "?"), PLAT_ANSWER_YES);
 }
