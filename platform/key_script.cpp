@@ -299,7 +299,8 @@ bool ParseKeyScript(const std::string &text, std::vector<KeyScriptEvent> *events
     events->clear();
     error->clear();
     int32_t line = 1, column = 1;
-    for (size_t pos = 0; pos < text.size();) {
+    const size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; // an editor's byte-order mark
+    for (size_t pos = start; pos < text.size();) {
         uint32_t cp = 0;
         if (!DecodeUtf8(text, &pos, &cp))
             return Fail(&p, line, column, "malformed UTF-8");

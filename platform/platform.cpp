@@ -21,7 +21,6 @@ constexpr PlatWindow THE_WINDOW = 1;
 
 struct DCRecord {
     bool inUse;
-    bool paint;          // the paint context of a repaint request
     PlatRect clip;       // drawing-area pixels left <= x < right, top <= y < bottom
     int16_t brush;       // selected stock brush
 };
@@ -31,7 +30,6 @@ struct PlatformRecord {
     bool classRegistered;
     PlatWindowClass windowClass;
     PlatWindow window;       // 0 until created
-    int16_t showState;       // 0 until shown
     bool paintPending;       // a repaint owed since creation, sent by PlatUpdateWindow
     std::vector<uint32_t> surface;
     int32_t width, height;   // of the surface
@@ -84,7 +82,7 @@ DCRecord *FindDC(PlatDC dc)
     return &Plat.dcs[dc - 1];
 }
 
-PlatDC NewDC(bool paint)
+PlatDC NewDC(void)
 {
     if (Plat.window == 0)
         return 0;
@@ -92,7 +90,6 @@ PlatDC NewDC(bool paint)
         DCRecord *d = &Plat.dcs[i];
         if (!d->inUse) {
             d->inUse = true;
-            d->paint = paint;
             d->clip = PlatRect{0, 0, Plat.width, Plat.height};
             d->brush = PLAT_BLACK_BRUSH; // the stock object a fresh context holds is not used
             return static_cast<PlatDC>(i + 1);
@@ -193,7 +190,7 @@ void PointerChanged(void)
 
 bool PlatRegisterClass(const PlatWindowClass *wc)
 {
-    if (Plat.classRegistered || wc == nullptr)
+    if (Plat.classRegistered || wc == nullptr || wc->proc == nullptr)
         return false;
     Plat.windowClass = *wc;
     Plat.classRegistered = true;
@@ -218,8 +215,9 @@ PlatWindow PlatCreateWindow(const char *captionCp866, int32_t x, int32_t y, int3
 
 void PlatShowWindow(PlatWindow w, int16_t show)
 {
-    if (w == Plat.window && w != 0)
-        Plat.showState = show;
+    // The presenter decides the drawing area, maximised or not; the surface is always shown whole.
+    (void)w;
+    (void)show;
 }
 
 void PlatUpdateWindow(PlatWindow w)
@@ -346,7 +344,7 @@ void PlatMessageBoxError(const char *textCp866)
 
 PlatDC PlatGetDC(PlatWindow w)
 {
-    return w != 0 && w == Plat.window ? NewDC(false) : 0;
+    return w != 0 && w == Plat.window ? NewDC() : 0;
 }
 
 void PlatReleaseDC(PlatWindow w, PlatDC dc)
@@ -361,7 +359,7 @@ PlatDC PlatBeginPaint(PlatWindow w)
     if (w == 0 || w != Plat.window)
         return 0;
     Plat.paintPending = false;
-    return NewDC(true);
+    return NewDC();
 }
 
 void PlatEndPaint(PlatWindow w, PlatDC dc)
@@ -414,11 +412,12 @@ void PlatRectangle(PlatDC dc, int32_t left, int32_t top, int32_t right, int32_t 
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    if (right - left < 1 || bottom - top < 1)
+    if (int64_t{right} - left < 1 || int64_t{bottom} - top < 1)
         return;
     const PlatRect vis = Visible(d);
     const uint32_t fill = BrushColour(d->brush);
-    for (int32_t y = top; y < bottom; y++) {
+    const int32_t fromY = std::max(top, vis.top), toY = std::min(bottom, vis.bottom);
+    for (int32_t y = fromY; y < toY; y++) {
         if (y == top || y == bottom - 1) {
             FillSpan(vis, y, left, right, 0x000000);
         } else {
@@ -633,7 +632,6 @@ void PlatReset(void)
     Plat.classRegistered = false;
     Plat.windowClass = PlatWindowClass{nullptr, PLAT_BLACK_BRUSH, false};
     Plat.window = 0;
-    Plat.showState = 0;
     Plat.paintPending = false;
     Plat.surface.clear();
     Plat.width = 0;
@@ -643,7 +641,7 @@ void PlatReset(void)
     Plat.ctrlHeld = false;
     Plat.shiftHeld = false;
     for (DCRecord &d : Plat.dcs)
-        d = DCRecord{false, false, PlatRect{0, 0, 0, 0}, PLAT_BLACK_BRUSH};
+        d = DCRecord{false, PlatRect{0, 0, 0, 0}, PLAT_BLACK_BRUSH};
     Plat.pointerX = 0;
     Plat.pointerY = 0;
     Plat.confined = false;

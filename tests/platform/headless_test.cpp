@@ -125,6 +125,15 @@ TEST_F(HeadlessTest, ClickIsAMoveNowAndThePressAtTheNextIdlePoint)
         ASSERT_EQ(Kinds(r), (std::vector<int16_t>{c.press})) << c.script;
         EXPECT_EQ(r[0].lParam, PointParam(x, y)) << c.script;
     }
+    // a pointer the program moved meanwhile is brought back before the press
+    Play("<LClick 9,8>");
+    PlatInputPoint(true);
+    PlatSetCursorPos(1, 1);
+    Pump();
+    PlatInputPoint(true);
+    std::vector<Received> back = Pump();
+    ASSERT_EQ(Kinds(back), (std::vector<int16_t>{PLAT_MSG_MOUSEMOVE, PLAT_MSG_LBUTTONDOWN}));
+    EXPECT_EQ(back[1].lParam, PointParam(9, 8));
     // typed ahead, the press follows at the very next call
     Play("<Ahead><LClick 1,2>");
     PlatInputPoint(true);
@@ -197,14 +206,16 @@ TEST_F(HeadlessTest, MessageBoxAnswers)
 
 TEST_F(HeadlessTest, EndOfScriptPostsACloseAnsweredYes)
 {
-    Play("<Repaint>");
+    Play("<Repaint> <ShotDelay never.png>");
     PlatInputPoint(true);
     EXPECT_EQ(Kinds(Pump()), (std::vector<int16_t>{PLAT_MSG_PAINT}));
     PlatInputPoint(false); // not idle: the end does not count yet
     EXPECT_TRUE(Pump().empty());
     ::testing::internal::CaptureStderr();
     PlatInputPoint(true);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kremika: key script ended\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kremika: <ShotDelay never.png> not taken: no Delay came after it\n"
+              "kremika: key script ended\n");
     EXPECT_EQ(Kinds(Pump()), (std::vector<int16_t>{PLAT_MSG_CLOSE}));
     EXPECT_EQ(PlatMessageBoxYesNo("Exit", "?"), PLAT_ANSWER_YES);
 }

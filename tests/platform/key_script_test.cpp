@@ -100,7 +100,7 @@ TEST(KeyScript, OtherNamedEvents)
 
 TEST(KeyScript, TypedTextBlanksAndComments)
 {
-    const std::string text = "# a comment with <Nonsense> in it\n"
+    const std::string text = "\xEF\xBB\xBF# a comment with <Nonsense> in it\n"
                              "aZ9 ф,\tЁ\r\n"
                              "   # another comment\n"
                              "x#> <Space><Enter>\n";

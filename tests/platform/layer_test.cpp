@@ -165,6 +165,7 @@ TEST_F(LayerTest, RectangleFillsAndOutlinesInsideItsBounds)
     PlatSelectBrush(dc, PLAT_LTGRAY_BRUSH);
     PlatIntersectClipRect(dc, 0, 0, 10, 7); // column 10 and row 7 are outside
     PlatRectangle(dc, 8, 2, 12, 9);
+    PlatRectangle(dc, -2000000000, 8, 2000000000, 2000000000); // rows past the clip cost nothing
     PlatReleaseDC(window, dc);
     const std::vector<std::string> want = {
         "............",
