@@ -109,7 +109,8 @@ void Repaint(PlatWindow window)
 void ConfirmClose(void)
 {
     const Text caption = Cp866("Exit");
-    const Text question = Cp866(std::string(18, ' ') + "Закончить работу?"); // the text stands after 18 spaces
+    // the question stands after 18 spaces
+    const Text question = Cp866(std::string(18, ' ') + "Закончить работу?");
     if (PlatMessageBoxYesNo(caption.c_str(), question.c_str()) != PLAT_ANSWER_YES)
         return;
     ShutdownHook();

@@ -33,7 +33,8 @@ struct HostWindowRecord {
 };
 extern HostWindowRecord HostWindow;
 
-// Every slot except MousePresent and Delay calls it: the program is not idle at its next poll.
+// Every slot calls it except MousePresent, Delay and the polls themselves (KeyPressed, GetMousePos):
+// the program is then not idle at its next poll.
 inline void NoteDeviceCall(void) { HostWindow.active = true; }
 
 // The drawing context the device draws on now: the paint context during a repaint request.

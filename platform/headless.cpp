@@ -31,6 +31,7 @@ struct HeadlessRecord {
     int32_t aheadLeft;                    // counted input points until the held event goes, 0: none
     int16_t pressButton;                  // a click's press still to come (1 left, 2 right), 0: none
     bool pressAhead;                      // that click was typed ahead: its press goes at the next call
+    int32_t pressX, pressY;               // where that click's move put the pointer
     int16_t answer;                       // the answer for the next message box, 0: none given
     std::vector<std::string> delayShots;  // shots armed for the coming Delays, one each, in order
     int32_t clock;                        // virtual time of day in hundredths
@@ -39,7 +40,7 @@ struct HeadlessRecord {
 };
 
 // Until configured: no script, the default size and clock, no bound.
-HeadlessRecord Headless = {HeadlessOptions{}, std::string(), {}, 0, 0, 0, false, 0, {}, HeadlessOptions{}.clockStart,
+HeadlessRecord Headless = {HeadlessOptions{}, std::string(), {}, 0, 0, 0, false, 0, 0, 0, {}, HeadlessOptions{}.clockStart,
                            std::chrono::steady_clock::time_point(), false};
 
 [[noreturn]] void EndRun(const char *why)
@@ -109,6 +110,7 @@ void Post(const KeyScriptEvent &e, bool ahead)
         PlatPointerMoved(e.x, e.y);
         Headless.pressButton = e.kind == KS_LCLICK ? 1 : 2;
         Headless.pressAhead = ahead;
+        PlatGetCursorPos(&Headless.pressX, &Headless.pressY);
         break;
     case KS_CLOSE:
         PlatPostMessage(PLAT_MSG_CLOSE, 0, 0, 0, false, false);
@@ -133,6 +135,9 @@ void EndOfScript(void)
     if (Headless.ended)
         EndRun("the program went on after the close request that ended the key script");
     Headless.ended = true;
+    for (const std::string &path : Headless.delayShots)
+        std::fprintf(stderr, "kremika: <ShotDelay %s> not taken: no Delay came after it\n", path.c_str());
+    Headless.delayShots.clear();
     std::fprintf(stderr, "kremika: key script ended\n");
     PlatPostMessage(PLAT_MSG_CLOSE, 0, 0, 0, false, false);
 }
@@ -173,8 +178,14 @@ void Advance(bool idle, bool ahead)
         EndOfScript();
 }
 
+// The click's press, where its move put the pointer: should the program have moved the pointer
+// meanwhile, the hand brings it back first, as a person clicking there would.
 void PressNow(void)
 {
+    int32_t x = 0, y = 0;
+    PlatGetCursorPos(&x, &y);
+    if (x != Headless.pressX || y != Headless.pressY)
+        PlatPointerMoved(Headless.pressX, Headless.pressY);
     PlatPointerPressed(Headless.pressButton);
     Headless.pressButton = 0;
 }
@@ -323,6 +334,8 @@ bool Configure(const HeadlessOptions &options, const std::string &scriptText, st
     Headless.aheadLeft = 0;
     Headless.pressButton = 0;
     Headless.pressAhead = false;
+    Headless.pressX = 0;
+    Headless.pressY = 0;
     Headless.answer = 0;
     Headless.delayShots.clear();
     Headless.clock = options.clockStart;

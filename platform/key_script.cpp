@@ -299,7 +299,8 @@ bool ParseKeyScript(const std::string &text, std::vector<KeyScriptEvent> *events
     events->clear();
     error->clear();
     int32_t line = 1, column = 1;
-    for (size_t pos = 0; pos < text.size();) {
+    const size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; // an editor's byte-order mark
+    for (size_t pos = start; pos < text.size();) {
         uint32_t cp = 0;
         if (!DecodeUtf8(text, &pos, &cp))
             return Fail(&p, line, column, "malformed UTF-8");
@@ -327,7 +328,7 @@ bool ParseKeyScript(const std::string &text, std::vector<KeyScriptEvent> *events
         }
         if (c.cp == '<') {
             size_t close = i + 1;
-            while (close < s.size() && s[close].line == c.line && s[close].cp != '>')
+            while (close < s.size() && s[close].cp != '\n' && s[close].cp != '>')
                 close++;
             if (close >= s.size() || s[close].cp != '>')
                 return Fail(&p, c.line, c.column, "\"<\" without \">\" on its line (the \"<\" key is <Lt>)");

@@ -21,7 +21,6 @@ constexpr PlatWindow THE_WINDOW = 1;
 
 struct DCRecord {
     bool inUse;
-    bool paint;          // the paint context of a repaint request
     PlatRect clip;       // drawing-area pixels left <= x < right, top <= y < bottom
     int16_t brush;       // selected stock brush
 };
@@ -31,7 +30,6 @@ struct PlatformRecord {
     bool classRegistered;
     PlatWindowClass windowClass;
     PlatWindow window;       // 0 until created
-    int16_t showState;       // 0 until shown
     bool paintPending;       // a repaint owed since creation, sent by PlatUpdateWindow
     std::vector<uint32_t> surface;
     int32_t width, height;   // of the surface
@@ -56,12 +54,14 @@ const PresenterOps *Presenter(void)
     return Plat.presenter ? Plat.presenter : &HeadlessPresenter;
 }
 
-int64_t FloorDiv(int64_t a, int64_t b)
+// Floor of a / b, b != 0; 128-bit, since products of two 32-bit differences overflow 64 bits.
+typedef __int128 Wide;
+int64_t FloorDiv(Wide a, Wide b)
 {
-    int64_t q = a / b;
+    Wide q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         q--;
-    return q;
+    return static_cast<int64_t>(q);
 }
 
 uint32_t BrushColour(int16_t brush)
@@ -82,7 +82,7 @@ DCRecord *FindDC(PlatDC dc)
     return &Plat.dcs[dc - 1];
 }
 
-PlatDC NewDC(bool paint)
+PlatDC NewDC(void)
 {
     if (Plat.window == 0)
         return 0;
@@ -90,7 +90,6 @@ PlatDC NewDC(bool paint)
         DCRecord *d = &Plat.dcs[i];
         if (!d->inUse) {
             d->inUse = true;
-            d->paint = paint;
             d->clip = PlatRect{0, 0, Plat.width, Plat.height};
             d->brush = PLAT_BLACK_BRUSH; // the stock object a fresh context holds is not used
             return static_cast<PlatDC>(i + 1);
@@ -136,7 +135,7 @@ void PenLine(const PlatRect &vis, int64_t x0, int64_t y0, int64_t x1, int64_t y1
         const int64_t span = x1 - x0, rise = y1 - y0;
         const int64_t from = std::max<int64_t>(x0, vis.left), to = std::min<int64_t>(x1, vis.right - 1);
         for (int64_t x = from; x <= to; x++) {
-            int64_t y = span == 0 ? y0 : y0 + FloorDiv(2 * (x - x0) * rise + span, 2 * span);
+            int64_t y = span == 0 ? y0 : y0 + FloorDiv(Wide{2} * (x - x0) * rise + span, Wide{2} * span);
             Plot(vis, static_cast<int32_t>(x), static_cast<int32_t>(y), rgb);
         }
     } else {
@@ -147,7 +146,7 @@ void PenLine(const PlatRect &vis, int64_t x0, int64_t y0, int64_t x1, int64_t y1
         const int64_t span = y1 - y0, run = x1 - x0;
         const int64_t from = std::max<int64_t>(y0, vis.top), to = std::min<int64_t>(y1, vis.bottom - 1);
         for (int64_t y = from; y <= to; y++) {
-            int64_t x = x0 + FloorDiv(2 * (y - y0) * run + span, 2 * span);
+            int64_t x = x0 + FloorDiv(Wide{2} * (y - y0) * run + span, Wide{2} * span);
             Plot(vis, static_cast<int32_t>(x), static_cast<int32_t>(y), rgb);
         }
     }
@@ -191,7 +190,7 @@ void PointerChanged(void)
 
 bool PlatRegisterClass(const PlatWindowClass *wc)
 {
-    if (Plat.classRegistered || wc == nullptr)
+    if (Plat.classRegistered || wc == nullptr || wc->proc == nullptr)
         return false;
     Plat.windowClass = *wc;
     Plat.classRegistered = true;
@@ -216,8 +215,9 @@ PlatWindow PlatCreateWindow(const char *captionCp866, int32_t x, int32_t y, int3
 
 void PlatShowWindow(PlatWindow w, int16_t show)
 {
-    if (w == Plat.window && w != 0)
-        Plat.showState = show;
+    // The presenter decides the drawing area, maximised or not; the surface is always shown whole.
+    (void)w;
+    (void)show;
 }
 
 void PlatUpdateWindow(PlatWindow w)
@@ -344,7 +344,7 @@ void PlatMessageBoxError(const char *textCp866)
 
 PlatDC PlatGetDC(PlatWindow w)
 {
-    return w != 0 && w == Plat.window ? NewDC(false) : 0;
+    return w != 0 && w == Plat.window ? NewDC() : 0;
 }
 
 void PlatReleaseDC(PlatWindow w, PlatDC dc)
@@ -359,7 +359,7 @@ PlatDC PlatBeginPaint(PlatWindow w)
     if (w == 0 || w != Plat.window)
         return 0;
     Plat.paintPending = false;
-    return NewDC(true);
+    return NewDC();
 }
 
 void PlatEndPaint(PlatWindow w, PlatDC dc)
@@ -412,11 +412,12 @@ void PlatRectangle(PlatDC dc, int32_t left, int32_t top, int32_t right, int32_t 
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    if (right - left < 1 || bottom - top < 1)
+    if (int64_t{right} - left < 1 || int64_t{bottom} - top < 1)
         return;
     const PlatRect vis = Visible(d);
     const uint32_t fill = BrushColour(d->brush);
-    for (int32_t y = top; y < bottom; y++) {
+    const int32_t fromY = std::max(top, vis.top), toY = std::min(bottom, vis.bottom);
+    for (int32_t y = fromY; y < toY; y++) {
         if (y == top || y == bottom - 1) {
             FillSpan(vis, y, left, right, 0x000000);
         } else {
@@ -456,9 +457,8 @@ void PlatPolygon(PlatDC dc, const PlatPoint *points, int32_t count)
             if (y < lo || y >= hi)
                 continue;
             // the first pixel column at or right of the crossing: ceil of the exact crossing
-            const int64_t num = static_cast<int64_t>(b.x - a.x) * (y - a.y);
-            const int64_t den = b.y - a.y;
-            crossings.push_back(a.x - FloorDiv(-num, den));
+            const Wide num = Wide{b.x} - a.x, den = Wide{b.y} - a.y;
+            crossings.push_back(a.x - FloorDiv(-num * (y - a.y), den));
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t k = 0; k + 1 < crossings.size(); k += 2)
@@ -632,7 +632,6 @@ void PlatReset(void)
     Plat.classRegistered = false;
     Plat.windowClass = PlatWindowClass{nullptr, PLAT_BLACK_BRUSH, false};
     Plat.window = 0;
-    Plat.showState = 0;
     Plat.paintPending = false;
     Plat.surface.clear();
     Plat.width = 0;
@@ -642,7 +641,7 @@ void PlatReset(void)
     Plat.ctrlHeld = false;
     Plat.shiftHeld = false;
     for (DCRecord &d : Plat.dcs)
-        d = DCRecord{false, false, PlatRect{0, 0, 0, 0}, PLAT_BLACK_BRUSH};
+        d = DCRecord{false, PlatRect{0, 0, 0, 0}, PLAT_BLACK_BRUSH};
     Plat.pointerX = 0;
     Plat.pointerY = 0;
     Plat.confined = false;

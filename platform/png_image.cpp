@@ -11,11 +11,20 @@ namespace {
 
 constexpr int32_t PNG_SIDE_MAX = 16384; // larger images are refused rather than allocated
 
+// libpng's faults end in the long jump back to the caller, which reports them by its result; no
+// text goes to stderr, and warnings are dropped.
+void Fault(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void Warning(png_structp, png_const_charp) {}
+
 // The libpng work of writing, apart from any object with a destructor, so that libpng's long jump
 // on an error skips nothing. row holds width * 3 bytes.
 bool WriteRows(std::FILE *f, const uint32_t *pixels, int32_t width, int32_t height, png_bytep row)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fault, Warning);
     if (png == nullptr)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -56,7 +65,7 @@ struct ReadState {
 
 bool ReadHeader(std::FILE *f, ReadState *s, int32_t *width, int32_t *height)
 {
-    s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fault, Warning);
     if (s->png == nullptr)
         return false;
     s->info = png_create_info_struct(s->png);

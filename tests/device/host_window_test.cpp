@@ -17,7 +17,10 @@ protected:
         PlatPostMessage(PLAT_MSG_KEYDOWN, vk, 0, character, ctrl, shift);
     }
     static void Char(uint8_t c) { PlatPostMessage(PLAT_MSG_CHAR, c, 0, 0, false, false); }
-    static int32_t At(int x, int y) { return static_cast<int32_t>((static_cast<uint32_t>(y) << 16) | (x & 0xFFFF)); }
+    static int32_t At(int x, int y)
+    {
+        return static_cast<int32_t>((static_cast<uint32_t>(y) << 16) | (x & 0xFFFF));
+    }
     // The codes now queued, taken out with ReadKeyRaw.
     static std::vector<int> Drain()
     {
@@ -45,7 +48,8 @@ TEST_F(HostWindowTest, VirtualKeyTable)
     for (const Case &c : cases) {
         const int expected[4] = {c.plain, c.ctrl, c.shift, c.both};
         for (int mods = 0; mods < 4; mods++) {
-            SCOPED_TRACE(testing::Message() << "vk " << c.vk << " ctrl " << (mods & 1) << " shift " << (mods >> 1));
+            SCOPED_TRACE(testing::Message()
+                         << "vk " << c.vk << " ctrl " << (mods & 1) << " shift " << (mods >> 1));
             Key(c.vk, mods == 1 || mods == 3, mods >= 2);
             const int e = expected[mods];
             const std::vector<int> queued = e < 0 ? std::vector<int>{} : std::vector<int>{0, e};
@@ -91,9 +95,12 @@ TEST_F(HostWindowTest, FoldToLatin)
         bool ctrl, shift;
         int folded, raw;
     };
-    for (Scan s : {Scan{PLAT_VK_DOWN, false, true, 70, 160}, Scan{PLAT_VK_UP, true, false, 89, 141},
-                   Scan{PLAT_VK_DOWN, true, false, 67, 145}, Scan{PLAT_VK_UP, false, true, 73, 152},
-                   Scan{PLAT_VK_LEFT, false, true, 83, 155}, Scan{PLAT_VK_RIGHT, true, false, 116, 116}}) {
+    const Scan scans[] = {
+        {PLAT_VK_DOWN, false, true, 70, 160}, {PLAT_VK_UP, true, false, 89, 141},
+        {PLAT_VK_DOWN, true, false, 67, 145}, {PLAT_VK_UP, false, true, 73, 152},
+        {PLAT_VK_LEFT, false, true, 83, 155}, {PLAT_VK_RIGHT, true, false, 116, 116},
+    };
+    for (Scan s : scans) {
         Key(s.vk, s.ctrl, s.shift);
         EXPECT_EQ(GraphicsDevice.ReadKey(), 0);
         EXPECT_EQ(GraphicsDevice.ReadKey(), s.folded);

@@ -49,7 +49,10 @@ TEST_F(RasterTest, LinesDrawInnerPixelsAndLineToAddsItsEnd)
     g.MoveTo(3, 4);
     g.Line(20, 20, 30, 20);
     g.LineTo(3, 6);
-    EXPECT_EQ(Differing(0), (Pixels{{3, 4}, {3, 5}, {3, 6}})) << "Line leaves the pen where it was";
+    Pixels expected{{3, 4}, {3, 5}, {3, 6}};
+    for (auto p : Span(21, 29, 20))
+        expected.push_back(p);
+    EXPECT_EQ(Differing(0), expected) << "Line leaves the pen where it was";
 }
 
 TEST_F(RasterTest, EqualDeltasStepAlongXAndThePatternCountsFromThere)
