@@ -14,6 +14,9 @@ extern uint32_t Palette[PALETTE_SIZE]; // 0xRRGGBB: 16 base colours, then seven 
 void DeviceStart(void);
 // Fills every slot of the table with the windowed implementation.
 void FillWindowedDevice(GraphicsDeviceTable *g);
+// Puts every field of the device's own records (rasteriser, window, key queue, pointer event, hooks)
+// back to its start value, as before RegisterHostClass and DeviceStart; the host layer is left alone.
+void DeviceReset(void);
 // The file-name split of the listing: name (at most 8) and ext ("." and at most 3).
 void SplitFileName(const char *full, DirEntryName *out);
 
@@ -36,7 +39,8 @@ extern void (*RepaintHook)(void);
 // shell installs it; it does nothing until then).
 extern void (*ShutdownHook)(void);
 
-// Registers the window class and installs the do-nothing RepaintHook.
+// Registers the window class and installs the do-nothing RepaintHook and ShutdownHook (the shell
+// installs its own afterwards); the key queue and the pointer event start empty.
 void RegisterHostClass(void);
 // Creates and shows the window (once).
 void CreateHostWindow(void);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "toolkit/numbers.h"
 #include "toolkit/text866.h"
@@ -25,6 +26,7 @@ struct OverflowFileRecord {
     bool open;       // created on the first write that needs it, open until the program ends
     bool failed;     // a failure has been reported once this run
     std::FILE *file;
+    std::string path; // where the file was created, so shutdown erases it there after a change of directory
 };
 
 struct GeometryBufferRecord {
@@ -38,20 +40,32 @@ struct GeometryBufferRecord {
     int16_t TextCount;
     int16_t CurrentColour;
     bool Incomplete;                         // something of this group could not be stored
+    bool LimitReported;                      // a refusal at the 16-bit or label limits was shown this run
     OverflowFileRecord PointFile;            // "BUF.TMP"
     OverflowFileRecord EntryFile;            // "BUFN.TMP"
 };
 extern GeometryBufferRecord GeometryBuffer;
 
+// How the buffer's messages (the opening of an overflow file, a failure, a refusal) reach the user:
+// BUF_START sets it to the prompt line, row 0. Tests may collect the messages instead.
+extern void (*BufferMessage)(const Text &text);
+
 // Start and end of the buffer's life (allocation, files closed and erased).
 void BUF_START(void);
 void BUF_SHUTDOWN(void);
 
+// Recording one group. A group holds at most 32767 points, 32766 elements and 32 labels: a point,
+// element or label beyond that is refused, the group is marked Incomplete and the first refusal of
+// the run is shown. An overflow file that cannot be created, written or read is reported once per
+// file and run; what could not be stored is dropped and the group is marked Incomplete, so that its
+// users can leave it out. BUF_CLEAR starts a complete group again.
 void BUF_CLEAR(void);
 void BUF_BEGIN(void);
 void BUF_BEGINPAIRS(void);
 void BUF_POINT(Real32 x, Real32 y, Real32 z);
 void BUF_END(void);
+// Points, entries and labels by number; a number outside the store is ignored, and a read that
+// cannot be served leaves the outputs as they were.
 void BUF_PUT(int16_t i, Real32 x, Real32 y, Real32 z);
 void BUF_GET(int16_t i, Real32 *x, Real32 *y, Real32 *z);
 void BUF_PUTNA(int16_t a, int16_t start, int16_t kind, int16_t colour);

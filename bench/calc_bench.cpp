@@ -1,0 +1,97 @@
+// The batch calculator over a directory of 1000 generated profile-set files: loading, computing and
+// writing the report of every file in process, and the built program once over the directory.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_sections.h"
+#include "section/calc_report.h"
+#include "section/profile_file.h"
+#include "toolkit/text866.h"
+
+namespace {
+
+constexpr int FILE_COUNT = 1000;
+
+// The generated files, in a directory of their own under the system's temporary directory.
+struct BenchFiles {
+    std::filesystem::path dir;
+    std::vector<std::string> names;
+};
+
+// Writes FILE_COUNT files of 1 to 12 profiles each through the program's own profile-set writer.
+void MakeFiles(BenchFiles *files, const char *tag)
+{
+    files->dir = std::filesystem::temp_directory_path() /
+                 ("kremika-bench-" + std::string(tag) + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(files->dir);
+    files->names.clear();
+    BenchRandom random{7};
+    char name[32];
+    for (int i = 0; i < FILE_COUNT; ++i) {
+        BenchSection(&random, 1 + i % 12);
+        std::snprintf(name, sizeof name, "S%04d.ZEL", i);
+        const std::filesystem::path p = files->dir / name;
+        std::ofstream(p, std::ios::binary) << PSET_FORMAT(Cp866("Сечение"));
+        files->names.push_back(p.string());
+    }
+}
+
+void BM_CalcThousandFilesInProcess(benchmark::State &state)
+{
+    BenchStart();
+    BenchFiles files;
+    MakeFiles(&files, "in-process");
+    const bool json = state.range(0) != 0;
+    CalcResultRecord result;
+    std::string error;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        for (const std::string &file : files.names) {
+            if (!CALC_FILE(file, &result, &error)) {
+                state.SkipWithError(error.c_str());
+                break;
+            }
+            const std::string report = json ? CALC_JSON(result) : CALC_TABLE(result);
+            bytes += report.size();
+            benchmark::DoNotOptimize(report.data());
+        }
+    }
+    state.counters["files/s"] = benchmark::Counter(static_cast<double>(FILE_COUNT) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+    std::filesystem::remove_all(files.dir);
+    BUF_SHUTDOWN();
+}
+BENCHMARK(BM_CalcThousandFilesInProcess)->Arg(0)->Arg(1)->ArgName("json")->Unit(benchmark::kMillisecond);
+
+#ifdef KREMIKA_CALC
+// The real program, started once per iteration over all 1000 files, its output thrown away.
+void BM_CalcThousandFilesProcess(benchmark::State &state)
+{
+    BenchStart();
+    BenchFiles files;
+    MakeFiles(&files, "process");
+    const std::string command = "cd '" + files.dir.string() + "' && '" KREMIKA_CALC "' *.ZEL >/dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("kremika-calc failed");
+            break;
+        }
+    }
+    state.counters["files/s"] = benchmark::Counter(static_cast<double>(FILE_COUNT) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+    std::filesystem::remove_all(files.dir);
+    BUF_SHUTDOWN();
+}
+BENCHMARK(BM_CalcThousandFilesProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+#endif
+
+} // namespace

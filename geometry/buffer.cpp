@@ -1,0 +1,430 @@
+// The geometry buffer: points 1..1400 and entries 0..200 in memory, the rest in the overflow files
+// "BUF.TMP" (4-byte float records) and "BUFN.TMP" (2-byte integer records), little-endian.
+#include "geometry/buffer.h"
+
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+#include "device/graphics_device.h"
+#include "toolkit/runtime_error.h"
+#include "toolkit/screen.h"
+#include "view/projection.h"
+
+GeometryBufferRecord GeometryBuffer;
+void (*BufferMessage)(const Text &text);
+
+namespace {
+
+constexpr int kMaxPoints = 32767;   // PointCount is 16-bit
+constexpr int kMaxElements = 32766; // the end marker, entry ElementCount + 1, must fit in 16 bits
+constexpr uint32_t kPlaceStart = 0x0301;
+
+// Row 0 clears the prompt band first.
+void PromptMessage(const Text &text) { ShowPrompt(0, text); }
+
+void Message(const char *utf8) { BufferMessage(Cp866(utf8)); }
+
+// A failure on an overflow file: shown once per file and run, with a pause so that it can be read;
+// the data concerned are dropped and the group is marked incomplete, and the program goes on.
+void FileFailure(OverflowFileRecord *f, const char *utf8)
+{
+    GeometryBuffer.Incomplete = true;
+    if (f->failed)
+        return;
+    f->failed = true;
+    Message(utf8);
+    GraphicsDevice.Delay(500);
+}
+
+// A producer went past a 16-bit count or the label store: the input is refused, the group marked
+// incomplete, and the first refusal of the run is shown.
+void LimitRefusal(const char *utf8)
+{
+    GeometryBuffer.Incomplete = true;
+    if (GeometryBuffer.LimitReported)
+        return;
+    GeometryBuffer.LimitReported = true;
+    Message(utf8);
+    GraphicsDevice.Delay(500);
+}
+
+// Creates an overflow file in the current directory, replacing one of that name, unbuffered so that
+// a failed write shows at once; it remembers where the file is so that shutdown can erase it there.
+bool CreateOverflowFile(OverflowFileRecord *f, const char *name)
+{
+    std::FILE *file = std::fopen(name, "w+b");
+    if (!file)
+        return false;
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::current_path(ec);
+    f->path = ec ? std::string(name) : (dir / name).string();
+    f->file = file;
+    f->open = true;
+    return true;
+}
+
+void CloseAndErase(OverflowFileRecord *f)
+{
+    if (f->file)
+        std::fclose(f->file);
+    if (!f->path.empty())
+        std::remove(f->path.c_str());
+    f->open = false;
+    f->failed = false;
+    f->file = nullptr;
+    f->path.clear();
+}
+
+bool WriteAt(std::FILE *file, int32_t offset, const uint8_t *bytes, size_t n)
+{
+    return std::fseek(file, offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, n, file) == n;
+}
+
+bool ReadAt(std::FILE *file, int32_t offset, uint8_t *bytes, size_t n)
+{
+    return std::fseek(file, offset, SEEK_SET) == 0 && std::fread(bytes, 1, n, file) == n;
+}
+
+bool WriteFloat(std::FILE *file, int32_t record, Real32 value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    uint8_t b[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                    static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+    return WriteAt(file, record * 4, b, 4);
+}
+
+bool ReadFloat(std::FILE *file, int32_t record, Real32 *value)
+{
+    uint8_t b[4];
+    if (!ReadAt(file, record * 4, b, 4))
+        return false;
+    uint32_t bits = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                    static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    std::memcpy(value, &bits, sizeof bits);
+    return true;
+}
+
+bool WriteInt16(std::FILE *file, int32_t record, int16_t value)
+{
+    uint16_t bits = static_cast<uint16_t>(value);
+    uint8_t b[2] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8)};
+    return WriteAt(file, record * 2, b, 2);
+}
+
+bool ReadInt16(std::FILE *file, int32_t record, int16_t *value)
+{
+    uint8_t b[2];
+    if (!ReadAt(file, record * 2, b, 2))
+        return false;
+    *value = static_cast<int16_t>(static_cast<uint16_t>(b[0] | b[1] << 8));
+    return true;
+}
+
+// The file's length in whole records, or -1 when it cannot be found.
+int32_t RecordsInFile(std::FILE *file, int32_t recordSize)
+{
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    long bytes = std::ftell(file);
+    return bytes < 0 ? -1 : static_cast<int32_t>(bytes / recordSize);
+}
+
+template <typename T> T *Allocate(size_t n)
+{
+    T *p = new (std::nothrow) T[n]();
+    if (!p)
+        RunTimeError(203, kPlaceStart);
+    return p;
+}
+
+void BeginElement(int16_t sign, int16_t kind)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    if (g.ElementCount >= kMaxElements) {
+        LimitRefusal("BUF_BEGIN-Слишком много элементов");
+        return;
+    }
+    if (g.PointCount >= kMaxPoints) {
+        // The element's first point could never be stored, nor its number written.
+        LimitRefusal("BUF_POINT-Слишком много точек");
+        return;
+    }
+    g.ElementCount += 1;
+    g.Start[0] = g.ElementCount;
+    BUF_PUTNA(g.ElementCount, static_cast<int16_t>(sign * (g.PointCount + 1)), kind, g.CurrentColour);
+}
+
+} // namespace
+
+void BUF_START(void)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    BUF_SHUTDOWN(); // a second start releases what the first one made
+    g.X = Allocate<Real32>(BUF_MEMORY_POINTS + 1);
+    g.Y = Allocate<Real32>(BUF_MEMORY_POINTS + 1);
+    g.Z = Allocate<Real32>(BUF_MEMORY_POINTS + 1);
+    g.Labels = Allocate<BufferLabelRecord>(BUF_MAX_LABELS);
+    g.PointCount = 0;
+    for (int a = 0; a <= BUF_MEMORY_ENTRIES; a++) {
+        g.Start[a] = 0;
+        g.Kind[a] = 0;
+        g.Colour[a] = 0;
+    }
+    g.ElementCount = 0;
+    g.TextCount = 0;
+    g.CurrentColour = 15;
+    g.Incomplete = false;
+    g.LimitReported = false;
+    BufferMessage = PromptMessage;
+}
+
+void BUF_SHUTDOWN(void)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    CloseAndErase(&g.PointFile);
+    CloseAndErase(&g.EntryFile);
+    delete[] g.X;
+    delete[] g.Y;
+    delete[] g.Z;
+    delete[] g.Labels;
+    g.X = g.Y = g.Z = nullptr;
+    g.Labels = nullptr;
+}
+
+void BUF_CLEAR(void)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    g.PointCount = 0;
+    g.ElementCount = 0;
+    g.Start[0] = 0;
+    g.TextCount = 0;
+    g.CurrentColour = GraphicsDevice.GetColor();
+    g.Incomplete = false;
+}
+
+void BUF_BEGIN(void) { BeginElement(1, ELEMENT_POLYLINE); }
+
+void BUF_BEGINPAIRS(void) { BeginElement(-1, ELEMENT_SEGMENT_PAIRS); }
+
+void BUF_POINT(Real32 x, Real32 y, Real32 z)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    if (g.PointCount >= kMaxPoints) {
+        LimitRefusal("BUF_POINT-Слишком много точек");
+        return;
+    }
+    g.PointCount += 1;
+    BUF_PUT(g.PointCount, x, y, z);
+}
+
+void BUF_END(void)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    g.Start[0] = g.ElementCount;
+    int16_t start = 0, kind = ELEMENT_POLYLINE, colour = g.CurrentColour;
+    BUF_GETNA(g.ElementCount, &start, &kind, &colour);
+    int32_t end = g.PointCount + 1;
+    if (end > kMaxPoints) {
+        // A full store leaves no number for the end marker: the last point falls outside the group.
+        LimitRefusal("BUF_POINT-Слишком много точек");
+        end = kMaxPoints;
+    }
+    BUF_PUTNA(static_cast<int16_t>(g.ElementCount + 1), static_cast<int16_t>(end), kind, colour);
+}
+
+void BUF_PUT(int16_t i, Real32 x, Real32 y, Real32 z)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    if (i < 0) {
+        g.Incomplete = true;
+        return;
+    }
+    if (i <= BUF_MEMORY_POINTS) {
+        g.X[i] = x;
+        g.Y[i] = y;
+        g.Z[i] = z;
+        return;
+    }
+    OverflowFileRecord *f = &g.PointFile;
+    if (!f->open) {
+        if (f->failed) {
+            g.Incomplete = true;
+            return;
+        }
+        Message("BUF_PUT-Открытие файла");
+        GraphicsDevice.Delay(500);
+        if (!CreateOverflowFile(f, "BUF.TMP")) {
+            FileFailure(f, "BUF_PUT-Ошибка создания файла");
+            return;
+        }
+    }
+    int32_t r = 3 * (static_cast<int32_t>(i) - BUF_MEMORY_POINTS);
+    if (!WriteFloat(f->file, r + 1, x) || !WriteFloat(f->file, r + 2, y) || !WriteFloat(f->file, r + 3, z))
+        FileFailure(f, "BUF_PUT-Ошибка записи файла");
+}
+
+void BUF_GET(int16_t i, Real32 *x, Real32 *y, Real32 *z)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    if (i < 0)
+        return;
+    if (i <= BUF_MEMORY_POINTS) {
+        *x = g.X[i];
+        *y = g.Y[i];
+        *z = g.Z[i];
+        return;
+    }
+    OverflowFileRecord *f = &g.PointFile;
+    if (!f->open) {
+        // After a failure has been shown the points were dropped: nothing more to say.
+        if (!f->failed)
+            Message("BUF_GET-Файл не открыт");
+        return;
+    }
+    int32_t r = 3 * (static_cast<int32_t>(i) - BUF_MEMORY_POINTS);
+    int32_t records = RecordsInFile(f->file, 4);
+    if (records < 0) {
+        FileFailure(f, "BUF_GET-Ошибка чтения файла");
+        return;
+    }
+    if (r + 3 >= records)
+        return;
+    Real32 vx, vy, vz;
+    if (!ReadFloat(f->file, r + 1, &vx) || !ReadFloat(f->file, r + 2, &vy) ||
+        !ReadFloat(f->file, r + 3, &vz)) {
+        FileFailure(f, "BUF_GET-Ошибка чтения файла");
+        return;
+    }
+    *x = vx;
+    *y = vy;
+    *z = vz;
+}
+
+void BUF_PUTNA(int16_t a, int16_t start, int16_t kind, int16_t colour)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    if (a < 0) {
+        g.Incomplete = true;
+        return;
+    }
+    if (a <= BUF_MEMORY_ENTRIES) {
+        g.Start[a] = start;
+        g.Kind[a] = static_cast<uint8_t>(kind & 0xFF);
+        g.Colour[a] = static_cast<uint8_t>(colour & 0xFF);
+        return;
+    }
+    OverflowFileRecord *f = &g.EntryFile;
+    if (!f->open) {
+        if (f->failed) {
+            g.Incomplete = true;
+            return;
+        }
+        Message("BUF_PUTNA-Открытие файла");
+        GraphicsDevice.Delay(500);
+        if (!CreateOverflowFile(f, "BUFN.TMP")) {
+            FileFailure(f, "BUF_PUTNA-Ошибка создания файла");
+            return;
+        }
+    }
+    int32_t r = 3 * (static_cast<int32_t>(a) - BUF_MEMORY_ENTRIES);
+    if (!WriteInt16(f->file, r, start) || !WriteInt16(f->file, r + 1, kind) ||
+        !WriteInt16(f->file, r + 2, colour))
+        FileFailure(f, "BUF_PUTNA-Ошибка записи файла");
+}
+
+void BUF_GETNA(int16_t a, int16_t *start, int16_t *kind, int16_t *colour)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    if (a < 0)
+        return;
+    if (a <= BUF_MEMORY_ENTRIES) {
+        *start = g.Start[a];
+        *kind = g.Kind[a];
+        *colour = g.Colour[a];
+        return;
+    }
+    OverflowFileRecord *f = &g.EntryFile;
+    if (!f->open) {
+        if (!f->failed) {
+            Message("BUF_GETNA-Файл не открыт");
+            GraphicsDevice.Delay(500);
+        }
+        return;
+    }
+    int32_t r = 3 * (static_cast<int32_t>(a) - BUF_MEMORY_ENTRIES);
+    int16_t s, k, c;
+    if (!ReadInt16(f->file, r, &s) || !ReadInt16(f->file, r + 1, &k) || !ReadInt16(f->file, r + 2, &c)) {
+        FileFailure(f, "BUF_GETNA-Ошибка чтения файла");
+        return;
+    }
+    *start = s;
+    *kind = k;
+    *colour = c;
+}
+
+void BUF_ELEMENT(int16_t i, int16_t *start, int16_t *last, int16_t *kind, int16_t *colour)
+{
+    // An entry that cannot be read, or a number with no entry after it, gives an empty element
+    // rather than whatever the caller's variables held.
+    int16_t s = 0, k = 0, c = 0;
+    int16_t next = 0, nextKind = 0, nextColour = 0;
+    if (i >= 0 && i < INT16_MAX) {
+        BUF_GETNA(i, &s, &k, &c);
+        next = static_cast<int16_t>(s < 0 ? -static_cast<int32_t>(s) : s);
+        BUF_GETNA(static_cast<int16_t>(i + 1), &next, &nextKind, &nextColour);
+    }
+    int32_t end = next < 0 ? -static_cast<int32_t>(next) : next;
+    *start = s;
+    *last = static_cast<int16_t>(end - 1);
+    *kind = k;
+    *colour = c;
+}
+
+void BUF_RANGE(int16_t i, int16_t *start, int16_t *last)
+{
+    int16_t kind = 0, colour = 0;
+    BUF_ELEMENT(i, start, last, &kind, &colour);
+}
+
+void BUF_VIEWPOINT(int16_t i, Real32 *x, Real32 *y, Real32 *z, Real32 *u, Real32 *v)
+{
+    BUF_GET(i, x, y, z);
+    WID_VIEW_UV(*x, *y, *z, u, v);
+}
+
+void BUF_TEXT(const Text &s, const Real32 p1[3], const Real32 p2[3], const Real32 p3[3], int16_t glyphSet)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    if (g.TextCount >= BUF_MAX_LABELS) {
+        LimitRefusal("BUF_TEXT-Слишком много надписей");
+        return;
+    }
+    g.TextCount += 1;
+    BufferLabelRecord &l = g.Labels[g.TextCount - 1];
+    size_t n = s.size() < static_cast<size_t>(BUF_LABEL_LENGTH) ? s.size() : BUF_LABEL_LENGTH;
+    l.length = static_cast<uint8_t>(n);
+    std::memcpy(l.text, s.data(), n);
+    for (int k = 0; k < 3; k++) {
+        l.p1[k] = p1[k];
+        l.p2[k] = p2[k];
+        l.p3[k] = p3[k];
+    }
+    l.glyphSet = static_cast<uint8_t>(glyphSet & 0xFF);
+}
+
+void BUF_GETTEXT(int16_t k, Text *s, Real32 p1[3], Real32 p2[3], Real32 p3[3], int16_t *glyphSet)
+{
+    if (k < 1 || k > BUF_MAX_LABELS)
+        return;
+    const BufferLabelRecord &l = GeometryBuffer.Labels[k - 1];
+    s->assign(l.text, l.length);
+    for (int c = 0; c < 3; c++) {
+        p1[c] = l.p1[c];
+        p2[c] = l.p2[c];
+        p3[c] = l.p3[c];
+    }
+    *glyphSet = l.glyphSet;
+}

@@ -1,0 +1,251 @@
+// Loading, computing and reporting one profile-set file for the batch calculator; the numbers are
+// those of the designer's own procedures.
+#include "section/calc_report.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "geometry/buffer.h"
+#include "section/outline.h"
+#include "section/profile_file.h"
+#include "toolkit/text866.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Degrees per radian, the section model's factor.
+constexpr RealX DEGREES_PER_RADIAN = 57.295779L;
+
+// A negative zero prints as "-0"; the reports never show one.
+double Plain(Real32 v)
+{
+    return v == 0 ? 0.0 : static_cast<double>(v);
+}
+
+// The shortest decimal that reads back as the same 32-bit value, as a JSON number.
+Json Json32(Real32 v)
+{
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf - 1, static_cast<float>(Plain(v)));
+    *r.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+Json JsonFibre(bool found, const CalcFibreRecord &f)
+{
+    if (!found)
+        return nullptr;
+    return Json{{"Sigma", Json32(f.Sigma)}, {"X", Json32(f.X)}, {"Y", Json32(f.Y)}};
+}
+
+Real32 Gyration(Real32 moment, Real32 area)
+{
+    if (!(area > 0) || !(moment > 0))
+        return 0.0f;
+    return static_cast<Real32>(std::sqrt(static_cast<RealX>(moment) / area));
+}
+
+// One line of the text block: the name in a column of 14, the value right-aligned in 14, then a
+// note.
+void Row(std::string *out, const char *name, const std::string &value, const std::string &note = "")
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-14s%14s", name, value.c_str());
+    out->append(line);
+    if (!note.empty()) {
+        out->append("  ");
+        out->append(note);
+    }
+    out->push_back('\n');
+}
+
+void FibreRow(std::string *out, const char *name, bool found, const CalcFibreRecord &f)
+{
+    if (!found) {
+        Row(out, name, "-", "no outline points");
+        return;
+    }
+    Row(out, name, CALC_NUMBER(f.Sigma), "at (" + CALC_NUMBER(f.X) + ", " + CALC_NUMBER(f.Y) + ")");
+}
+
+} // namespace
+
+void CALC_SECTION(const std::string &file, CalcResultRecord *r)
+{
+    *r = CalcResultRecord{};
+    r->File = file;
+    r->Count = ProfileTable.Count;
+    r->Load = LoadCase;
+
+    SECT_PROPS();
+    const SectionPropertiesRecord &p = SectionProperties;
+    SECT_STRESS(LoadCase.N, LoadCase.Mx, LoadCase.My, LoadCase.Xf, LoadCase.Yf, p.Area, p.Xt, p.Yt, p.Jx, p.Jy,
+                p.Jxy);
+    r->Props = p;
+    r->Stress = StressState;
+
+    // Principal moments: the moment about an axis at angle t is
+    // (Jx + Jy)/2 + (Jx - Jy)/2 cos 2t - Jxy sin 2t, greatest at 2t = atan2(-2 Jxy, Jx - Jy).
+    const RealX jx = p.Jx, jy = p.Jy, jxy = p.Jxy;
+    const RealX mean = (jx + jy) / 2, half = (jx - jy) / 2;
+    const RealX radius = std::sqrt(half * half + jxy * jxy);
+    r->J1 = static_cast<Real32>(mean + radius);
+    r->J2 = static_cast<Real32>(mean - radius);
+    RealX across = -2 * jxy;
+    if (across == 0)
+        across = 0; // +0, so that Jx < Jy gives +90 degrees rather than -90
+    RealX angle = std::atan2(across, jx - jy) / 2 * DEGREES_PER_RADIAN;
+    if (angle <= -90)
+        angle += 180;
+    r->AngleJ1 = static_cast<Real32>(angle);
+    r->Ix = Gyration(p.Jx, p.Area);
+    r->Iy = Gyration(p.Jy, p.Area);
+    r->I1 = Gyration(r->J1, p.Area);
+    r->I2 = Gyration(r->J2, p.Area);
+
+    // The least and greatest stress over every outline point of the profiles with area. The diagram's
+    // two values are those of the extreme fibres across the neutral line, bolts included, which are
+    // not always these.
+    StressFieldRecord field;
+    SECT_FIELD(LoadCase.N, LoadCase.Mx, LoadCase.My, LoadCase.Xf, LoadCase.Yf, p.Area, p.Xt, p.Yt, p.Jx, p.Jy,
+               p.Jxy, &field);
+    const int slots = PROF_SLOTS_IN_USE();
+    for (int i = 1; i <= slots; ++i) {
+        int16_t kind, mirror;
+        Real32 x0, y0, angle;
+        PROF_GET(static_cast<int16_t>(i), &kind, &mirror, &x0, &y0, &angle);
+        if (kind < KIND_RECTANGLE || kind > KIND_PIPE)
+            continue;
+        PROF_OUTLINE(static_cast<int16_t>(i));
+        const int points = GeometryBuffer.PointCount;
+        for (int j = 1; j <= points; ++j) {
+            Real32 x, y, z;
+            BUF_GET(static_cast<int16_t>(j), &x, &y, &z);
+            const CalcFibreRecord f = {SECT_SIGMA(field, x, y), x, y};
+            if (!r->HasFibres) {
+                r->HasFibres = true;
+                r->SigmaMin = r->SigmaMax = f;
+            } else if (f.Sigma < r->SigmaMin.Sigma) {
+                r->SigmaMin = f;
+            } else if (f.Sigma > r->SigmaMax.Sigma) {
+                r->SigmaMax = f;
+            }
+        }
+    }
+}
+
+bool CALC_FILE(const std::string &file, CalcResultRecord *result, std::string *error)
+{
+    int bad = -1;
+    const Text name = Cp866(file, &bad);
+    if (bad >= 0 || name.size() > static_cast<size_t>(TEXT_MAX)) {
+        *error = file + ": the name cannot be given to the program (CP866, at most 255 characters)";
+        return false;
+    }
+    PsetStatus status{};
+    if (!PSET_READ(name, &status)) {
+        char where[32] = "";
+        if (status.line > 0)
+            std::snprintf(where, sizeof where, "line %d: ", static_cast<int>(status.line));
+        *error = file + ": " + where + Utf8(status.what);
+        return false;
+    }
+    CALC_SECTION(file, result);
+    return true;
+}
+
+std::string CALC_NUMBER(Real32 v)
+{
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.7g", Plain(v));
+    return buf;
+}
+
+std::string CALC_TABLE(const CalcResultRecord &r)
+{
+    const SectionPropertiesRecord &p = r.Props;
+    const StressStateRecord &s = r.Stress;
+    std::string out = r.File + "\n";
+    char count[16];
+    std::snprintf(count, sizeof count, "%d", static_cast<int>(r.Count));
+    Row(&out, "Count", count, "profiles");
+    Row(&out, "Mx", CALC_NUMBER(r.Load.Mx), "load case");
+    Row(&out, "My", CALC_NUMBER(r.Load.My));
+    Row(&out, "N", CALC_NUMBER(r.Load.N));
+    Row(&out, "Xf", CALC_NUMBER(r.Load.Xf), "point where N acts");
+    Row(&out, "Yf", CALC_NUMBER(r.Load.Yf));
+    Row(&out, "Area", CALC_NUMBER(p.Area), "Площадь сечения");
+    Row(&out, "Xt", CALC_NUMBER(p.Xt), "centroid");
+    Row(&out, "Yt", CALC_NUMBER(p.Yt));
+    Row(&out, "Jx", CALC_NUMBER(p.Jx), "about the centroidal axes");
+    Row(&out, "Jy", CALC_NUMBER(p.Jy));
+    Row(&out, "Jxy", CALC_NUMBER(p.Jxy));
+    Row(&out, "Alpha", CALC_NUMBER(p.Alpha), "rad, a principal axis");
+    Row(&out, "J1", CALC_NUMBER(r.J1), "principal moments");
+    Row(&out, "J2", CALC_NUMBER(r.J2));
+    Row(&out, "AngleJ1", CALC_NUMBER(r.AngleJ1), "deg, J1 axis from +x");
+    Row(&out, "ix", CALC_NUMBER(r.Ix), "radii of gyration");
+    Row(&out, "iy", CALC_NUMBER(r.Iy));
+    Row(&out, "i1", CALC_NUMBER(r.I1));
+    Row(&out, "i2", CALC_NUMBER(r.I2));
+    Row(&out, "DirX", CALC_NUMBER(s.DirX), "neutral line");
+    Row(&out, "DirY", CALC_NUMBER(s.DirY));
+    Row(&out, "SigmaAtWMin", CALC_NUMBER(s.SigmaAtWMin), "extreme fibres across it");
+    Row(&out, "SigmaAtWMax", CALC_NUMBER(s.SigmaAtWMax));
+    Row(&out, "UMin", CALC_NUMBER(s.UMin), "extents from the centroid");
+    Row(&out, "UMax", CALC_NUMBER(s.UMax));
+    Row(&out, "WMin", CALC_NUMBER(s.WMin));
+    Row(&out, "WMax", CALC_NUMBER(s.WMax));
+    Row(&out, "DiagramSize", CALC_NUMBER(s.DiagramSize));
+    Row(&out, "DiagramScale", CALC_NUMBER(s.DiagramScale));
+    FibreRow(&out, "SigmaMin", r.HasFibres, r.SigmaMin);
+    FibreRow(&out, "SigmaMax", r.HasFibres, r.SigmaMax);
+    return out;
+}
+
+std::string CALC_JSON(const CalcResultRecord &r)
+{
+    const SectionPropertiesRecord &p = r.Props;
+    const StressStateRecord &s = r.Stress;
+    Json j;
+    j["file"] = r.File;
+    j["Count"] = r.Count;
+    j["Mx"] = Json32(r.Load.Mx);
+    j["My"] = Json32(r.Load.My);
+    j["N"] = Json32(r.Load.N);
+    j["Xf"] = Json32(r.Load.Xf);
+    j["Yf"] = Json32(r.Load.Yf);
+    j["Area"] = Json32(p.Area);
+    j["Xt"] = Json32(p.Xt);
+    j["Yt"] = Json32(p.Yt);
+    j["Jx"] = Json32(p.Jx);
+    j["Jy"] = Json32(p.Jy);
+    j["Jxy"] = Json32(p.Jxy);
+    j["Alpha"] = Json32(p.Alpha);
+    j["J1"] = Json32(r.J1);
+    j["J2"] = Json32(r.J2);
+    j["AngleJ1"] = Json32(r.AngleJ1);
+    j["ix"] = Json32(r.Ix);
+    j["iy"] = Json32(r.Iy);
+    j["i1"] = Json32(r.I1);
+    j["i2"] = Json32(r.I2);
+    j["DirX"] = Json32(s.DirX);
+    j["DirY"] = Json32(s.DirY);
+    j["SigmaAtWMin"] = Json32(s.SigmaAtWMin);
+    j["SigmaAtWMax"] = Json32(s.SigmaAtWMax);
+    j["UMin"] = Json32(s.UMin);
+    j["UMax"] = Json32(s.UMax);
+    j["WMin"] = Json32(s.WMin);
+    j["WMax"] = Json32(s.WMax);
+    j["DiagramSize"] = Json32(s.DiagramSize);
+    j["DiagramScale"] = Json32(s.DiagramScale);
+    j["SigmaMin"] = JsonFibre(r.HasFibres, r.SigmaMin);
+    j["SigmaMax"] = JsonFibre(r.HasFibres, r.SigmaMax);
+    // A name that is not valid UTF-8 is written with replacement characters rather than refused.
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}

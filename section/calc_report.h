@@ -1,0 +1,50 @@
+// The batch calculator's work for one profile-set file: load it, compute what the designer computes,
+// and write the results as an aligned text block or as one JSON object.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "section/profiles.h"
+#include "section/properties.h"
+#include "section/stress.h"
+#include "toolkit/numbers.h"
+
+// The stress at one outline point.
+struct CalcFibreRecord {
+    Real32 Sigma;
+    Real32 X, Y;
+};
+
+// Everything reported for one file.
+struct CalcResultRecord {
+    std::string File;                  // the name as given, UTF-8
+    int16_t Count;                     // profiles of the section
+    LoadCaseRecord Load;               // the file's load case
+    SectionPropertiesRecord Props;     // as SECT_PROPS leaves them
+    Real32 J1, J2;                     // principal moments, J1 >= J2
+    Real32 AngleJ1;                    // direction of the J1 axis, degrees from +x, in (-90, 90]
+    Real32 Ix, Iy;                     // radii of gyration about the centroidal x and y axes
+    Real32 I1, I2;                     // radii of gyration about the principal axes
+    StressStateRecord Stress;          // as SECT_STRESS leaves it
+    bool HasFibres;                    // some profile of kinds 1-6 has outline points
+    CalcFibreRecord SigmaMin, SigmaMax; // least and greatest stress over those points, first found
+};
+
+// Computes the results for the section now in the profile table and load case: SECT_PROPS, then
+// SECT_STRESS with the load case, then the quantities derived from them.
+void CALC_SECTION(const std::string &file, CalcResultRecord *result);
+
+// Loads the profile-set file named by a UTF-8 path and computes its results. On failure returns
+// false, leaves the section as it was and sets *error to one UTF-8 line "FILE: line N: what".
+bool CALC_FILE(const std::string &file, CalcResultRecord *result, std::string *error);
+
+// A number as the text table writes it: seven significant digits ("%.7g"), no negative zero.
+std::string CALC_NUMBER(Real32 v);
+
+// The aligned UTF-8 text block of one file: its name on a line of its own, then one line per
+// quantity, names left-aligned in one column and values right-aligned in the next.
+std::string CALC_TABLE(const CalcResultRecord &result);
+
+// One JSON object on one line (no newline at its end). Reals are written as the shortest decimal
+// that reads back as the same 32-bit value.
+std::string CALC_JSON(const CalcResultRecord &result);

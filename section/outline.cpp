@@ -1,0 +1,272 @@
+// Outline generation of the seven profile kinds: contours in the profile's own frame, then the
+// mirror and the turn about the reference point, all in place in the geometry buffer.
+#include "section/outline.h"
+
+#include <cmath>
+
+#include "geometry/buffer.h"
+#include "section/profiles.h"
+
+namespace {
+
+// A quarter and a whole turn as the arc recorder is given them.
+constexpr Real32 QUARTER_TURN = 1.5707964f;
+constexpr Real32 FULL_TURN = 6.2831855f;
+// Degrees per radian, as every angle of the section model is converted.
+constexpr RealX DEGREES_PER_RADIAN = 57.295779L;
+
+// The profile's reference point while its outline is recorded.
+struct OutlineFrame {
+    Real32 x, y;
+};
+
+// Appends the section point standing for (u, v) of the profile's own frame.
+void Corner(const OutlineFrame &f, RealX u, RealX v)
+{
+    BUF_POINT(static_cast<Real32>(f.x + u), static_cast<Real32>(f.y + v), 0.0f);
+}
+
+// The unit vector of a fillet end. Fillet ends are whole quarter turns, so the axes are exact rather
+// than the sine and cosine of a converted angle.
+void QuarterDirection(int degrees, Real32 *c, Real32 *s)
+{
+    switch (degrees) {
+    case 0:
+        *c = 1.0f;
+        *s = 0.0f;
+        return;
+    case 90:
+        *c = 0.0f;
+        *s = 1.0f;
+        return;
+    case 180:
+        *c = -1.0f;
+        *s = 0.0f;
+        return;
+    default: // 270 or -90
+        *c = 0.0f;
+        *s = -1.0f;
+        return;
+    }
+}
+
+// The inner points of a quarter fillet of radius r with centre (p, q) from direction phi1 to phi2; the
+// points before and after it in the contour are the arc's ends.
+void Fillet(const OutlineFrame &f, RealX p, RealX q, Real32 r, int phi1, int phi2)
+{
+    Real32 uc, us, vc, vs;
+    QuarterDirection(phi1, &uc, &us);
+    QuarterDirection(phi2, &vc, &vs);
+    BUF_ARC(static_cast<Real32>(f.x + p), static_cast<Real32>(f.y + q), 0.0f, uc, us, 0.0f, vc, vs, 0.0f, r,
+            0.0f, QUARTER_TURN, OUTLINE_ARC_STEP, 1);
+}
+
+void Rectangle(const OutlineFrame &f, RealX d1, RealX d2)
+{
+    BUF_BEGIN();
+    Corner(f, 0, 0);
+    Corner(f, d1, 0);
+    Corner(f, d1, d2);
+    Corner(f, 0, d2);
+    Corner(f, 0, 0);
+}
+
+void LegAngle(const OutlineFrame &f, RealX d1, RealX d2, RealX d3, RealX d4, Real32 r)
+{
+    BUF_BEGIN();
+    Corner(f, 0, 0);
+    Corner(f, d1, 0);
+    Corner(f, d1, d3);
+    Corner(f, d4 + r, d3);
+    Fillet(f, d4 + r, d3 + r, r, 270, 180);
+    Corner(f, d4, d3 + r);
+    Corner(f, d4, d2);
+    Corner(f, 0, d2);
+    Corner(f, 0, 0);
+}
+
+void Tee(const OutlineFrame &f, RealX d1, RealX d2, RealX d3, RealX d4, Real32 r)
+{
+    const RealX h = d1 / 2, w = d4 / 2;
+    BUF_BEGIN();
+    Corner(f, h, 0);
+    Corner(f, h, d3);
+    Corner(f, w + r, d3);
+    Fillet(f, w + r, d3 + r, r, 270, 180);
+    Corner(f, w, d3 + r);
+    Corner(f, w, d2);
+    Corner(f, -w, d2);
+    Corner(f, -w, d3 + r);
+    Fillet(f, -w - r, d3 + r, r, 0, -90);
+    Corner(f, -w - r, d3);
+    Corner(f, -h, d3);
+    Corner(f, -h, 0);
+    Corner(f, h, 0);
+}
+
+void Channel(const OutlineFrame &f, RealX d1, RealX d2, RealX d3, RealX d4, Real32 r)
+{
+    BUF_BEGIN();
+    Corner(f, 0, 0);
+    Corner(f, d1, 0);
+    Corner(f, d1, d3);
+    Corner(f, d4 + r, d3);
+    Fillet(f, d4 + r, d3 + r, r, 270, 180);
+    Corner(f, d4, d3 + r);
+    Corner(f, d4, d2 - d3 - r);
+    Fillet(f, d4 + r, d2 - d3 - r, r, 180, 90);
+    Corner(f, d4 + r, d2 - d3);
+    Corner(f, d1, d2 - d3);
+    Corner(f, d1, d2);
+    Corner(f, 0, d2);
+    Corner(f, 0, 0);
+}
+
+void IBeam(const OutlineFrame &f, RealX d1, RealX d2, RealX d3, RealX d4, Real32 r)
+{
+    const RealX h = d1 / 2, w = d4 / 2, t = d3, H = d2;
+    BUF_BEGIN();
+    Corner(f, h, 0);
+    Corner(f, h, t);
+    Corner(f, w + r, t);
+    Fillet(f, w + r, t + r, r, 270, 180);
+    Corner(f, w, t + r);
+    Corner(f, w, H - t - r);
+    Fillet(f, w + r, H - t - r, r, 180, 90);
+    Corner(f, w + r, H - t);
+    Corner(f, h, H - t);
+    Corner(f, h, H);
+    Corner(f, -h, H);
+    Corner(f, -h, H - t);
+    Corner(f, -w - r, H - t);
+    Fillet(f, -w - r, H - t - r, r, 90, 0);
+    Corner(f, -w, H - t - r);
+    Corner(f, -w, t + r);
+    Fillet(f, -w - r, t + r, r, 0, -90);
+    Corner(f, -w - r, t);
+    Corner(f, -h, t);
+    Corner(f, -h, 0);
+    Corner(f, h, 0);
+}
+
+// The outer wall counter-clockwise, the bore clockwise, so the bore is subtracted as a hole.
+void Pipe(const OutlineFrame &f, RealX d1, RealX d2)
+{
+    BUF_CIRCLE(f.x, f.y, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, static_cast<Real32>(d1 / 2), 0.0f, FULL_TURN,
+               OUTLINE_ARC_STEP, 1);
+    BUF_CIRCLE(f.x, f.y, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, static_cast<Real32>(d2 / 2), 0.0f, -FULL_TURN,
+               OUTLINE_ARC_STEP, 1);
+}
+
+// One open polyline of the bolt symbol.
+void Stroke(const OutlineFrame &f, const RealX (*points)[2], int count)
+{
+    BUF_BEGIN();
+    for (int k = 0; k < count; ++k)
+        Corner(f, points[k][0], points[k][1]);
+}
+
+// The bolt in side view: head, washer, nut and bolt end; the clamped plates between 0 and -p are not
+// drawn.
+void Bolt(const OutlineFrame &f, RealX d, RealX p)
+{
+    const RealX head[4][2] = {{-d, 0}, {-d, d}, {d, d}, {d, 0}};
+    const RealX headRight[2][2] = {{d / 2, 0}, {d / 2, d}};
+    const RealX headLeft[2][2] = {{-d / 2, 0}, {-d / 2, d}};
+    const RealX washer[4][2] = {
+        {-1.2L * d, -p}, {-1.2L * d, -p - 0.2L * d}, {1.2L * d, -p - 0.2L * d}, {1.2L * d, -p}};
+    const RealX nut[4][2] = {{-d, -p - 0.2L * d}, {-d, -p - 1.2L * d}, {d, -p - 1.2L * d}, {d, -p - 0.2L * d}};
+    const RealX end[4][2] = {
+        {-d / 2, -p - 1.2L * d}, {-d / 2, -p - 1.4L * d}, {d / 2, -p - 1.4L * d}, {d / 2, -p - 1.2L * d}};
+    const RealX nutLeft[2][2] = {{-d / 2, -p - 0.2L * d}, {-d / 2, -p - 1.2L * d}};
+    const RealX nutRight[2][2] = {{d / 2, -p - 0.2L * d}, {d / 2, -p - 1.2L * d}};
+    Stroke(f, head, 4);
+    Stroke(f, headRight, 2);
+    Stroke(f, headLeft, 2);
+    Stroke(f, washer, 4);
+    Stroke(f, nut, 4);
+    Stroke(f, end, 4);
+    Stroke(f, nutLeft, 2);
+    Stroke(f, nutRight, 2);
+}
+
+} // namespace
+
+void PROF_OUTLINE_AT(int16_t n, Real32 x, Real32 y)
+{
+    if (n < 1 || n > MAX_PROFILES) {
+        BUF_CLEAR(); // no slot, no outline: an empty group rather than a read beyond the table
+        BUF_END();
+        return;
+    }
+    int16_t kind, mirror;
+    Real32 ownX, ownY, angle, d1, d2, d3, d4, d5, d6;
+    PROF_GET(n, &kind, &mirror, &ownX, &ownY, &angle);
+    PROF_GETDIM(n, &d1, &d2, &d3, &d4, &d5, &d6);
+    const OutlineFrame f = {x, y};
+
+    BUF_CLEAR();
+    switch (kind) {
+    case KIND_RECTANGLE:
+        Rectangle(f, d1, d2);
+        break;
+    case KIND_ANGLE:
+        LegAngle(f, d1, d2, d3, d4, d5);
+        break;
+    case KIND_TEE:
+        Tee(f, d1, d2, d3, d4, d5);
+        break;
+    case KIND_CHANNEL:
+        Channel(f, d1, d2, d3, d4, d5);
+        break;
+    case KIND_IBEAM:
+        IBeam(f, d1, d2, d3, d4, d5);
+        break;
+    case KIND_PIPE:
+        Pipe(f, d1, d2);
+        break;
+    case KIND_BOLT:
+        Bolt(f, d1, d3);
+        break;
+    default:
+        break; // an unknown kind has no outline
+    }
+    BUF_END();
+
+    const int count = GeometryBuffer.PointCount;
+    Real32 px, py, pz;
+    if (mirror > 0) {
+        for (int i = 1; i <= count; ++i) {
+            BUF_GET(static_cast<int16_t>(i), &px, &py, &pz);
+            BUF_PUT(static_cast<int16_t>(i), px, static_cast<Real32>(2 * static_cast<RealX>(y) - py), pz);
+        }
+    }
+
+    // The turn runs for every profile, also at angle 0, so every outline passes the same arithmetic.
+    const RealX a = angle / DEGREES_PER_RADIAN;
+    const RealX c = std::cos(a), s = std::sin(a);
+    for (int i = 1; i <= count; ++i) {
+        BUF_GET(static_cast<int16_t>(i), &px, &py, &pz);
+        const RealX dx = static_cast<RealX>(px) - x, dy = static_cast<RealX>(py) - y;
+        BUF_PUT(static_cast<int16_t>(i), static_cast<Real32>(x + dx * c - dy * s),
+                static_cast<Real32>(y + dx * s + dy * c), pz);
+    }
+}
+
+void PROF_OUTLINE(int16_t n)
+{
+    if (n < 1 || n > MAX_PROFILES) {
+        PROF_OUTLINE_AT(n, 0.0f, 0.0f);
+        return;
+    }
+    int16_t kind, mirror;
+    Real32 x, y, angle;
+    PROF_GET(n, &kind, &mirror, &x, &y, &angle);
+    PROF_OUTLINE_AT(n, x, y);
+}
+
+int PROF_SLOTS_IN_USE(void)
+{
+    const int count = ProfileTable.Count;
+    return count < 0 ? 0 : (count > MAX_PROFILES ? MAX_PROFILES : count);
+}

@@ -1,0 +1,568 @@
+// The ".ZEL" profile-set file: formatting and parsing of its fixed-width lines, the save through a
+// temporary file renamed over the old one, and the load through a scratch table.
+#include "section/profile_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+
+#include "toolkit/host_files.h"
+
+namespace {
+
+bool LetEveryWriteThrough(int32_t)
+{
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+void AppendInt(std::string *out, int width, int value)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%*d", width, value);
+    out->append(buf);
+}
+
+void EndLine(std::string *out)
+{
+    out->append("\r\n");
+}
+
+// The number of profile lines written: the table never holds more than 50, and a damaged count is
+// not allowed to read past the arrays.
+int16_t ProfilesToWrite(const ProfileTableRecord &t)
+{
+    if (t.Count < 0)
+        return 0;
+    return t.Count > MAX_PROFILES ? static_cast<int16_t>(MAX_PROFILES) : t.Count;
+}
+
+void AppendProfileLine(std::string *out, const ProfileTableRecord &t, int16_t i)
+{
+    AppendInt(out, 3, i);
+    out->append(" ").append(FormatFixed(t.X[i], 8, 3));
+    out->append(" ").append(FormatFixed(t.Y[i], 8, 3));
+    out->append(" ").append(FormatFixed(t.Angle[i], 8, 3));
+    out->append(" ");
+    AppendInt(out, 3, t.Kind[i]);
+    out->append(" ");
+    AppendInt(out, 3, t.Mirror[i]);
+    const Real32 tail[8] = {t.D1[i], t.D2[i], t.D3[i], t.D4[i], t.D5[i], t.D6[i], t.HatchStep[i], t.HatchAngle[i]};
+    for (Real32 v : tail)
+        out->append(" ").append(FormatFixed(v, 6, 3));
+    EndLine(out);
+}
+
+void AppendLoadLine(std::string *out, const LoadCaseRecord &l)
+{
+    out->append(" ").append(FormatFixed(l.Mx, 12, 1));
+    out->append(" ").append(FormatFixed(l.My, 12, 1));
+    out->append(" ").append(FormatFixed(l.N, 8, 3));
+    out->append(" ").append(FormatFixed(l.Xf, 8, 3));
+    out->append(" ").append(FormatFixed(l.Yf, 8, 3));
+    EndLine(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+struct Reader {
+    const std::string *bytes;
+    size_t pos;
+    int32_t line; // line of the file the position is on, from 1
+};
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Steps over one character, counting line ends: LF, CR LF, or a CR on its own.
+void Step(Reader *r)
+{
+    const std::string &b = *r->bytes;
+    char c = b[r->pos++];
+    if (c == '\n' || (c == '\r' && (r->pos >= b.size() || b[r->pos] != '\n')))
+        r->line++;
+}
+
+// Skips the rest of the current line and its line end. At the end of the file the line count still
+// moves on, so a field missing there is reported on the line where it was expected.
+void SkipLine(Reader *r)
+{
+    const std::string &b = *r->bytes;
+    int32_t line = r->line;
+    while (r->pos < b.size() && r->line == line)
+        Step(r);
+    r->line = line + 1;
+}
+
+// The next blank-separated token, line ends counting as blanks; empty at the end of the file.
+std::string_view NextToken(Reader *r)
+{
+    const std::string &b = *r->bytes;
+    while (r->pos < b.size() && IsBlank(b[r->pos]))
+        Step(r);
+    size_t start = r->pos;
+    while (r->pos < b.size() && !IsBlank(b[r->pos]))
+        r->pos++;
+    return std::string_view(b).substr(start, r->pos - start);
+}
+
+size_t SkipDigits(std::string_view t, size_t i)
+{
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+        i++;
+    return i;
+}
+
+size_t SkipSign(std::string_view t, size_t i)
+{
+    return i < t.size() && (t[i] == '+' || t[i] == '-') ? i + 1 : i;
+}
+
+// A number as written: an optional sign, digits, an optional "." with digits, an optional exponent.
+bool IsRealToken(std::string_view t)
+{
+    size_t i = SkipSign(t, 0);
+    size_t d = SkipDigits(t, i);
+    if (d == i)
+        return false;
+    i = d;
+    if (i < t.size() && t[i] == '.') {
+        d = SkipDigits(t, i + 1);
+        if (d == i + 1)
+            return false;
+        i = d;
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        size_t s = SkipSign(t, i + 1);
+        d = SkipDigits(t, s);
+        if (d == s)
+            return false;
+        i = d;
+    }
+    return i == t.size();
+}
+
+bool IsIntegerToken(std::string_view t)
+{
+    size_t i = SkipSign(t, 0);
+    return i < t.size() && SkipDigits(t, i) == t.size();
+}
+
+// The stored value of a real token, correctly rounded and independent of the locale. A value too
+// small for a Real32 becomes a zero of its sign; one too large is refused.
+bool TokenToReal(std::string_view t, Real32 *value)
+{
+    if (!t.empty() && t[0] == '+')
+        t.remove_prefix(1);
+    const char *first = t.data();
+    const char *last = first + t.size();
+    float f = 0.0f;
+    std::from_chars_result r = std::from_chars(first, last, f);
+    if (r.ec == std::errc() && r.ptr == last) {
+        *value = f;
+        return true;
+    }
+    if (r.ec != std::errc::result_out_of_range)
+        return false;
+    long double wide = 0.0L;
+    r = std::from_chars(first, last, wide);
+    if (r.ec != std::errc() || std::fabs(wide) >= 1.0L)
+        return false;
+    *value = t[0] == '-' ? -0.0f : 0.0f;
+    return true;
+}
+
+// What is being read, for the messages: "(профиль 3: X)", "(нагрузка: Mx)", "(число профилей)".
+struct Field {
+    const char *utf8Name; // the field's name, UTF-8
+    int16_t profile;      // slot being read, 0 outside the profile lines
+};
+
+Text Where(const Field &f)
+{
+    char buf[96];
+    if (f.profile > 0)
+        std::snprintf(buf, sizeof buf, " (профиль %d: %s)", f.profile, f.utf8Name);
+    else
+        std::snprintf(buf, sizeof buf, " (%s)", f.utf8Name);
+    return Cp866(buf);
+}
+
+// A token quoted for a message, cut so that the message stays within a text.
+Text Quoted(std::string_view token)
+{
+    constexpr size_t kShown = 20;
+    Text q = "\"";
+    q.append(token.substr(0, kShown));
+    if (token.size() > kShown)
+        q.append("...");
+    q.append("\"");
+    return q;
+}
+
+void Fail(PsetStatus *status, int32_t line, const Text &what)
+{
+    status->line = line;
+    status->what = what;
+    TextCut(&status->what);
+}
+
+// Takes the next token; at the end of the file reports that the file is shorter than it promises.
+bool Take(Reader *r, const Field &f, std::string_view *token, int32_t *line, PsetStatus *status)
+{
+    *token = NextToken(r);
+    *line = r->line;
+    if (token->empty()) {
+        Fail(status, r->line, Cp866("Файл оборван") + Where(f));
+        return false;
+    }
+    return true;
+}
+
+bool ReadReal(Reader *r, const Field &f, Real32 *value, PsetStatus *status)
+{
+    std::string_view token;
+    int32_t line = 0;
+    if (!Take(r, f, &token, &line, status))
+        return false;
+    if (!IsRealToken(token) || !TokenToReal(token, value)) {
+        Fail(status, line, Cp866("Не число ") + Quoted(token) + Where(f));
+        return false;
+    }
+    return true;
+}
+
+bool ReadInt(Reader *r, const Field &f, int16_t *value, PsetStatus *status)
+{
+    std::string_view token;
+    int32_t line = 0;
+    if (!Take(r, f, &token, &line, status))
+        return false;
+    if (!IsIntegerToken(token)) {
+        Fail(status, line, Cp866("Не целое число ") + Quoted(token) + Where(f));
+        return false;
+    }
+    std::string_view digits = token[0] == '+' ? token.substr(1) : token;
+    long long v = 0;
+    std::from_chars_result res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (res.ec != std::errc() || v < INT16_MIN || v > INT16_MAX) {
+        Fail(status, line, Cp866("Целое вне пределов ") + Quoted(token) + Where(f));
+        return false;
+    }
+    *value = static_cast<int16_t>(v);
+    return true;
+}
+
+// The names of the eight real fields that end a profile line.
+const char *const kTailNames[8] = {"D1", "D2", "D3", "D4", "D5", "D6", "шаг штриховки", "угол штриховки"};
+
+bool ReadProfile(Reader *r, int16_t i, ProfileTableRecord *t, PsetStatus *status)
+{
+    int16_t slot = 0, kind = 0, mirror = 0;
+    Real32 x = 0, y = 0, angle = 0;
+    Real32 tail[8] = {};
+    // the slot number on the line is read and ignored: profiles go to slots in file order
+    if (!ReadInt(r, Field{"номер", i}, &slot, status) || !ReadReal(r, Field{"X", i}, &x, status) ||
+        !ReadReal(r, Field{"Y", i}, &y, status) || !ReadReal(r, Field{"угол", i}, &angle, status) ||
+        !ReadInt(r, Field{"тип", i}, &kind, status) || !ReadInt(r, Field{"зеркало", i}, &mirror, status))
+        return false;
+    for (int k = 0; k < 8; k++)
+        if (!ReadReal(r, Field{kTailNames[k], i}, &tail[k], status))
+            return false;
+    SkipLine(r);
+    t->X[i] = x;
+    t->Y[i] = y;
+    t->Angle[i] = angle;
+    // any kind code is kept: one the program does not know simply draws nothing
+    t->Kind[i] = kind;
+    t->Mirror[i] = mirror;
+    t->D1[i] = tail[0];
+    t->D2[i] = tail[1];
+    t->D3[i] = tail[2];
+    t->D4[i] = tail[3];
+    t->D5[i] = tail[4];
+    t->D6[i] = tail[5];
+    t->HatchStep[i] = tail[6];
+    t->HatchAngle[i] = tail[7];
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The save
+
+bool IsFinite(Real32 v)
+{
+    return std::isfinite(v);
+}
+
+// A value that is not a number would be written as text the reader refuses, so such a section is
+// not saved at all.
+bool SectionWritable(PsetStatus *status)
+{
+    const ProfileTableRecord &t = ProfileTable;
+    for (int16_t i = 1; i <= ProfilesToWrite(t); i++) {
+        const Real32 v[11] = {t.X[i], t.Y[i], t.Angle[i], t.D1[i], t.D2[i], t.D3[i], t.D4[i],
+                              t.D5[i], t.D6[i], t.HatchStep[i], t.HatchAngle[i]};
+        for (Real32 x : v)
+            if (!IsFinite(x)) {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "Нечисловое значение в профиле %d", i);
+                Fail(status, 0, Cp866(buf));
+                return false;
+            }
+    }
+    const LoadCaseRecord &l = LoadCase;
+    if (!IsFinite(l.Mx) || !IsFinite(l.My) || !IsFinite(l.N) || !IsFinite(l.Xf) || !IsFinite(l.Yf)) {
+        Fail(status, 0, Cp866("Нечисловое значение в нагрузке"));
+        return false;
+    }
+    return true;
+}
+
+// Writes all of data, also when the system takes it in parts.
+bool WriteAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        ssize_t n = write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Creates a new temporary file in dir under a name that none of the program's masks (*.ZEL, *.UGF,
+// *.GEO, *.TMP, TEK.DAT) matches, so a chooser never offers a half-written save.
+int CreateTemporary(const std::string &dir, std::string *name)
+{
+    for (int attempt = 0; attempt < 100; attempt++) {
+        char leaf[64];
+        std::snprintf(leaf, sizeof leaf, "~KREMIKA-%ld-%d.$$$", static_cast<long>(getpid()), attempt);
+        *name = dir + "/" + leaf;
+        int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Writes the file's lines one write each, so that a test hook can fail or stop the save between them.
+bool WriteLines(int fd, const std::string &bytes)
+{
+    int32_t number = 0;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        number++;
+        if (!PsetWriteHook(number) || !WriteAll(fd, std::string_view(bytes).substr(start, end - start)))
+            return false;
+        start = end;
+    }
+    return true;
+}
+
+void SyncDirectory(const std::string &dir)
+{
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // the new file is in place already; this only hastens the directory entry to the disk
+    (void)fsync(fd);
+    close(fd);
+}
+
+} // namespace
+
+bool (*PsetWriteHook)(int32_t writeNumber) = LetEveryWriteThrough;
+
+void PSET_START(void)
+{
+    PsetWriteHook = LetEveryWriteThrough;
+}
+
+std::string PSET_FORMAT(const Text &title)
+{
+    const ProfileTableRecord &t = ProfileTable;
+    std::string out;
+    // a line end inside the title would shift every line after it, so it is written as a blank
+    Text line1 = title;
+    TextCut(&line1);
+    for (char &c : line1)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    out.append(line1);
+    EndLine(&out);
+    AppendInt(&out, 3, 0);
+    EndLine(&out);
+    out.append(Cp866(" Профилей"));
+    EndLine(&out);
+    int16_t count = ProfilesToWrite(t);
+    AppendInt(&out, 8, count);
+    EndLine(&out);
+    out.append(" I      X");
+    EndLine(&out);
+    for (int16_t i = 1; i <= count; i++)
+        AppendProfileLine(&out, t, i);
+    AppendLoadLine(&out, LoadCase);
+    return out;
+}
+
+bool PSET_PARSE(const std::string &bytes, ProfileTableRecord *table, LoadCaseRecord *load, PsetStatus *status)
+{
+    *status = PsetStatus{0, Text()};
+    Reader r{&bytes, 0, 1};
+    SkipLine(&r); // the title: the program keeps none between a load and the next save
+    int16_t zero = 0, count = 0;
+    if (!ReadInt(&r, Field{"строка 2", 0}, &zero, status))
+        return false;
+    SkipLine(&r);
+    SkipLine(&r); // " Профилей"
+    if (!ReadInt(&r, Field{"число профилей", 0}, &count, status))
+        return false;
+    if (count > MAX_PROFILES || count < 0) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, count < 0 ? "Отрицательное число профилей: %d" : "Профилей больше 50: %d",
+                      count);
+        Fail(status, r.line, Cp866(buf));
+        return false;
+    }
+    SkipLine(&r);
+    SkipLine(&r); // " I      X"
+    table->Count = count;
+    for (int16_t i = 1; i <= count; i++)
+        if (!ReadProfile(&r, i, table, status))
+            return false;
+    LoadCaseRecord l{};
+    if (!ReadReal(&r, Field{"нагрузка: Mx", 0}, &l.Mx, status) || !ReadReal(&r, Field{"нагрузка: My", 0}, &l.My, status) ||
+        !ReadReal(&r, Field{"нагрузка: N", 0}, &l.N, status) || !ReadReal(&r, Field{"нагрузка: Xf", 0}, &l.Xf, status) ||
+        !ReadReal(&r, Field{"нагрузка: Yf", 0}, &l.Yf, status))
+        return false;
+    // whatever follows the load case is not the program's
+    *load = l;
+    return true;
+}
+
+bool PSET_READ(const Text &fileName, PsetStatus *status)
+{
+    *status = PsetStatus{0, Text()};
+    std::string path = HostResolve(fileName);
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        Fail(status, 0, Cp866(errno == ENOENT ? "Файл не найден" : "Файл не открывается"));
+        return false;
+    }
+    std::string bytes;
+    char chunk[4096];
+    bool tooBig = false;
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        bytes.append(chunk, n);
+        if (bytes.size() > static_cast<size_t>(PSET_MAX_FILE_BYTES)) {
+            tooBig = true;
+            break;
+        }
+    }
+    bool readFailed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (readFailed) {
+        Fail(status, 0, Cp866("Ошибка чтения файла"));
+        return false;
+    }
+    if (tooBig) {
+        Fail(status, 0, Cp866("Файл слишком велик для набора профилей"));
+        return false;
+    }
+
+    ProfileTableRecord scratch = ProfileTable;
+    LoadCaseRecord load = LoadCase;
+    if (!PSET_PARSE(bytes, &scratch, &load, status))
+        return false;
+    ProfileTable.Count = scratch.Count;
+    for (int16_t i = 1; i <= scratch.Count; i++) {
+        ProfileTable.HatchStep[i] = scratch.HatchStep[i];
+        ProfileTable.HatchAngle[i] = scratch.HatchAngle[i];
+        ProfileTable.D1[i] = scratch.D1[i];
+        ProfileTable.D2[i] = scratch.D2[i];
+        ProfileTable.D3[i] = scratch.D3[i];
+        ProfileTable.D4[i] = scratch.D4[i];
+        ProfileTable.D5[i] = scratch.D5[i];
+        ProfileTable.D6[i] = scratch.D6[i];
+        ProfileTable.X[i] = scratch.X[i];
+        ProfileTable.Y[i] = scratch.Y[i];
+        ProfileTable.Angle[i] = scratch.Angle[i];
+        ProfileTable.Kind[i] = scratch.Kind[i];
+        ProfileTable.Mirror[i] = scratch.Mirror[i];
+    }
+    LoadCase = load;
+    return true;
+}
+
+bool PSET_WRITE(const Text &fileName, const Text &title, PsetStatus *status)
+{
+    *status = PsetStatus{0, Text()};
+    if (!SectionWritable(status))
+        return false;
+    std::string path = HostResolve(fileName);
+    if (path.empty()) {
+        Fail(status, 0, Cp866("Не задано имя файла"));
+        return false;
+    }
+
+    // An existing file keeps its permission bits; through a link the file it points to is replaced,
+    // so the link stays. A file the user may not write is not replaced behind its protection.
+    struct stat old {};
+    bool exists = stat(path.c_str(), &old) == 0;
+    if (exists) {
+        char *real = realpath(path.c_str(), nullptr);
+        if (real != nullptr) {
+            path = real;
+            std::free(real);
+        }
+        if (access(path.c_str(), W_OK) != 0) {
+            Fail(status, 0, Cp866("Файл защищён от записи"));
+            return false;
+        }
+    }
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+
+    std::string temp;
+    int fd = CreateTemporary(dir, &temp);
+    if (fd < 0) {
+        Fail(status, 0, Cp866("Не удалось создать файл"));
+        return false;
+    }
+    bool written = (!exists || fchmod(fd, old.st_mode & 07777) == 0) && WriteLines(fd, PSET_FORMAT(title)) &&
+                   fsync(fd) == 0;
+    if (close(fd) != 0)
+        written = false;
+    if (!written) {
+        unlink(temp.c_str());
+        Fail(status, 0, Cp866("Ошибка записи файла"));
+        return false;
+    }
+    if (rename(temp.c_str(), path.c_str()) != 0) {
+        unlink(temp.c_str());
+        Fail(status, 0, Cp866("Не удалось заменить файл"));
+        return false;
+    }
+    SyncDirectory(dir);
+    return true;
+}

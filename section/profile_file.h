@@ -1,0 +1,38 @@
+// The profile-set file ".ZEL": a whole section (every profile and the load case) as CP866 text of
+// fixed-width fields, its writer with a save that never destroys the previous file, and its reader
+// that changes nothing unless the whole file is sound.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "section/profiles.h"
+#include "toolkit/text866.h"
+
+struct PsetStatus {
+    int32_t line;  // line of the file where the fault was found (0 when none / not line-bound)
+    Text what;     // what was wrong, CP866, Russian in the spirit of the program's messages
+};
+
+// The file's bytes from the current ProfileTable and LoadCase.
+std::string PSET_FORMAT(const Text &title);
+// Parses a file's bytes into the given records; on a fault returns false with status filled and the
+// records in an unspecified state (callers pass scratch records).
+bool PSET_PARSE(const std::string &bytes, ProfileTableRecord *table, LoadCaseRecord *load, PsetStatus *status);
+// Saves under the CP866 name (resolved with HostResolve): temporary file in the same directory,
+// flushed, renamed over the old one keeping its permission bits. False with status on failure; the
+// old file is then as it was.
+bool PSET_WRITE(const Text &fileName, const Text &title, PsetStatus *status);
+// Loads: the whole file into a scratch table first; only on success are Count, slots 1..Count and
+// the LoadCase replaced (Current unchanged, slots above the new Count untouched).
+bool PSET_READ(const Text &fileName, PsetStatus *status);
+
+// The largest file PSET_READ takes; a section written by the program is a few kilobytes.
+constexpr int32_t PSET_MAX_FILE_BYTES = 1 << 20;
+
+// Called by PSET_WRITE before each write to the temporary file (numbered from 1, one per line of the
+// file); false makes that write fail as a full disk would. Tests replace it to fail or stop a save
+// part-way; PSET_START puts back the one that lets every write through.
+extern bool (*PsetWriteHook)(int32_t writeNumber);
+
+// The file module's start-up (called by PROF_START): the write hook that lets every write through.
+void PSET_START(void);

@@ -1,0 +1,167 @@
+// The polygon integration of profile outlines and their combination by the parallel-axis rule.
+//
+// Each profile is integrated at its own reference point and the section is summed about slot 1's
+// reference point; both are moved back to section coordinates only at the end. Summed about the
+// section origin, the 32-bit sums would lose the moments to cancellation as soon as the section lies
+// far from it (a 10 x 20 rectangle at (3000, 3000) would get Jx half again too large and a negative
+// Jy).
+#include "section/properties.h"
+
+#include <cmath>
+
+#include "geometry/buffer.h"
+#include "section/outline.h"
+#include "section/profiles.h"
+
+SectionPropertiesRecord SectionProperties;
+
+namespace {
+
+// One profile's results, its centroid relative to its own reference point.
+struct ProfileMoments {
+    Real32 a, xc, yc, jx, jy, jxy;
+};
+
+// Integrates slot n with the shoelace formulas. False for a bolt, which has no area and is not
+// generated, and for a slot outside the table. The terms are formed in double precision and each
+// is added to a 32-bit sum.
+bool Integrate(int16_t n, ProfileMoments *m)
+{
+    *m = ProfileMoments{};
+    if (n < 1 || n > MAX_PROFILES)
+        return false;
+    int16_t kind, mirror;
+    Real32 x0, y0, angle;
+    PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
+    if (kind > KIND_PIPE)
+        return false;
+    PROF_OUTLINE_AT(n, 0.0f, 0.0f);
+
+    Real32 A = 0, Sx = 0, Sy = 0, Ixx = 0, Iyy = 0, Ixy = 0;
+    const int elements = GeometryBuffer.ElementCount;
+    for (int e = 1; e <= elements; ++e) {
+        int16_t start, last;
+        BUF_RANGE(static_cast<int16_t>(e), &start, &last);
+        if (start <= 0 || last < start)
+            continue; // hatching pairs and empty elements enclose nothing
+        Real32 px, py, pz;
+        // The previous point starts as the last one, so the closing edge is always included.
+        BUF_GET(last, &px, &py, &pz);
+        double xp = px, yp = py;
+        for (int j = start; j <= last; ++j) {
+            BUF_GET(static_cast<int16_t>(j), &px, &py, &pz);
+            const double x = px, y = py;
+            const double c = x * yp - xp * y;
+            A += c;
+            Sx += (x + xp) * c;
+            Sy += (y + yp) * c;
+            Ixx += (y * y + y * yp + yp * yp) * c;
+            Iyy += (x * x + x * xp + xp * xp) * c;
+            Ixy += (x * yp + 2 * x * y + 2 * xp * yp + xp * y) * c;
+            xp = x;
+            yp = y;
+        }
+    }
+
+    const RealX half = static_cast<RealX>(A) / 2;
+    const RealX k = half != 0 ? 1 / half : 0;
+    m->xc = static_cast<Real32>(Sx / 6.0L * k);
+    m->yc = static_cast<Real32>(Sy / 6.0L * k);
+    m->a = static_cast<Real32>(half);
+    // Counter-clockwise contours give a negative sum with this sign; a hole, running the other way,
+    // is subtracted either way, and the centroid needs no correction.
+    if (m->a < 0) {
+        m->a = -m->a;
+        Ixx = -Ixx;
+        Iyy = -Iyy;
+        Ixy = -Ixy;
+    }
+    const RealX a = m->a;
+    m->jx = static_cast<Real32>(Ixx / 12.0L - a * m->yc * m->yc);
+    m->jy = static_cast<Real32>(Iyy / 12.0L - a * m->xc * m->xc);
+    m->jxy = static_cast<Real32>(Ixy / 24.0L - a * m->xc * m->yc);
+    return true;
+}
+
+} // namespace
+
+void PROF_PROPS(int16_t n, Real32 *a, Real32 *xc, Real32 *yc, Real32 *jx, Real32 *jy, Real32 *jxy)
+{
+    ProfileMoments m;
+    const bool generated = Integrate(n, &m);
+    int16_t kind = 0, mirror = 0;
+    Real32 x0 = 0, y0 = 0, angle = 0;
+    if (generated)
+        PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
+    *a = m.a;
+    *xc = generated ? static_cast<Real32>(x0 + static_cast<RealX>(m.xc)) : 0.0f;
+    *yc = generated ? static_cast<Real32>(y0 + static_cast<RealX>(m.yc)) : 0.0f;
+    *jx = m.jx;
+    *jy = m.jy;
+    *jxy = m.jxy;
+    if (generated && (x0 != 0 || y0 != 0))
+        PROF_OUTLINE(n); // the outline left behind stands where the profile is drawn
+}
+
+void SECT_PROPS(void)
+{
+    SectionPropertiesRecord &s = SectionProperties;
+    // 32-bit sums about slot 1's reference point (ox, oy).
+    Real32 area = 0, sx = 0, sy = 0, jx = 0, jy = 0, jxy = 0;
+    RealX ox = 0, oy = 0;
+    int16_t last = 0;
+    const int count = PROF_SLOTS_IN_USE();
+    for (int i = 1; i <= count; ++i) {
+        int16_t kind, mirror;
+        Real32 x0, y0, angle;
+        PROF_GET(static_cast<int16_t>(i), &kind, &mirror, &x0, &y0, &angle);
+        if (i == 1) {
+            ox = x0;
+            oy = y0;
+        }
+        ProfileMoments m;
+        if (!Integrate(static_cast<int16_t>(i), &m))
+            continue;
+        last = static_cast<int16_t>(i);
+        const RealX a = m.a;
+        const RealX xc = (x0 - ox) + m.xc, yc = (y0 - oy) + m.yc;
+        area += a;
+        sx += a * xc;
+        sy += a * yc;
+        jx += m.jx + a * yc * yc;
+        jy += m.jy + a * xc * xc;
+        jxy += m.jxy + a * xc * yc;
+    }
+
+    s.Area = area;
+    s.Xt = sx;
+    s.Yt = sy;
+    s.Jx = jx;
+    s.Jy = jy;
+    s.Jxy = jxy;
+    if (area != 0) {
+        const Real32 xt = static_cast<Real32>(sx / static_cast<RealX>(area));
+        const Real32 yt = static_cast<Real32>(sy / static_cast<RealX>(area));
+        s.Jx = static_cast<Real32>(jx - static_cast<RealX>(area) * yt * yt);
+        s.Jy = static_cast<Real32>(jy - static_cast<RealX>(area) * xt * xt);
+        s.Jxy = static_cast<Real32>(jxy - static_cast<RealX>(area) * xt * yt);
+        s.Xt = static_cast<Real32>(ox + xt);
+        s.Yt = static_cast<Real32>(oy + yt);
+    }
+
+    RealX alpha = 0;
+    const RealX spread = static_cast<RealX>(s.Jy) - s.Jx;
+    if (spread != 0)
+        alpha = std::atan(2 * static_cast<RealX>(s.Jxy) / spread) / 2;
+    s.Alpha = static_cast<Real32>(alpha);
+    s.SinAlpha = static_cast<Real32>(std::sin(static_cast<RealX>(s.Alpha)));
+    s.CosAlpha = static_cast<Real32>(std::cos(static_cast<RealX>(s.Alpha)));
+
+    if (last > 0) {
+        int16_t kind, mirror;
+        Real32 x0, y0, angle;
+        PROF_GET(last, &kind, &mirror, &x0, &y0, &angle);
+        if (x0 != 0 || y0 != 0)
+            PROF_OUTLINE(last);
+    }
+}

@@ -1,0 +1,125 @@
+// The stress field under unsymmetric bending with axial force, and the neutral-line extents and
+// diagram size that the section picture draws.
+#include "section/stress.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "geometry/buffer.h"
+#include "section/outline.h"
+#include "section/profiles.h"
+
+StressStateRecord StressState;
+
+namespace {
+
+// Stores a computed value as 32 bits, held at the largest finite value rather than overflowing and
+// never NaN, so the picture and the menus always receive numbers.
+Real32 Store32(RealX v)
+{
+    if (std::isnan(v))
+        return 0.0f;
+    if (v > FLT_MAX)
+        return FLT_MAX;
+    if (v < -FLT_MAX)
+        return -FLT_MAX;
+    return static_cast<Real32>(v);
+}
+
+// Below this the x part of the gradient counts as none and the neutral line is taken horizontal.
+constexpr RealX GRADIENT_X_NEGLIGIBLE = 1e-6L;
+
+} // namespace
+
+void SECT_START(void)
+{
+    SectionProperties = SectionPropertiesRecord{};
+    StressState = StressStateRecord{};
+}
+
+void SECT_FIELD(Real32 n, Real32 mx, Real32 my, Real32 xf, Real32 yf, Real32 area, Real32 xt, Real32 yt,
+                Real32 jx, Real32 jy, Real32 jxy, StressFieldRecord *field)
+{
+    field->Xt = xt;
+    field->Yt = yt;
+    // Moments about the centroidal axes, with those of the eccentric force.
+    const RealX mxc = mx + static_cast<RealX>(n) * (static_cast<RealX>(yf) - yt);
+    const RealX myc = my + static_cast<RealX>(n) * (static_cast<RealX>(xf) - xt);
+    RealX gx = 0, gy = 0;
+    if (jx > 0 && jy > 0) {
+        const RealX d = 1 - static_cast<RealX>(jxy) * jxy / jx / jy;
+        // Jxy^2 <= Jx Jy for every real figure; d at or below 0 means no bending stiffness at all.
+        if (d > 0) {
+            gx = (myc - mxc * jxy / jx) / jy / d;
+            gy = (mxc - myc * jxy / jy) / jx / d;
+        }
+    }
+    field->Gx = Store32(gx);
+    field->Gy = Store32(gy);
+    field->Sigma0 = area != 0 ? Store32(static_cast<RealX>(n) / area) : 0.0f;
+}
+
+Real32 SECT_SIGMA(const StressFieldRecord &field, Real32 x, Real32 y)
+{
+    return Store32((static_cast<RealX>(x) - field.Xt) * field.Gx + field.Sigma0 +
+                   (static_cast<RealX>(y) - field.Yt) * field.Gy);
+}
+
+void SECT_STRESS(Real32 n, Real32 mx, Real32 my, Real32 xf, Real32 yf, Real32 area, Real32 xt, Real32 yt,
+                 Real32 jx, Real32 jy, Real32 jxy)
+{
+    StressFieldRecord field;
+    SECT_FIELD(n, mx, my, xf, yf, area, xt, yt, jx, jy, jxy, &field);
+    StressStateRecord &st = StressState;
+
+    // The unit gradient; a vanishing x part falls back to straight up.
+    RealX ux = 0, uy = 0;
+    const RealX length = std::sqrt(static_cast<RealX>(field.Gx) * field.Gx + static_cast<RealX>(field.Gy) * field.Gy);
+    if (length != 0) {
+        ux = field.Gx / length;
+        uy = field.Gy / length;
+    }
+    if (std::fabs(static_cast<RealX>(field.Gx)) <= GRADIENT_X_NEGLIGIBLE) {
+        ux = 0;
+        uy = 1;
+    }
+    // The neutral line runs a quarter turn clockwise from the gradient.
+    st.DirX = static_cast<Real32>(uy);
+    st.DirY = static_cast<Real32>(-ux);
+
+    st.SigmaAtWMin = field.Sigma0;
+    st.SigmaAtWMax = field.Sigma0;
+    st.UMin = st.UMax = st.WMin = st.WMax = 0.0f;
+    const int count = PROF_SLOTS_IN_USE();
+    for (int i = 1; i <= count; ++i) {
+        PROF_OUTLINE(static_cast<int16_t>(i));
+        const int points = GeometryBuffer.PointCount;
+        for (int j = 1; j <= points; ++j) {
+            Real32 x, y, z;
+            BUF_GET(static_cast<int16_t>(j), &x, &y, &z);
+            const RealX dx = static_cast<RealX>(x) - xt, dy = static_cast<RealX>(y) - yt;
+            const Real32 u = Store32(dx * st.DirX + dy * st.DirY);
+            const Real32 w = Store32(-dx * st.DirY + dy * st.DirX);
+            // Strict comparisons: among points with equal w the first one found keeps its stress.
+            if (u < st.UMin)
+                st.UMin = u;
+            else if (u > st.UMax)
+                st.UMax = u;
+            if (w < st.WMin) {
+                st.WMin = w;
+                st.SigmaAtWMin = SECT_SIGMA(field, x, y);
+            } else if (w > st.WMax) {
+                st.WMax = w;
+                st.SigmaAtWMax = SECT_SIGMA(field, x, y);
+            }
+        }
+    }
+
+    const RealX extent = std::fmax(static_cast<RealX>(st.UMax) - st.UMin, static_cast<RealX>(st.WMax) - st.WMin);
+    const RealX largest = std::fmax(std::fabs(static_cast<RealX>(st.SigmaAtWMin)),
+                                    std::fabs(static_cast<RealX>(st.SigmaAtWMax)));
+    st.DiagramSize = Store32(std::fmax(0.1L * extent, 10.0L));
+    st.DiagramScale = 1.0f;
+    if (largest != 0)
+        st.DiagramScale = Store32(2 * static_cast<RealX>(st.DiagramSize) / largest);
+}

@@ -1,0 +1,129 @@
+// The built calculator as a user runs it: exit codes, the report on stdout and failures on stderr.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "toolkit/text866.h"
+
+namespace {
+
+struct CalcRun {
+    int code;
+    std::string out, err;
+};
+
+std::string ReadAll(const std::filesystem::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class CalcProcessTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    std::string calc = std::string(KREMIKA_BINARY_DIR) + "/kremika-calc";
+
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(calc))
+            GTEST_SKIP() << "kremika-calc is not built";
+        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = std::filesystem::temp_directory_path() /
+              ("kremika-calc-run-" + std::string(test) + "-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        if (!dir.empty())
+            std::filesystem::remove_all(dir);
+    }
+
+    std::string Write(const std::string &name, const std::string &cp866)
+    {
+        const std::filesystem::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << cp866;
+        return p.string();
+    }
+
+    // Runs the calculator in the test's directory with the arguments (already quoted for the shell).
+    CalcRun Calc(const std::string &args)
+    {
+        const std::filesystem::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        const std::string command = "cd '" + dir.string() + "' && '" + calc + "' " + args + " >'" + out.string() +
+                                    "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        CalcRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+        std::filesystem::remove(out);
+        std::filesystem::remove(err);
+        return r;
+    }
+};
+
+std::string SectionFile(const char *profileLine, const char *loadLine)
+{
+    return Cp866(std::string("Сечение\r\n  0\r\n Профилей\r\n       1\r\n I      X\r\n") + profileLine + "\r\n" +
+                 loadLine + "\r\n");
+}
+
+TEST_F(CalcProcessTest, ReportsEveryGoodFileAndFailsForABadOne)
+{
+    Write("RECT.ZEL",
+          SectionFile("  1    0.000    0.000    0.000   1   0 10.000 20.000  0.000  0.000  0.000  0.000  2.000 45.000",
+                      "       1000.0          0.0    0.000    0.000    0.000"));
+    Write("BEAM.ZEL",
+          SectionFile("  1  100.000   50.000    0.000   5   0 20.000 20.000  2.000  2.000  2.000  0.000  2.000 45.000",
+                      "          0.0          0.0  100.000  100.000   50.000"));
+    Write("SHORT.ZEL", Cp866("Сечение\r\n  0\r\n Профилей\r\n       2\r\n I      X\r\n"));
+
+    CalcRun r = Calc("RECT.ZEL SHORT.ZEL BEAM.ZEL");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out.find("RECT.ZEL\n  Count"), 0u) << r.out;
+    EXPECT_NE(r.out.find("\n\nBEAM.ZEL\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("DiagramScale        13.33333"), std::string::npos);
+    EXPECT_EQ(r.err.rfind("SHORT.ZEL: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+
+    r = Calc("--json RECT.ZEL BEAM.ZEL");
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(nlohmann::json::parse(line)["Area"], 200);
+    ASSERT_TRUE(std::getline(lines, line));
+    const nlohmann::json beam = nlohmann::json::parse(line);
+    EXPECT_EQ(beam["file"], "BEAM.ZEL");
+    EXPECT_NEAR(beam["Yt"].get<double>(), 60, 1e-4);
+    EXPECT_NEAR(beam["Area"].get<double>(), 115.75, 0.05);
+    EXPECT_FALSE(std::getline(lines, line));
+}
+
+TEST_F(CalcProcessTest, HelpVersionAndUsage)
+{
+    CalcRun r = Calc("--version");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "kremika-calc 2.1\n");
+    r = Calc("--help");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("--json"), std::string::npos);
+    EXPECT_NE(r.out.find("FILE"), std::string::npos);
+    r = Calc("");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_FALSE(r.err.empty());
+    r = Calc("--frobnicate X.ZEL");
+    EXPECT_EQ(r.code, 2);
+}
+
+} // namespace

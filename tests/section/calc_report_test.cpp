@@ -1,0 +1,224 @@
+// The batch calculator's results and reports: principal axes, the extreme stresses over the
+// outline, the text table, the JSON object and the loading of files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "analysis_fixture.h"
+#include "section/calc_report.h"
+#include "toolkit/text866.h"
+
+namespace {
+
+using CalcReportTest = AnalysisTest;
+
+struct PrincipalRow {
+    Real32 d1, d2, angle;
+    Real32 j1, j2, angleJ1;
+};
+
+TEST_F(CalcReportTest, PrincipalAxesOfTurnedRectangles)
+{
+    // The J1 axis of a tall rectangle is its own x axis, so it turns with the profile; the angle is
+    // kept within (-90, 90], so a turn of 120 reads -60 and a wide rectangle's J1 axis is +90.
+    const PrincipalRow rows[] = {
+        {10, 20, 0, 6666.667f, 1666.667f, 0},    {10, 20, 30, 6666.667f, 1666.667f, 30},
+        {10, 20, -30, 6666.667f, 1666.667f, -30}, {10, 20, 120, 6666.667f, 1666.667f, -60},
+        {20, 10, 0, 6666.667f, 1666.667f, 90},
+    };
+    CalcResultRecord r;
+    for (const PrincipalRow &row : rows) {
+        SCOPED_TRACE(row.angle);
+        PROF_START();
+        PutProfile(KIND_RECTANGLE, 0, 0, row.angle, row.d1, row.d2);
+        CALC_SECTION("r.ZEL", &r);
+        EXPECT_NEAR(r.J1, row.j1, 0.02);
+        EXPECT_NEAR(r.J2, row.j2, 0.02);
+        EXPECT_NEAR(r.AngleJ1, row.angleJ1, 1e-4);
+        EXPECT_NEAR(r.I1, std::sqrt(6666.667 / 200), 1e-4);
+        EXPECT_NEAR(r.I2, std::sqrt(1666.667 / 200), 1e-4);
+        EXPECT_NEAR(r.Ix * r.Ix + r.Iy * r.Iy, r.I1 * r.I1 + r.I2 * r.I2, 1e-3);
+    }
+}
+
+TEST_F(CalcReportTest, ExtremeStressesOverTheOutlineAreNotAlwaysTheDiagramsValues)
+{
+    CalcResultRecord r;
+    // A far bolt carries the diagram's lower value but has no stress of its own in the section.
+    PutProfile(KIND_RECTANGLE, 0, 0, 0, 10, 20);
+    PutProfile(KIND_BOLT, 100, -50, 0, 4, 0, 10);
+    LoadCase = {1000, 0, 0, 0, 0};
+    CALC_SECTION("bolt.ZEL", &r);
+    ASSERT_TRUE(r.HasFibres);
+    EXPECT_LT(r.Stress.SigmaAtWMin, -11);
+    EXPECT_FLOAT_EQ(r.SigmaMin.Sigma, -1.5f);
+    EXPECT_EQ(r.SigmaMin.X, 0); // the first point found at the lower edge
+    EXPECT_EQ(r.SigmaMin.Y, 0);
+    EXPECT_FLOAT_EQ(r.SigmaMax.Sigma, 1.5f);
+    EXPECT_EQ(r.SigmaMax.X, 10);
+    EXPECT_EQ(r.SigmaMax.Y, 20);
+
+    // Under the vertical fallback the lower fibre carries the greater stress.
+    PROF_START();
+    PutProfile(KIND_RECTANGLE, 0, 0, 0, 10, 20);
+    LoadCase = {-1000, 0, 0, 0, 0};
+    CALC_SECTION("down.ZEL", &r);
+    EXPECT_FLOAT_EQ(r.Stress.SigmaAtWMin, 1.5f);
+    EXPECT_FLOAT_EQ(r.SigmaMax.Sigma, 1.5f);
+    EXPECT_FLOAT_EQ(r.SigmaMin.Sigma, -1.5f);
+
+    // Bolts only: no outline point with area.
+    PROF_START();
+    PutProfile(KIND_BOLT, 0, 0, 0, 4, 0, 10);
+    CALC_SECTION("bolts.ZEL", &r);
+    EXPECT_FALSE(r.HasFibres);
+    EXPECT_EQ(r.J1, 0);
+    EXPECT_EQ(r.Ix, 0);
+}
+
+TEST_F(CalcReportTest, TableAlignsNamesAndValues)
+{
+    PutProfile(KIND_RECTANGLE, 0, 0, 0, 10, 20);
+    LoadCase = {1000, 0, 0, 0, 0};
+    CalcResultRecord r;
+    CALC_SECTION("сечение.ZEL", &r);
+    const std::string expected = "сечение.ZEL\n"
+                                 "  Count                      1  profiles\n"
+                                 "  Mx                      1000  load case\n"
+                                 "  My                         0\n"
+                                 "  N                          0\n"
+                                 "  Xf                         0  point where N acts\n"
+                                 "  Yf                         0\n"
+                                 "  Area                     200  Площадь сечения\n"
+                                 "  Xt                         5  centroid\n"
+                                 "  Yt                        10\n"
+                                 "  Jx                  6666.666  about the centroidal axes\n"
+                                 "  Jy                  1666.667\n"
+                                 "  Jxy                        0\n"
+                                 "  Alpha                      0  rad, a principal axis\n"
+                                 "  J1                  6666.666  principal moments\n"
+                                 "  J2                  1666.667\n"
+                                 "  AngleJ1                    0  deg, J1 axis from +x\n"
+                                 "  ix                  5.773502  radii of gyration\n"
+                                 "  iy                  2.886751\n"
+                                 "  i1                  5.773502\n"
+                                 "  i2                  2.886751\n"
+                                 "  DirX                       1  neutral line\n"
+                                 "  DirY                       0\n"
+                                 "  SigmaAtWMin             -1.5  extreme fibres across it\n"
+                                 "  SigmaAtWMax              1.5\n"
+                                 "  UMin                      -5  extents from the centroid\n"
+                                 "  UMax                       5\n"
+                                 "  WMin                     -10\n"
+                                 "  WMax                      10\n"
+                                 "  DiagramSize               10\n"
+                                 "  DiagramScale        13.33333\n"
+                                 "  SigmaMin                -1.5  at (0, 0)\n"
+                                 "  SigmaMax                 1.5  at (10, 20)\n";
+    EXPECT_EQ(CALC_TABLE(r), expected);
+
+    EXPECT_EQ(CALC_NUMBER(-0.0f), "0");
+    EXPECT_EQ(CALC_NUMBER(1.5e9f), "1.5e+09");
+    EXPECT_EQ(CALC_NUMBER(-2.5e-7f), "-2.5e-07");
+}
+
+TEST_F(CalcReportTest, JsonHoldsTheStoredValuesExactly)
+{
+    PutDefault(KIND_IBEAM, 0, 0, 20);
+    LoadCase = {300, -200, 50, 1, 2};
+    CalcResultRecord r;
+    CALC_SECTION("beam.ZEL", &r);
+    const std::string text = CALC_JSON(r);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    const nlohmann::json j = nlohmann::json::parse(text);
+    EXPECT_EQ(j["file"], "beam.ZEL");
+    EXPECT_EQ(j["Count"], 1);
+    // Each real reads back as the very 32-bit value computed.
+    EXPECT_EQ(static_cast<Real32>(j["Area"].get<double>()), r.Props.Area);
+    EXPECT_EQ(static_cast<Real32>(j["Jxy"].get<double>()), r.Props.Jxy);
+    EXPECT_EQ(static_cast<Real32>(j["AngleJ1"].get<double>()), r.AngleJ1);
+    EXPECT_EQ(static_cast<Real32>(j["SigmaAtWMax"].get<double>()), r.Stress.SigmaAtWMax);
+    EXPECT_EQ(static_cast<Real32>(j["SigmaMin"]["Sigma"].get<double>()), r.SigmaMin.Sigma);
+    EXPECT_EQ(static_cast<Real32>(j["SigmaMin"]["X"].get<double>()), r.SigmaMin.X);
+    EXPECT_NE(j["Jxy"].get<double>(), 0);
+    EXPECT_EQ(j.size(), 33u);
+
+    PROF_START();
+    CALC_SECTION("\xff.ZEL", &r); // not UTF-8: written with a replacement character
+    const nlohmann::json empty = nlohmann::json::parse(CALC_JSON(r));
+    EXPECT_TRUE(empty["SigmaMin"].is_null());
+    EXPECT_EQ(empty["file"], "\xEF\xBF\xBD.ZEL");
+}
+
+// A directory of its own for the files of one test, removed at the end.
+class CalcFileTest : public AnalysisTest {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = std::filesystem::temp_directory_path() /
+              ("kremika-calc-" + std::string(test) + "-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(dir);
+        AnalysisTest::TearDown();
+    }
+    std::string Write(const std::string &name, const std::string &cp866)
+    {
+        const std::filesystem::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << cp866;
+        return p.string();
+    }
+};
+
+// A profile-set file of one rectangle 10 x 20 and the load case Mx 1000.
+std::string RectangleFile()
+{
+    return Cp866("Прямоугольник\r\n  0\r\n Профилей\r\n       1\r\n I      X\r\n"
+                 "  1    0.000    0.000    0.000   1   0 10.000 20.000  0.000  0.000  0.000  0.000  2.000 45.000\r\n"
+                 "       1000.0          0.0    0.000    0.000    0.000\r\n");
+}
+
+TEST_F(CalcFileTest, LoadsGoodFilesAndNamesTheLineOfABadOne)
+{
+    CalcResultRecord r;
+    std::string error;
+    const std::string good = Write("RECT.ZEL", RectangleFile());
+    ASSERT_TRUE(CALC_FILE(good, &r, &error)) << error;
+    EXPECT_EQ(r.File, good);
+    EXPECT_EQ(r.Count, 1);
+    EXPECT_FLOAT_EQ(r.Props.Area, 200);
+    EXPECT_FLOAT_EQ(r.Stress.SigmaAtWMax, 1.5f);
+
+    // A token that is not a number on line 6: the message names the file and the line, and the
+    // section loaded before stays.
+    std::string bad = RectangleFile();
+    bad.replace(bad.find("10.000"), 6, "1O.000");
+    const std::string badName = Write("BAD.ZEL", bad);
+    EXPECT_FALSE(CALC_FILE(badName, &r, &error));
+    EXPECT_EQ(error.rfind(badName + ": line 6: ", 0), 0u) << error;
+    EXPECT_EQ(ProfileTable.Count, 1);
+    EXPECT_FLOAT_EQ(ProfileTable.D1[1], 10);
+
+    const std::string missing = (dir / "NONE.ZEL").string();
+    EXPECT_FALSE(CALC_FILE(missing, &r, &error));
+    EXPECT_EQ(error.rfind(missing + ": ", 0), 0u) << error;
+    EXPECT_GT(error.size(), missing.size() + 2);
+
+    // A name that CP866 cannot hold is refused before anything is opened.
+    const std::string foreign = Write("\u540d.ZEL", RectangleFile());
+    EXPECT_FALSE(CALC_FILE(foreign, &r, &error));
+    EXPECT_EQ(error.rfind(foreign + ": ", 0), 0u) << error;
+}
+
+} // namespace
