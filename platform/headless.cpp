@@ -40,8 +40,8 @@ struct HeadlessRecord {
 };
 
 // Until configured: no script, the default size and clock, no bound.
-HeadlessRecord Headless = {HeadlessOptions{}, std::string(), {}, 0, 0, 0, false, 0, 0, 0, {}, HeadlessOptions{}.clockStart,
-                           std::chrono::steady_clock::time_point(), false};
+HeadlessRecord Headless = {HeadlessOptions{}, std::string(), {}, 0, 0, 0, false, 0, 0, 0, {},
+                           HeadlessOptions{}.clockStart, std::chrono::steady_clock::time_point(), false};
 
 [[noreturn]] void EndRun(const char *why)
 {
