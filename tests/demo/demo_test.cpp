@@ -1,0 +1,84 @@
+// The demonstration run end to end: the built program on the headless presenter, driven by a key
+// script, its shots compared pixel for pixel with the references.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/golden.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string err;
+};
+
+// Runs kremika headless in its own folder with the given script text and extra arguments.
+RunResult RunKremika(const fs::path &dir, const std::string &script, const std::string &args = "")
+{
+    fs::create_directories(dir);
+    std::ofstream(dir / "run.keys") << script;
+    const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(KREMIKA_BINARY_DIR) +
+                            "/kremika' --headless --keys run.keys " + args + " 2>stderr.txt";
+    const int status = std::system(cmd.c_str());
+    std::stringstream err;
+    err << std::ifstream(dir / "stderr.txt").rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err.str()};
+}
+
+std::string ReadFile(const std::string &path)
+{
+    std::stringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+}
+
+class DemoRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("kremika-demo-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(DemoRun, FontSheetAndNumberEntryMatchTheReferences)
+{
+    const RunResult r = RunKremika(dir, ReadFile(TestDataPath("demo/demo.keys")));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("key script ended"), std::string::npos) << r.err;
+    for (const char *shot : {"font_sheet", "number_entry", "number_done"})
+        EXPECT_TRUE(PngMatchesGolden(std::string("demo/golden/") + shot + ".png",
+                                     (dir / (std::string(shot) + ".png")).string()));
+}
+
+TEST_F(DemoRun, BadScriptsAreRefusedBeforeTheRun)
+{
+    struct Case {
+        const char *script;
+        const char *where;
+    };
+    const Case cases[] = {
+        {"12\n  <Enterr>", "2:3"},
+        {"<Move 10;20>", "1:7"},
+        {"a b\n€", "2:1"},
+    };
+    for (const Case &c : cases) {
+        const RunResult r = RunKremika(dir, c.script);
+        EXPECT_EQ(r.exitCode, 64) << c.script;
+        EXPECT_NE(r.err.find(c.where), std::string::npos) << c.script << " -> " << r.err;
+        EXPECT_FALSE(fs::exists(dir / "font_sheet.png"));
+    }
+}
