@@ -1,6 +1,6 @@
 // The full redraw of a section of 50 profile outlines, each followed by a group the size of its
-// hatching, with the tripod and the grid, on the windowed device over the memory surface at 640 x 480
-// and 1920 x 1080; reported per redraw and per lit pixel of the picture.
+// hatching, with the aids over it, on the windowed device over the memory surface at 640 x 480 and
+// 1920 x 1080; reported per redraw and per lit pixel of the picture.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
