@@ -48,10 +48,10 @@ TEST(Hooks, UndefinedSlotsShowTheirNameAndTakeOneKey)
         {"Не определена процедура WID_DELLAST", [] { WID_DELLAST(); }, "\r\r", 1},
         {"Не определена процедура WID_GRAN",
          [] {
-             Real32 box[4] = {0, 0, 0, 0};
+             Real32 box[4] = {1, 2, 3, 4};
              WID_GRAN(&box[0], &box[1], &box[2], &box[3]);
-             for (Real32 v : box)
-                 EXPECT_EQ(v, 0.0f) << "the default leaves the box as the caller started it";
+             for (int k = 0; k < 4; k++)
+                 EXPECT_EQ(box[k], k + 1.0f) << "the default leaves the box as the caller started it";
          },
          "x", 1},
         // an extended key goes with its scan code, which would otherwise reach the caller as "H"
