@@ -146,6 +146,12 @@ TEST_F(ReplayPixels, AKeyQueuedBeforehandStaysAndNothingIsDrawn)
     EXPECT_EQ(Lit().size(), 21u);
 }
 
+// The four values of a box, for comparisons.
+std::vector<Real32> Box(const ExtentsRecord &e)
+{
+    return {e.xmin, e.ymin, e.xmax, e.ymax};
+}
+
 TEST_F(Replay, FlushDispatchesOnTheOutputMode)
 {
     struct Case {
@@ -164,17 +170,10 @@ TEST_F(Replay, FlushDispatchesOnTheOutputMode)
         Recording.calls.clear();
         BUF_FLUSH();
         EXPECT_EQ(!CallTrace().empty(), c.draws) << c.mode;
-        const bool widened = Extents.xmin == 0 && Extents.ymin == 0 && Extents.xmax == 10 && Extents.ymax == 20;
-        const bool kept = Extents.xmin == -1 && Extents.ymin == -2 && Extents.xmax == 3 && Extents.ymax == 4;
-        EXPECT_EQ(widened, c.widens) << c.mode;
-        EXPECT_EQ(kept, !c.widens) << c.mode;
+        const std::vector<Real32> widened = {0, 0, 10, 20}, kept = {-1, -2, 3, 4};
+        EXPECT_EQ(Box(Extents), c.widens ? widened : kept) << c.mode;
     }
-}
-
-// The four values of a box, for comparisons.
-std::vector<Real32> Box(const ExtentsRecord &e)
-{
-    return {e.xmin, e.ymin, e.xmax, e.ymax};
+    OutputMode = 0;
 }
 
 TEST_F(Replay, ExtentsTakeEveryPointAndTheFourthLabelCorner)
