@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "device/graphics_device.h"
+#include "geometry/replay.h"
 #include "toolkit/screen.h"
 #include "toolkit/toolkit_start.h"
+#include "view/pen.h"
 #include "view/projection.h"
 #include "view/redraw.h"
 #include "view/view_state.h"
@@ -101,6 +103,7 @@ void WID_START(void)
     WID_GRAN = UndefinedGran;
     WID_CURSOR_SHAPE = WID_CROSSHAIR;
     ViewState.Layout = 1;
+    WID_PEN_START();
 }
 
 void WID_RESET(void)
@@ -127,6 +130,7 @@ void WID_RESET(void)
     vs.AxesOn = 1;
     vs.PlaneFrameOn = 0;
     vs.GridOn = 1;
+    PlotPen = 15;
 }
 
 void WID_CROSSHAIR(Real32 a, Real32 b, Real32 c)

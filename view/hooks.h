@@ -21,9 +21,10 @@ extern void (*WID_CURSOR_SHAPE)(Real32 a, Real32 b, Real32 c);
 
 // Tells the user that the named slot holds no procedure and waits for one key, which is dropped.
 void WID_UNDEFINED(const char *name);
-// The library start: the rotation step of 15 degrees, every slot at its default, layout 1.
+// The library start: the rotation step of 15 degrees, every slot at its default, layout 1, the pen
+// of the projected moves at its start.
 void WID_START(void);
-// The default WID_INIT: opens the screen and gives ViewState its starting values.
+// The default WID_INIT: opens the screen and gives ViewState its starting values; the plot pen 15.
 void WID_RESET(void);
 // The default cursor image: a dashed crosshair along the work plane's axes through (a, b, c), with a
 // stem down to the plane when c is not 0, in exclusive-or.
