@@ -8,7 +8,11 @@
 #include "device/graphics_device.h"
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
+#include "view/commands.h"
+#include "view/grid.h"
+#include "view/redraw.h"
 #include "view/view_state.h"
+#include "view/views.h"
 
 Text MenuItems[MENU_ITEMS];
 MenuButtonTableRecord MenuButtons = {{}, -1, 0};
@@ -20,7 +24,29 @@ constexpr size_t VALUE_MAX = 16;
 // The letter buttons, left to right.
 constexpr char LETTER_KEYS[] = "FPLAMSNTWQJ;";
 constexpr int LETTER_COUNT = sizeof LETTER_KEYS - 1;
+constexpr KeyCode KEY_CTRL_B = 2;
+constexpr KeyCode KEY_CTRL_D = 4;
 constexpr KeyCode KEY_CTRL_E = 5;
+constexpr KeyCode KEY_TAB = 9;
+constexpr KeyCode KEY_CTRL_N = 14;
+constexpr KeyCode KEY_CTRL_Q = 17;
+constexpr KeyCode KEY_CTRL_R = 18;
+constexpr KeyCode KEY_CTRL_V = 22;
+constexpr KeyCode KEY_CTRL_Z = 26;
+
+// The keys a waiting menu hands to the view commands. Ctrl-E is not among them: it points like the
+// space bar, and over no button it goes back to the caller.
+constexpr KeyCode VIEW_COMMAND_KEYS[] = {
+    'B', 'b', KEY_CTRL_B, 'R', 'r', KEY_CTRL_R, KEY_CTRL_N, 'Z', 'z', 'V', 'v', KEY_CTRL_V, 'G', 'g', 'E', 'e',
+    KEY_CTRL_D, KEY_CTRL_Z, ';', '.', '>', ',', '<', KEY_TAB, '!', '@', '$', KEY_CTRL_Q,
+};
+
+// Scan codes of the extended keys the menu acts on.
+enum : int16_t {
+    SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_DOWN = 80, SCAN_PGDN = 81,
+    SCAN_CTRL_LEFT = 115, SCAN_CTRL_RIGHT = 116, SCAN_CTRL_UP = 141, SCAN_CTRL_DOWN = 145,
+    SCAN_SHIFT_UP = 152, SCAN_SHIFT_LEFT = 155, SCAN_SHIFT_RIGHT = 157, SCAN_SHIFT_DOWN = 160,
+};
 
 Text Cut(const Text &t, size_t n)
 {
@@ -67,6 +93,56 @@ int ButtonAt(int16_t x, int16_t y)
             return i;
     }
     return -1;
+}
+
+bool IsViewCommand(KeyCode key)
+{
+    for (const KeyCode k : VIEW_COMMAND_KEYS)
+        if (k == key)
+            return true;
+    return false;
+}
+
+// The arrows and the Ctrl+arrows of one direction, and what they do: in ArrowMode 0 the arrows
+// shift and the Ctrl+arrows rotate, in ArrowMode 1 the other way round.
+struct ArrowKeysRecord {
+    int16_t plain, ctrl;
+    void (*shift)(void);
+    void (*rotate)(void);
+};
+const ArrowKeysRecord ARROW_KEYS[] = {
+    {SCAN_UP, SCAN_CTRL_UP, WID_SHIFT_UP, WID_TILT_UP},
+    {SCAN_DOWN, SCAN_CTRL_DOWN, WID_SHIFT_DOWN, WID_TILT_DOWN},
+    {SCAN_LEFT, SCAN_CTRL_LEFT, WID_SHIFT_LEFT, WID_TURN_LEFT},
+    {SCAN_RIGHT, SCAN_CTRL_RIGHT, WID_SHIFT_RIGHT, WID_TURN_RIGHT},
+};
+
+// Zoom, shift and rotation by an extended key; other codes do nothing.
+void ExtendedKey(int16_t code)
+{
+    if (code == SCAN_PGDN) {
+        WID_ZOOM_OUT();
+        return;
+    }
+    if (code == SCAN_PGUP) {
+        WID_ZOOM_IN();
+        return;
+    }
+    const bool arrowsShift = ViewState.ArrowMode == 0;
+    for (const ArrowKeysRecord &a : ARROW_KEYS) {
+        if (code == a.plain) {
+            (arrowsShift ? a.shift : a.rotate)();
+            return;
+        }
+        if (code == a.ctrl) {
+            (arrowsShift ? a.rotate : a.shift)();
+            return;
+        }
+    }
+    if (code == SCAN_SHIFT_DOWN || code == SCAN_SHIFT_RIGHT)
+        WID_SPIN_MINUS();
+    else if (code == SCAN_SHIFT_UP || code == SCAN_SHIFT_LEFT)
+        WID_SPIN_PLUS();
 }
 
 } // namespace
@@ -236,10 +312,30 @@ void MENU_HIT(KeyCode *key, int16_t *ext)
 void MENU_KEY(KeyCode *key)
 {
     GraphicsDevice.ShowMouse();
-    *key = GraphicsDevice.ReadKey();
+    const KeyCode read = GraphicsDevice.ReadKey();
+    *key = read;
     int16_t ext = 0;
     MENU_HIT(key, &ext);
     GraphicsDevice.HideMouse();
+
+    if (*key != 0) {
+        if (IsViewCommand(*key)) {
+            WID_COMMAND(*key);
+            if (*key != KEY_CTRL_Z)
+                *key = '0';
+        } else if (*key == 'X' || *key == 'x') {
+            WID_ASK_GRID_STEP(key);
+            *key = '0';
+        }
+        return;
+    }
+    // An extended key: a button gives its code itself, the keyboard sends it next.
+    const int16_t code = read != 0 ? ext : GraphicsDevice.ReadKeyRaw();
+    ExtendedKey(code);
+    // Every extended key, handled or not, leaves the window's view stored and the picture redrawn.
+    WID_STORE_VIEW(VIEW_WINDOW, ViewState.Layout);
+    WID_REDRAW();
+    *key = 0;
 }
 
 void MENU(int16_t n, KeyCode *key)
@@ -256,6 +352,10 @@ void MENU(int16_t n, KeyCode *key)
             break;
     }
     GraphicsDevice.SetColor(15);
+    // The caller draws on in copy mode with solid lines, whatever a command or a hook run from the
+    // menu left behind.
+    GraphicsDevice.SetWriteMode(0);
+    GraphicsDevice.SetLineStyle(0, 0, 1);
 }
 
 void COLOUR_SCHEME_DARK(void)
