@@ -83,6 +83,17 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        Start();
+    }
+    void TearDown() override
+    {
+        Stop();
+        std::filesystem::remove_all(dir);
+    }
+
+    // The designer's start, the menu's start, the picture hooks and a view that shows the picture.
+    void Start()
+    {
         StartDesigner(640, 480);
         MENU_START();
         MenuWatch = MenuWatchRecord{0, 0, GraphicsDevice.FillPoly};
@@ -94,11 +105,16 @@ protected:
         FitWorldWindow(-10, -10, 300, 150);
         WID_STORE_VIEW(VIEW_WINDOW, 1);
     }
-    void TearDown() override
+    void Stop()
     {
         BUF_SHUTDOWN();
         FreeStrokeFont();
-        std::filesystem::remove_all(dir);
+    }
+    // A case of a table that needs the start afresh.
+    void Restart()
+    {
+        Stop();
+        Start();
     }
 
     // From now on the keyboard and the pointer are the script's; shots land in the test's folder.
