@@ -1,5 +1,6 @@
 // The key dispatcher: the hooks it calls, the arrow modes, the window layouts with Tab and the group
-// walks, the stored-view dialogues, fit, depth and the work plane from the view.
+// walks, the stored-view dialogues, fit, window zoom, depth, the work plane from the view and the
+// colour scheme.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -393,4 +394,47 @@ TEST_F(ViewCommands, DepthRedrawsTheAidsAtTheNewPlane)
         EXPECT_EQ(differ, 0u) << "grid " << c.gridOn << ", frame " << c.frameOn << ", text " << c.text;
         EXPECT_GT(moved, 20u) << "the aid stands elsewhere at the new depth";
     }
+}
+
+TEST_F(ViewCommands, WindowZoomFitsTheRectangleOfTwoCorners)
+{
+    const std::string right("\0M", 2), up("\0H", 2);
+    struct Case {
+        std::string keys;
+        bool zoomed;
+    };
+    // the first corner two steps right and one up of the origin, the second five right and three up
+    // of it: the rectangle (20, 10)-(70, 40)
+    const std::string first = right + right + up, second = right + right + right + right + right + up + up + up;
+    const Case cases[] = {
+        {first + " " + second + " ", true}, {first + " " + second + "a", true},
+        {first + "a" + second + "\r", false}, {first + " " + second + "\x1b", false},
+        {first + " " + second + "[", false},  {first + " " + second + "]", false},
+        {first + "\x1b", false},              {first + "]", false},
+    };
+    for (const Case &c : cases) {
+        ViewState.ScaleX = ViewState.ScaleY = ViewState.ScaleZ = 1;
+        ViewState.ShiftX = ViewState.ShiftY = 0;
+        ViewState.Aspect = 1;
+        ViewState.LastPoint = WorldPointRecord{0, 0, 0};
+        WID_LAYOUT(1);
+        WID_STORE_VIEW(VIEW_WINDOW, 1);
+        QueueKeys(c.keys);
+        DrawLog.clear();
+        WID_COMMAND('z');
+        EXPECT_EQ(ViewState.ShiftX, c.zoomed ? 45.0f : 0.0f) << c.zoomed << c.keys.back();
+        EXPECT_EQ(ViewState.ShiftY, c.zoomed ? 25.0f : 0.0f);
+        EXPECT_FLOAT_EQ(ViewState.ScaleX, c.zoomed ? 50.0f / (640 - 7) : 1.0f) << "the width decides";
+        EXPECT_EQ(ViewState.WindowViews[1].shiftX, ViewState.ShiftX) << "stored when zoomed";
+        EXPECT_EQ(DrawnLayouts().size(), c.zoomed ? 1u : 0u);
+    }
+}
+
+TEST_F(ViewCommands, SemicolonTogglesTheColourScheme)
+{
+    const int16_t dark = ColourScheme.text;
+    WID_COMMAND(';');
+    EXPECT_NE(ColourScheme.text, dark);
+    WID_COMMAND(';');
+    EXPECT_EQ(ColourScheme.text, dark);
 }
