@@ -9,8 +9,10 @@
 #include "toolkit/stroke_font.h"
 #include "toolkit/text866.h"
 #include "toolkit/toolkit_start.h"
+#include "view/cursor.h"
 #include "view/grid.h"
 #include "view/hooks.h"
+#include "view/menu.h"
 #include "view/projection.h"
 #include "view/redraw.h"
 #include "view/view_state.h"
@@ -112,6 +114,20 @@ void GroupWalk(void (*action)(void))
     }
     WID_LAYOUT(g);
     action();
+}
+
+// The window zoom: the rectangle of two corners fills the window. Enter (a right click), Esc, "["
+// or "]" at either corner give it up; a left click, the space bar or any other key takes it.
+void WindowZoom(void)
+{
+    Real32 umin = 0, vmin = 0, umax = 0, vmax = 0;
+    KeyCode key = ' ';
+    WID_WINDOW_SELECT(&umin, &vmin, &umax, &vmax, &key);
+    if (key == 13 || key == 27 || key == '[' || key == ']')
+        return;
+    FitWorldWindow(umin, vmin, umax, vmax);
+    WID_STORE_VIEW(VIEW_WINDOW, ViewState.Layout);
+    WID_REDRAW();
 }
 
 // The work plane becomes the view plane through the world origin.
@@ -400,6 +416,10 @@ void WID_COMMAND(KeyCode key)
         WID_OVERLAY();
         WID_REDRAW();
         break;
+    case 'Z':
+    case 'z':
+        WindowZoom();
+        break;
     case 'V':
     case 'v':
         WID_RECALL_VIEW();
@@ -444,6 +464,9 @@ void WID_COMMAND(KeyCode key)
         break;
     case '<':
         ArrowsRotate(ROTATION_STEP_FINE);
+        break;
+    case ';':
+        COLOUR_SCHEME_TOGGLE();
         break;
     case KEY_CTRL_Z:
         WID_CTRLZ();
