@@ -40,6 +40,27 @@ TEST_F(MenuScreen, ThreeItemsIgnoreTheDigitsAndClicksBeyondThem)
     EXPECT_EQ(MenuWatch.redraws, 0);
 }
 
+TEST_F(MenuScreen, ItemCountsOutsideOneToNine)
+{
+    struct Case {
+        int16_t n;
+        const char *script;
+        KeyCode expected;
+        int draws;
+    };
+    const Case cases[] = {
+        {0, "1 9 q", 'q', 3},   // no item to choose
+        {-3, "5 <Enter>", 13, 2},
+        {12, "9", '9', 1},      // nine items drawn, every digit an item
+    };
+    for (const Case &c : cases) {
+        Play(c.script);
+        MenuWatch.panelFills = 0;
+        EXPECT_EQ(RunMenu(c.n), c.expected) << c.n;
+        EXPECT_EQ(PanelDraws(), c.draws) << c.n;
+    }
+}
+
 TEST_F(MenuScreen, KeysAndClicksThatEndTheMenu)
 {
     struct Case {
@@ -219,6 +240,10 @@ TEST_F(MenuScreen, ViewCommandsRunAndTheMenuWaitsAgain)
         // the grid step: the entry and the "SETKA" prompt each clear the band
         {"X 5 <Enter>", 6, 0, [] { return ViewState.GridStep == 5 && ViewState.CursorStepX == 5; }},
         {"x <Esc>", 5, 0, [] { return ViewState.GridStep == 10; }},
+        // window zoom from the "Z" button: two corners, or Esc at the first, each corner's prompt
+        // clearing the band
+        {"<LClick 591,469> <LClick 100,100> <LClick 300,300>", 6, 1, [] { return ViewState.ShiftX != 145; }},
+        {"z <Esc>", 5, 0, [] { return ViewState.ShiftX == 145; }},
         // Ctrl-D: the undefined hook tells so and drops one key
         {"<C-d> 9", 5, 0, [] { return true; }},
     };
@@ -239,7 +264,7 @@ TEST_F(MenuScreen, EveryExitLeavesThePointerFreeCopyModeAndSolidLines)
         "<LClick 390,430>",
         // after a command or a dialogue
         "x 5 <Enter> 1", "x <Esc> 1", "<C-v> 3 1", "V 0 q 1", "g <Esc> 1", "<C-d> 9 1", "<PgDn> 1", "R 1",
-        "; 1",
+        "; 1", "Z <Esc> 1", "Z <LClick 100,100> <RClick 300,300> 1",
     };
     for (const char *e : exits) {
         Play(std::string(e) + " <Shot exit.png> k");
