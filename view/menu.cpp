@@ -73,7 +73,9 @@ Text ValueText(Real32 x, int16_t w, int16_t d)
         if (s.size() <= VALUE_MAX)
             return s;
     } else {
-        for (int decimals = d; decimals >= 0; decimals--) {
+        // more decimals than the 16 characters hold can never fit
+        for (int decimals = d < static_cast<int>(VALUE_MAX) ? d : static_cast<int>(VALUE_MAX); decimals >= 0;
+             decimals--) {
             const Text s = FormatFixed(x, width, decimals);
             if (s.size() <= VALUE_MAX)
                 return s;

@@ -33,6 +33,7 @@ TEST_F(MenuScreen, ItemsAreCutAndValuesStandAtTheColumnsEnd)
         // so do decimals that would not fit, and a number too long for 16 takes an exponent
         {"J", 123456789.0f, 3, 9, "J" + std::string(7, ' ') + "123456792.000000"},
         {"J", 1e20f, 3, 3, "J" + std::string(8, ' ') + "1.000000020E+20"},
+        {"J", 0.125f, 3, 32767, "J" + std::string(7, ' ') + "0.12500000000000"},
         // the item stays cut at 50 characters
         {"Очень длинное название пункта меню с числом", 7.0f, 10, 2,
          "Очень длинное название пункта меню с числом      7"},
