@@ -37,8 +37,8 @@ constexpr KeyCode KEY_CTRL_Z = 26;
 // The keys a waiting menu hands to the view commands. Ctrl-E is not among them: it points like the
 // space bar, and over no button it goes back to the caller.
 constexpr KeyCode VIEW_COMMAND_KEYS[] = {
-    'B', 'b', KEY_CTRL_B, 'R', 'r', KEY_CTRL_R, KEY_CTRL_N, 'Z', 'z', 'V', 'v', KEY_CTRL_V, 'G', 'g', 'E', 'e',
-    KEY_CTRL_D, KEY_CTRL_Z, ';', '.', '>', ',', '<', KEY_TAB, '!', '@', '$', KEY_CTRL_Q,
+    'B', 'b', KEY_CTRL_B, 'R', 'r', KEY_CTRL_R, KEY_CTRL_N, 'Z', 'z', 'V', 'v', KEY_CTRL_V,
+    'G', 'g', 'E', 'e', KEY_CTRL_D, KEY_CTRL_Z, ';', '.', '>', ',', '<', KEY_TAB, '!', '@', '$', KEY_CTRL_Q,
 };
 
 // Scan codes of the extended keys the menu acts on.
@@ -237,7 +237,8 @@ void MENU_DRAW_BUTTON(int16_t i)
         return;
     const MenuButtonRecord &button = MenuButtons.button[i];
     const int16_t x1 = button.left, x2 = button.right;
-    const int16_t y1 = Int16(button.top - ViewState.DrawHeight), y2 = Int16(button.bottom - ViewState.DrawHeight);
+    const int16_t y1 = Int16(button.top - ViewState.DrawHeight);
+    const int16_t y2 = Int16(button.bottom - ViewState.DrawHeight);
     // In the light scheme the edges stand one pixel inside the rectangle.
     const int16_t e = ColourScheme.text == 0 ? 1 : 0;
     GraphicsDevice.SetColor(ColourScheme.lightEdge);
@@ -258,7 +259,8 @@ void MENU_DRAW(void)
     ClearMessageArea();
     const int16_t P = TextMetrics.PanelHeight, L = TextMetrics.LineHeight, C = TextMetrics.ColumnWidth;
     GraphicsDevice.SetColor(ColourScheme.panel);
-    const ScreenPoint band[5] = {{0, 0}, {ViewState.ScreenWidth, 0}, {ViewState.ScreenWidth, P}, {0, P}, {0, 0}};
+    const int16_t W = ViewState.ScreenWidth;
+    const ScreenPoint band[5] = {{0, 0}, {W, 0}, {W, P}, {0, P}, {0, 0}};
     GraphicsDevice.FillPoly(-4, band);
     for (int16_t i = 0; i <= MenuButtons.last; i++)
         MENU_DRAW_BUTTON(i);
@@ -290,8 +292,8 @@ void MENU_DRAW(void)
         line += ' ';
         line += MenuItems[i];
         const MenuButtonRecord &item = MenuButtons.button[i];
-        DrawText(line, Int16(item.left + 1), Int16(item.bottom - ViewState.DrawHeight - 5), TextMetrics.TextSize,
-                 TextMetrics.CharWidth);
+        DrawText(line, Int16(item.left + 1), Int16(item.bottom - ViewState.DrawHeight - 5),
+                 TextMetrics.TextSize, TextMetrics.CharWidth);
     }
     ClipToInsetViewport();
     GraphicsDevice.SetColor(15);
