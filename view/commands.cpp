@@ -70,9 +70,13 @@ void ScaleAll(RealX factor)
     vs.ScaleZ = static_cast<Real32>(vs.ScaleZ * factor);
 }
 
+// A shift that would leave the 32-bit range is refused, as the zoom is, so the projection stays
+// defined however long a shift key is held at the widest zoom.
 void ShiftBy(Real32 *shift, int16_t pixels, Real32 scale, int sign)
 {
-    *shift = static_cast<Real32>(*shift + sign * static_cast<RealX>(pixels) * scale);
+    const Real32 moved = static_cast<Real32>(*shift + sign * static_cast<RealX>(pixels) * scale);
+    if (std::isfinite(moved))
+        *shift = moved;
 }
 
 // The prompt of a view dialogue, shown in the band cleared first, with the thumbnails of a kind.
