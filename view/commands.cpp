@@ -1,5 +1,5 @@
-// The view commands: the key dispatcher, rotation, the stored-view and depth dialogues, fit, zoom,
-// shift, the window layouts with their walks, and the arrow modes.
+// The view commands: the key dispatcher, rotation, the stored-view and depth dialogues, fit, window
+// zoom, zoom, shift, the window layouts with their walks, and the arrow modes.
 #include "view/commands.h"
 
 #include <cmath>
@@ -62,17 +62,22 @@ constexpr int16_t QUAD_FIRST = 4, QUAD_LAST = 7;
 // The colour in which the redraw lays the work-plane frame over the picture.
 constexpr int16_t FRAME_COLOUR = 15;
 
-void ScaleAll(RealX factor)
+// The three scales multiplied (out) or divided (in) by one zoom step.
+void ScaleAll(bool out)
 {
     ViewStateRecord &vs = ViewState;
-    vs.ScaleX = static_cast<Real32>(vs.ScaleX * factor);
-    vs.ScaleY = static_cast<Real32>(vs.ScaleY * factor);
-    vs.ScaleZ = static_cast<Real32>(vs.ScaleZ * factor);
+    Real32 *scales[3] = {&vs.ScaleX, &vs.ScaleY, &vs.ScaleZ};
+    for (Real32 *s : scales)
+        *s = static_cast<Real32>(out ? *s * ZOOM_FACTOR : *s / ZOOM_FACTOR);
 }
 
+// A shift that would leave the 32-bit range is refused, as the zoom is, so the projection stays
+// defined however long a shift key is held at the widest zoom.
 void ShiftBy(Real32 *shift, int16_t pixels, Real32 scale, int sign)
 {
-    *shift = static_cast<Real32>(*shift + sign * static_cast<RealX>(pixels) * scale);
+    const Real32 moved = static_cast<Real32>(*shift + sign * static_cast<RealX>(pixels) * scale);
+    if (std::isfinite(moved))
+        *shift = moved;
 }
 
 // The prompt of a view dialogue, shown in the band cleared first, with the thumbnails of a kind.
@@ -232,14 +237,14 @@ void WID_ZOOM_OUT(void)
     // Written so that a scale that is not a number is left alone too.
     if (!(ViewState.ScaleX < ZOOM_OUT_LIMIT))
         return;
-    ScaleAll(ZOOM_FACTOR);
+    ScaleAll(true);
 }
 
 void WID_ZOOM_IN(void)
 {
     if (!(ViewState.ScaleX > ZOOM_IN_LIMIT))
         return;
-    ScaleAll(1 / ZOOM_FACTOR);
+    ScaleAll(false);
 }
 
 void WID_SHIFT_LEFT(void)

@@ -1,5 +1,6 @@
 // The zoom and shift rules and the rotations about the screen axes.
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,15 @@ TEST_F(ViewCommands, ShiftsMoveThePictureTheWayOfTheKey)
         WID_PROJECT(30, 40, 0, &x1, &y1);
         EXPECT_EQ(x1 - x0, c.dx * 160) << c.dx << ", " << c.dy;
         EXPECT_EQ(y1 - y0, c.dy * 105) << c.dx << ", " << c.dy;
+
+        // at the widest zoom, a shift that would run out of the 32-bit range is refused
+        const Real32 edge = std::numeric_limits<Real32>::max();
+        SetScales(1.4e30f, 1.4e30f, 1.4e30f);
+        ViewState.ShiftX = static_cast<Real32>(-c.dx) * edge; // the picture moves against the shift
+        ViewState.ShiftY = static_cast<Real32>(c.dy) * edge;
+        c.shift();
+        EXPECT_EQ(ViewState.ShiftX, static_cast<Real32>(-c.dx) * edge) << c.dx << ", " << c.dy;
+        EXPECT_EQ(ViewState.ShiftY, static_cast<Real32>(c.dy) * edge) << c.dx << ", " << c.dy;
     }
 }
 
