@@ -177,7 +177,7 @@ bool PointerMoved(const CursorRecord &cur, int16_t mx, int16_t my)
 enum WaitResult { WAIT_MOVED, WAIT_KEY, WAIT_CLICK };
 
 // Waits for a key, a pointer move or a click. The polls are the device's idle points, where a real
-// presenter sleeps on its events, so the loop costs no processor time.
+// presenter sleeps briefly on its events, so the loop costs next to no processor time.
 WaitResult Wait(CursorRecord *cur, KeyCode *ending)
 {
     for (;;) {
