@@ -177,7 +177,7 @@ bool PointerMoved(const CursorRecord &cur, int16_t mx, int16_t my)
 enum WaitResult { WAIT_MOVED, WAIT_KEY, WAIT_CLICK };
 
 // Waits for a key, a pointer move or a click. The polls are the device's idle points, where a real
-// presenter sleeps on its events, so the loop costs no processor time.
+// presenter sleeps briefly on its events, so the loop costs next to no processor time.
 WaitResult Wait(CursorRecord *cur, KeyCode *ending)
 {
     for (;;) {
@@ -278,7 +278,9 @@ void StepCursor(CursorRecord *cur, KeyCode code)
 }
 
 // Any other extended key: zoom and shift by the rules of the view commands (whatever ArrowMode
-// says), other codes nothing. The window's stored view is not written back here.
+// says), other codes nothing, then the redraw. In a layout of several windows the redraw loads the
+// window's stored view afresh, which would undo the zoom or shift at once: there the view is
+// written back first. The single window keeps its view through the redraw, and its slot is left.
 void ViewKey(KeyCode code)
 {
     switch (code) {
@@ -303,6 +305,8 @@ void ViewKey(KeyCode code)
     default:
         break;
     }
+    if (ViewState.Layout != 1)
+        WID_STORE_VIEW(VIEW_WINDOW, ViewState.Layout);
     WID_REDRAW();
 }
 
