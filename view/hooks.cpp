@@ -8,6 +8,8 @@
 #include "geometry/replay.h"
 #include "toolkit/screen.h"
 #include "toolkit/toolkit_start.h"
+#include "view/cursor.h"
+#include "view/menu.h"
 #include "view/pen.h"
 #include "view/projection.h"
 #include "view/redraw.h"
@@ -103,7 +105,10 @@ void WID_START(void)
     WID_GRAN = UndefinedGran;
     WID_CURSOR_SHAPE = WID_CROSSHAIR;
     ViewState.Layout = 1;
+    // the library's other modules start with it
     WID_PEN_START();
+    MENU_START();
+    WID_CURSOR_START();
 }
 
 void WID_RESET(void)
