@@ -63,10 +63,12 @@ int Length(const Text &t)
     return static_cast<int>(t.size());
 }
 
-// The band again: a repaint while a key was awaited may have left the device elsewhere.
-void BandViewport()
+// The band and its text colour again: a repaint while a key was awaited may have left the device
+// on the picture's clip and in another colour.
+void BackToTheBand()
 {
     GraphicsDevice.SetViewPort(0, ViewState.DrawHeight, ViewState.ScreenWidth, ViewState.ScreenHeight);
+    GraphicsDevice.SetColor(ColourScheme.text);
 }
 
 void DrawAt(const Text &t, int x, int baseline)
@@ -172,11 +174,11 @@ void LineEdit(const Text &prompt, Text *text)
         const KeyCode key = GraphicsDevice.ReadKeyRaw();
         if (key == 0) {
             const KeyCode scan = GraphicsDevice.ReadKeyRaw();
-            BandViewport();
+            BackToTheBand();
             ExtendedKey(&e, scan);
             continue;
         }
-        BandViewport();
+        BackToTheBand();
         if (key == KEY_ENTER)
             break;
         if (key == KEY_CTRL_A) {
