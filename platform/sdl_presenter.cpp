@@ -120,6 +120,22 @@ uint16_t VirtualKey(const SDL_Keysym &k)
     return PLAT_VK_OTHER;
 }
 
+// Holds the real pointer in the layer's confinement while the program captures it. A pointer outside
+// the window is left where it is until it comes in: taking it from another program's window would
+// be a move the person never made.
+void Confine(void)
+{
+    PlatRect r;
+    if (PlatConfinement(&r) && (SDL_GetWindowFlags(Win.window) & SDL_WINDOW_MOUSE_FOCUS) != 0) {
+        const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        SDL_SetWindowMouseRect(Win.window, &area);
+        SDL_SetWindowMouseGrab(Win.window, SDL_TRUE);
+    } else {
+        SDL_SetWindowMouseRect(Win.window, nullptr);
+        SDL_SetWindowMouseGrab(Win.window, SDL_FALSE);
+    }
+}
+
 void Push(const std::string &token)
 {
     if (!token.empty())
@@ -176,6 +192,9 @@ void Translate(const SDL_Event &e)
             break;
         case SDL_WINDOWEVENT_CLOSE:
             Push("<Close>");
+            break;
+        case SDL_WINDOWEVENT_ENTER:
+            Confine();
             break;
         default:
             break;
@@ -271,6 +290,7 @@ void IdleLine(void)
 void IdleUntilEvent(void)
 {
     Present();
+    PollEvents(); // also sends what the present asked of the window system before the line goes
     IdleLine();
     while (Win.fifo >= 0 && !LiveHasEvent()) {
         CheckTimeout();
@@ -424,15 +444,7 @@ void PointerChanged(void)
     if (Win.window == nullptr)
         return;
     SDL_ShowCursor(PlatCursorCount() >= 0 ? SDL_ENABLE : SDL_DISABLE);
-    PlatRect r;
-    if (PlatConfinement(&r)) {
-        const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
-        SDL_SetWindowMouseRect(Win.window, &area);
-        SDL_SetWindowMouseGrab(Win.window, SDL_TRUE);
-    } else {
-        SDL_SetWindowMouseRect(Win.window, nullptr);
-        SDL_SetWindowMouseGrab(Win.window, SDL_FALSE);
-    }
+    Confine();
     // the program moved the pointer (or its confinement did): the real one follows
     int32_t x = 0, y = 0;
     PlatGetCursorPos(&x, &y);
