@@ -332,20 +332,21 @@ void LiveInputPoint(bool idle)
     }
 }
 
-void LiveWaitInput(void)
+bool LiveWaitInput(void)
 {
     if (Live.pressButton != 0) {
         PressNow();
-        return;
+        return true;
     }
     if (Live.queue.empty())
-        return;
+        return false;
     // The replay, counting towards an <Ahead>, hands the event over once the program waits for a key:
     // a count one past this call makes sure it is this wait. Counting from this very call, the
     // replay's look at the idle point just before it hands the event over with nothing in between.
     if (Live.armed && Live.count > 0)
         WriteAhead(Live.count + 1);
     HandOver(false);
+    return true;
 }
 
 void LiveAnswer(int16_t answer)

@@ -45,7 +45,7 @@ bool LiveWantsEventOnWait(void);
 // The input point of the program: at most one event handed over (posted to the layer), written to
 // the recording with an <Ahead n> when the headless presenter would not have taken it here by itself.
 void LiveInputPoint(bool idle);
-// The further idle point inside ReadKeyRaw, with nothing queued.
-void LiveWaitInput(void);
+// The further idle point inside ReadKeyRaw, with nothing queued; true when something was posted.
+bool LiveWaitInput(void);
 // The answer given to a Yes/No box (PLAT_ANSWER_YES or PLAT_ANSWER_NO), for the recording.
 void LiveAnswer(int16_t answer);

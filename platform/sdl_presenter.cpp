@@ -377,8 +377,8 @@ void WaitInput(void)
             PresentIfDue(false);
         }
     }
-    LiveWaitInput();
-    Win.dirty = true; // what was handed over may be drawn at once
+    if (LiveWaitInput())
+        Win.dirty = true; // what was handed over may be drawn at once
     NoteCorePointer();
 }
 
