@@ -65,7 +65,6 @@ const KeyEntry KEYS[] = {
 
 struct WindowRecord {
     WindowOptions options;
-    bool sdlStarted;
     SDL_Window *window;
     SDL_Renderer *renderer;
     SDL_Texture *texture;       // the one streaming texture, remade only when the surface's size changes
@@ -85,7 +84,7 @@ struct WindowRecord {
     std::chrono::steady_clock::time_point started;
 };
 
-WindowRecord Win = {WindowOptions{}, false, nullptr, nullptr, nullptr, 0, 0, false, false, 0, 0, 16, -1, 0,
+WindowRecord Win = {WindowOptions{}, nullptr, nullptr, nullptr, 0, 0, false, false, 0, 0, 16, -1, 0,
                     false, 0, false, 0, 0, 0, 0, 0, std::chrono::steady_clock::time_point()};
 
 [[noreturn]] void EndRun(const char *why, int code)
@@ -343,9 +342,9 @@ void WindowDestroyed(void)
     Win.texture = nullptr;
     Win.renderer = nullptr;
     Win.window = nullptr;
-    if (Win.sdlStarted)
-        SDL_Quit();
-    Win.sdlStarted = false;
+    // No SDL_Quit: the program ends right after this, and SDL_Quit would unload the libraries SDL
+    // opened at run time (the desktop bus's among them) with their last allocations still held, which
+    // the leak checker of the sanitizer build then cannot name. The end of the process frees all.
 }
 
 void InputPoint(bool idle)
@@ -510,7 +509,6 @@ WindowStartResult WindowConfigure(const WindowOptions &options, std::string *err
         *error = std::string("no display available (") + SDL_GetError() + ")";
         return WINDOW_NO_DISPLAY;
     }
-    Win.sdlStarted = true;
     if (!LiveStart(options.recordPath, error))
         return WINDOW_FAILED;
     if (!options.idleFifoPath.empty() && !OpenIdleFifo(options.idleFifoPath, error))

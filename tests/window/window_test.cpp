@@ -253,7 +253,12 @@ protected:
         ASSERT_EQ(mkfifo(fifoPath.c_str(), 0600), 0);
         fifo = open(fifoPath.c_str(), O_RDWR | O_NONBLOCK); // a writer of its own: no end-of-file
         ASSERT_GE(fifo, 0);
-        const std::string command = "cd " + Quote((dir / "live").string()) + " && exec " +
+        // in the sanitizer build the window system's libraries have their own leaks, named here
+        const char *lsan = std::getenv("LSAN_OPTIONS");
+        const std::string leaks = std::string(lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : "") +
+                                  "suppressions=" + TestDataPath("window/lsan.supp");
+        const std::string command = "cd " + Quote((dir / "live").string()) + " && LSAN_OPTIONS=" + Quote(leaks) +
+                                    " exec " +
                                     Quote(std::string(KREMIKA_BINARY_DIR) + "/kremika") + " --idle-fifo " +
                                     Quote(fifoPath.string()) + " --timeout " + std::to_string(RUN_BOUND_SECONDS) +
                                     " " + args + " PLATE.ZEL 2>stderr.txt";
