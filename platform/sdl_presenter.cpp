@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <string>
@@ -27,6 +28,7 @@ constexpr int32_t CREATED_WIDTH = 639, CREATED_HEIGHT = 479;
 constexpr int32_t SMALLEST_SIDE = 64;   // the smallest drawing area, as a headless replay takes it
 constexpr uint32_t WAIT_MS = 100;       // the longest sleep on the window system's events
 constexpr uint64_t POLL_EVERY_MS = 1;   // while the program is busy, its events are read this often
+constexpr uint32_t IDLE_POLL_WAIT_MS = 5; // the sleep of an idle poll with no event waiting
 constexpr uint32_t BACKGROUND = 0x808080; // beside a surface smaller than the window, as its class
 constexpr int EXIT_TIMEOUT = 3;
 constexpr int FIFO_OPEN_TRIES = 1000;   // 10 ms apart: the test's reader has ten seconds to come
@@ -69,6 +71,7 @@ struct WindowRecord {
     SDL_Renderer *renderer;
     SDL_Texture *texture;       // the one streaming texture, remade only when the surface's size changes
     int32_t textureW, textureH;
+    std::vector<uint32_t> shown; // the surface as last presented
     bool dirty;                 // the program may have drawn since the last present
     bool exposed;               // the window system wants the window shown again
     uint64_t lastPresent, lastPoll; // SDL ticks in ms
@@ -84,7 +87,7 @@ struct WindowRecord {
     std::chrono::steady_clock::time_point started;
 };
 
-WindowRecord Win = {WindowOptions{}, nullptr, nullptr, nullptr, 0, 0, false, false, 0, 0, 16, -1, 0,
+WindowRecord Win = {WindowOptions{}, nullptr, nullptr, nullptr, 0, 0, {}, false, false, 0, 0, 16, -1, 0,
                     false, 0, false, 0, 0, 0, 0, 0, std::chrono::steady_clock::time_point()};
 
 [[noreturn]] void EndRun(const char *why, int code)
@@ -181,6 +184,7 @@ void Translate(const SDL_Event &e)
             PlatSurface(&w, &h);
             if (e.window.data1 != w || e.window.data2 != h || LiveHasEvent())
                 Push(ResizeToken(e.window.data1, e.window.data2));
+            Win.exposed = true; // the window's new area is shown at once, the surface as it is
             break;
         }
         case SDL_WINDOWEVENT_EXPOSED:
@@ -227,6 +231,13 @@ void Present(void)
     const uint32_t *pixels = PlatSurface(&w, &h);
     if (Win.renderer == nullptr || pixels == nullptr)
         return;
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (!Win.exposed && w == Win.textureW && h == Win.textureH && Win.shown.size() == count &&
+        std::memcmp(pixels, Win.shown.data(), count * sizeof(uint32_t)) == 0) {
+        Win.dirty = false; // the window shows this already: a poll loop that draws nothing costs nothing
+        return;
+    }
+    Win.shown.assign(pixels, pixels + count);
     if (Win.texture == nullptr || w != Win.textureW || h != Win.textureH) {
         if (Win.texture != nullptr)
             SDL_DestroyTexture(Win.texture);
@@ -354,10 +365,15 @@ void InputPoint(bool idle)
     Win.dirty = true;
     if (idle || SDL_GetTicks64() - Win.lastPoll >= POLL_EVERY_MS)
         PollEvents();
-    if (idle && Win.fifo >= 0 && LiveWantsEvent(true) && !LiveHasEvent())
+    if (idle && Win.fifo >= 0 && LiveWantsEvent(true) && !LiveHasEvent()) {
         IdleUntilEvent();
-    else
+    } else {
         PresentIfDue(true); // polls inside long drawing loops stay cheap
+        // An idle poll is a program that only waits for input in a loop: it sleeps here on the
+        // window's events a little, unless one comes, so that loop does not burn a core.
+        if (idle && !LiveHasEvent())
+            WaitEvents(IDLE_POLL_WAIT_MS);
+    }
     LiveInputPoint(idle);
     NoteCorePointer();
 }
@@ -482,6 +498,9 @@ WindowStartResult WindowConfigure(const WindowOptions &options, std::string *err
 {
     Win.options = options;
     Win.started = std::chrono::steady_clock::now();
+    Win.textureW = 0;
+    Win.textureH = 0;
+    Win.shown.clear();
     Win.dirty = false;
     Win.exposed = false;
     Win.lastPresent = 0;

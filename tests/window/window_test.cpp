@@ -48,7 +48,8 @@ struct Step {
         CLOSE,  // the window manager's close request, the box answered with Enter (Yes) or Esc (No)
         LAYOUT, // live only: setxkbmap's arguments, the keyboard layout for the steps that follow
     } kind;
-    std::string live;   // EVENT: xdotool's arguments; LAYOUT: setxkbmap's; SHOT: the file name
+    std::string live;   // EVENT: xdotool's arguments ({window} for the window's id); LAYOUT: setxkbmap's;
+                        // SHOT: the file name
     std::string script; // EVENT: the key script's token for the same event
     bool yes;           // CLOSE: the answer
 };
@@ -84,6 +85,13 @@ Step Pointer(int x, int y)
 Step RightClick(int x, int y)
 {
     return Step{Step::EVENT, "click 3", "<RClick " + std::to_string(x) + "," + std::to_string(y) + ">", false};
+}
+
+// The window's new client size, as a window manager's frame would give it.
+Step Resize(int w, int h)
+{
+    return Step{Step::EVENT, "windowsize {window} " + std::to_string(w) + " " + std::to_string(h),
+                "<Resize " + std::to_string(w) + "," + std::to_string(h) + ">", false};
 }
 
 std::string ScriptOf(const std::vector<Step> &steps)
@@ -374,7 +382,11 @@ protected:
                 Output("setxkbmap " + s.live);
                 break;
             case Step::EVENT: {
-                Output("xdotool windowfocus " + window + " " + s.live);
+                std::string command = s.live;
+                const size_t at = command.find("{window}");
+                if (at != std::string::npos)
+                    command.replace(at, 8, window);
+                Output("xdotool windowfocus " + window + " " + command);
                 const bool pointer = s.live.rfind("mouse", 0) == 0 || s.live.rfind("click", 0) == 0;
                 // a pointer entering the window may come as two moves: both are taken
                 ASSERT_TRUE(WaitIdle(pointer ? 300 : 0) || last) << "after " << s.live;
@@ -427,10 +439,12 @@ protected:
     }
 };
 
-TEST_F(WindowTest, KeysTypedThroughTheServerGiveTheHeadlessScreens)
+TEST_F(WindowTest, KeysTypedAndAResizeGiveTheHeadlessScreens)
 {
     PlayAndCompare({
         Shot("font_sheet.png"),
+        Resize(560, 420), // the surface takes the new size and the program repaints it
+        Shot("resized.png"),
         Key("Return", "<Enter>"),
         Type("1"), Type("2"), Type("."), Type("5"),
         Shot("entry.png"),
