@@ -83,6 +83,26 @@ TEST(LiveTokens, TypedTextPointerAndSize)
         EXPECT_FALSE(LivePush(token)) << token; // not one input event
 }
 
+TEST(LiveConfinement, TheLayerTellsTheWindowWhereToHoldThePointer)
+{
+    PlatReset();
+    const PlatWindowClass wc{[](PlatWindow, int16_t, uint16_t, int32_t) -> int32_t { return 0; }, PLAT_GRAY_BRUSH,
+                             false};
+    ASSERT_TRUE(PlatRegisterClass(&wc));
+    const PlatWindow w = PlatCreateWindow("", 0, 0, 639, 479);
+    const PlatRect band{0, 0, 64, 40};
+    PlatRect r{};
+    PlatClipCursor(&band);
+    EXPECT_FALSE(PlatConfinement(&r)); // confined only while captured
+    PlatSetCapture(w);
+    ASSERT_TRUE(PlatConfinement(&r));
+    EXPECT_EQ(r.right, 64);
+    EXPECT_EQ(r.bottom, 40);
+    PlatReleaseCapture();
+    EXPECT_FALSE(PlatConfinement(&r));
+    PlatReset();
+}
+
 // --- a live run and its replay ---
 
 // A live event: its token arrives at the call-th presenter call (input point or wait) of a phase of

@@ -266,7 +266,7 @@ protected:
         const std::string leaks = std::string(lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : "") +
                                   "suppressions=" + TestDataPath("window/lsan.supp");
         const std::string command = "cd " + Quote((dir / "live").string()) + " && LSAN_OPTIONS=" + Quote(leaks) +
-                                    " exec " +
+                                    " SDL_VIDEODRIVER=x11 exec " +
                                     Quote(std::string(KREMIKA_BINARY_DIR) + "/kremika") + " --idle-fifo " +
                                     Quote(fifoPath.string()) + " --timeout " + std::to_string(RUN_BOUND_SECONDS) +
                                     " " + args + " PLATE.ZEL 2>stderr.txt";
