@@ -80,7 +80,7 @@ struct WindowRecord {
     uint32_t idleLines;         // lines written so far
     bool inDelay;               // between a Delay's start and the program's next input point
     int32_t delayReadings;      // time readings since the Delay began
-    bool warped;                // the pointer was warped to (warpX, warpY); its echo is not input
+    bool warped;                // the pointer was warped to (warpX, warpY) and has not moved since
     int32_t warpX, warpY;
     int32_t coreX, coreY;       // the layer's pointer position as last seen
     uint16_t keyMod;            // the modifiers of the last key-down, for the text it types
@@ -165,9 +165,11 @@ void Translate(const SDL_Event &e)
     }
     case SDL_MOUSEMOTION:
         if (Win.warped) {
-            Win.warped = false;
+            // the program's own move coming back from the window system (SDL's echo, the server's
+            // or both) is no input: the layer's pointer is there already
             if (e.motion.x == Win.warpX && e.motion.y == Win.warpY)
-                break; // the program's own move coming back from the window system
+                break;
+            Win.warped = false;
         }
         Push(PointerToken(0, e.motion.x, e.motion.y));
         break;
@@ -498,6 +500,9 @@ WindowStartResult WindowConfigure(const WindowOptions &options, std::string *err
 {
     Win.options = options;
     Win.started = std::chrono::steady_clock::now();
+    Win.window = nullptr;
+    Win.renderer = nullptr;
+    Win.texture = nullptr;
     Win.textureW = 0;
     Win.textureH = 0;
     Win.shown.clear();
@@ -511,6 +516,8 @@ WindowStartResult WindowConfigure(const WindowOptions &options, std::string *err
     Win.inDelay = false;
     Win.delayReadings = 0;
     Win.warped = false;
+    Win.warpX = 0;
+    Win.warpY = 0;
     Win.coreX = 0;
     Win.coreY = 0;
     Win.keyMod = 0;
