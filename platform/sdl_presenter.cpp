@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -122,20 +123,34 @@ uint16_t VirtualKey(const SDL_Keysym &k)
     return PLAT_VK_OTHER;
 }
 
-// Holds the real pointer in the layer's confinement while the program captures it. A pointer outside
-// the window is left where it is until it comes in: taking it from another program's window would
-// be a move the person never made.
+// Holds the real pointer in the window while the program captures it; Hold keeps it inside the
+// confinement there. A pointer outside the window is left where it is until it comes in: taking it
+// from another program's window would be a move the person never made. (SDL's own rectangle is not
+// used: where the window system blocks the pointer at a rectangle's edge, SDL no longer moves it.)
 void Confine(void)
 {
     PlatRect r;
-    if (PlatConfinement(&r) && (SDL_GetWindowFlags(Win.window) & SDL_WINDOW_MOUSE_FOCUS) != 0) {
-        const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
-        SDL_SetWindowMouseRect(Win.window, &area);
-        SDL_SetWindowMouseGrab(Win.window, SDL_TRUE);
-    } else {
-        SDL_SetWindowMouseRect(Win.window, nullptr);
-        SDL_SetWindowMouseGrab(Win.window, SDL_FALSE);
-    }
+    const bool hold = PlatConfinement(&r) && (SDL_GetWindowFlags(Win.window) & SDL_WINDOW_MOUSE_FOCUS) != 0;
+    SDL_SetWindowMouseGrab(Win.window, hold ? SDL_TRUE : SDL_FALSE);
+}
+
+// A pointer position held inside the confinement while the program captures the pointer: where the
+// window system holds it only to the window, not to a rectangle of it, a pointer gone past the
+// confinement is put back at its edge.
+void Hold(int32_t *x, int32_t *y)
+{
+    PlatRect r;
+    if (!PlatConfinement(&r) || r.right <= r.left || r.bottom <= r.top)
+        return;
+    const int32_t hx = std::clamp(*x, r.left, r.right - 1), hy = std::clamp(*y, r.top, r.bottom - 1);
+    if (hx == *x && hy == *y)
+        return;
+    SDL_WarpMouseInWindow(Win.window, hx, hy);
+    Win.warped = true;
+    Win.warpX = hx;
+    Win.warpY = hy;
+    *x = hx;
+    *y = hy;
 }
 
 void Push(const std::string &token)
@@ -163,7 +178,7 @@ void Translate(const SDL_Event &e)
             Push(t);
         break;
     }
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
         if (Win.warped) {
             // the program's own move coming back from the window system (SDL's echo, the server's
             // or both) is no input: the layer's pointer is there already
@@ -171,8 +186,11 @@ void Translate(const SDL_Event &e)
                 break;
             Win.warped = false;
         }
-        Push(PointerToken(0, e.motion.x, e.motion.y));
+        int32_t x = e.motion.x, y = e.motion.y;
+        Hold(&x, &y);
+        Push(PointerToken(0, x, y));
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT)
             Push(PointerToken(1, e.button.x, e.button.y));

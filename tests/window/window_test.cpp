@@ -472,9 +472,12 @@ TEST_F(WindowTest, CloseRequestAnsweredNoChangesNothingThenYesEnds)
 
 TEST_F(WindowTest, RecordedRunReplaysHeadlessToTheSameScreenAndFiles)
 {
-    const std::vector<Step> steps = {
+    const std::vector<Step> before = {
         Pointer(300, 200),
-        RightClick(300, 200), // a right click is Enter
+        RightClick(300, 200), // a right click is Enter: the number entry captures the pointer
+        Pointer(300, 470),    // held above the prompt band
+    };
+    const std::vector<Step> steps = {
         Type("8"),
         Key("Return", "<Enter>"),
         Layout("ru"),         // a Russian layout: its letters type Cyrillic, Ctrl+Я is still 26
@@ -488,6 +491,16 @@ TEST_F(WindowTest, RecordedRunReplaysHeadlessToTheSameScreenAndFiles)
     };
     ASSERT_NO_FATAL_FAILURE(StartLive("--record record.keys"));
     ASSERT_NO_FATAL_FAILURE(FindWindow());
+    ASSERT_NO_FATAL_FAILURE(PlayLive(before));
+    int x = -1, y = -1;
+    std::stringstream where(Output("xdotool getmouselocation --shell"));
+    for (std::string line; std::getline(where, line);) {
+        std::sscanf(line.c_str(), "X=%d", &x);
+        std::sscanf(line.c_str(), "Y=%d", &y);
+    }
+    EXPECT_EQ(x, 300);
+    EXPECT_GT(y, 400);
+    EXPECT_LT(y, 430) << "the pointer went into the band";
     ASSERT_NO_FATAL_FAILURE(PlayLive(steps));
     ASSERT_EQ(WaitExit(), 0) << ReadText(dir / "live" / "stderr.txt");
 
