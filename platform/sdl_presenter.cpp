@@ -257,7 +257,6 @@ void Present(void)
         Win.dirty = false; // the window shows this already: a poll loop that draws nothing costs nothing
         return;
     }
-    Win.shown.assign(pixels, pixels + count);
     if (Win.texture == nullptr || w != Win.textureW || h != Win.textureH) {
         if (Win.texture != nullptr)
             SDL_DestroyTexture(Win.texture);
@@ -281,6 +280,7 @@ void Present(void)
     SDL_RenderClear(Win.renderer);
     SDL_RenderCopy(Win.renderer, Win.texture, nullptr, &to);
     SDL_RenderPresent(Win.renderer);
+    Win.shown.assign(pixels, pixels + count);
     Win.dirty = false;
     Win.exposed = false;
     Win.lastPresent = SDL_GetTicks64();
@@ -391,7 +391,7 @@ void InputPoint(bool idle)
         PresentIfDue(true); // polls inside long drawing loops stay cheap
         // An idle poll is a program that only waits for input in a loop: it sleeps here on the
         // window's events a little, unless one comes, so that loop does not burn a core.
-        if (idle && !LiveHasEvent())
+        if (idle && LiveWantsEvent(true) && !LiveHasEvent())
             WaitEvents(IDLE_POLL_WAIT_MS);
     }
     LiveInputPoint(idle);
