@@ -549,8 +549,17 @@ WindowStartResult WindowConfigure(const WindowOptions &options, std::string *err
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the click that brings the window forward counts
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (wayland == nullptr || *wayland == '\0')
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11"); // an X display only: no attempt at another (SDL_VIDEODRIVER wins)
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = std::string("no display available (") + SDL_GetError() + ")";
+        return WINDOW_NO_DISPLAY;
+    }
+    // SDL falls back on drivers that show nothing; such a window would wait for keys no one can type
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        *error = "no display available (no window system answers)";
+        SDL_Quit();
         return WINDOW_NO_DISPLAY;
     }
     if (!LiveStart(options.recordPath, error))

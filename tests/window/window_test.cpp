@@ -439,6 +439,21 @@ protected:
     }
 };
 
+TEST(WindowStart, WithoutADisplayItSaysSoAndShowsTheHeadlessCommand)
+{
+    for (const char *display : {"", "DISPLAY=:999 "}) { // none set, or one no server answers
+        const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + display +
+                                    Quote(std::string(KREMIKA_BINARY_DIR) + "/kremika") + " 2>&1";
+        int code = 0;
+        const std::string said = Output(command, &code);
+        EXPECT_EQ(code, 2) << display;
+#ifdef KREMIKA_HAVE_WINDOW
+        EXPECT_NE(said.find("no display"), std::string::npos) << said;
+#endif
+        EXPECT_NE(said.find("kremika --headless --keys SCRIPT"), std::string::npos) << said;
+    }
+}
+
 TEST_F(WindowTest, KeysTypedAndAResizeGiveTheHeadlessScreens)
 {
     PlayAndCompare({
