@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -364,8 +363,8 @@ protected:
 #endif
     }
 
-    // Plays the steps at the window, each event once the program is idle, and returns whether every
-    // step was played (the program may end with the last).
+    // Plays the steps at the window, each event once the program is idle again after the one before
+    // (the program may end with the last).
     void PlayLive(const std::vector<Step> &steps)
     {
         for (size_t i = 0; i < steps.size(); i++) {
