@@ -154,6 +154,16 @@ std::string ReadText(const fs::path &p)
     return s.str();
 }
 
+// LSAN_OPTIONS=... for the program in its window: in the sanitizer build the window system's
+// libraries have leaks of their own, named in the suppressions beside this test.
+std::string LeakOptions()
+{
+    const char *lsan = std::getenv("LSAN_OPTIONS");
+    const std::string options = std::string(lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : "") +
+                                "suppressions=" + TestDataPath("window/lsan.supp");
+    return "LSAN_OPTIONS=" + Quote(options);
+}
+
 int ExitCode(int status)
 {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
@@ -260,11 +270,7 @@ protected:
         ASSERT_EQ(mkfifo(fifoPath.c_str(), 0600), 0);
         fifo = open(fifoPath.c_str(), O_RDWR | O_NONBLOCK); // a writer of its own: no end-of-file
         ASSERT_GE(fifo, 0);
-        // in the sanitizer build the window system's libraries have their own leaks, named here
-        const char *lsan = std::getenv("LSAN_OPTIONS");
-        const std::string leaks = std::string(lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : "") +
-                                  "suppressions=" + TestDataPath("window/lsan.supp");
-        const std::string command = "cd " + Quote((dir / "live").string()) + " && LSAN_OPTIONS=" + Quote(leaks) +
+        const std::string command = "cd " + Quote((dir / "live").string()) + " && " + LeakOptions() +
                                     " SDL_VIDEODRIVER=x11 exec " +
                                     Quote(std::string(KREMIKA_BINARY_DIR) + "/kremika") + " --idle-fifo " +
                                     Quote(fifoPath.string()) + " --timeout " + std::to_string(RUN_BOUND_SECONDS) +
@@ -441,7 +447,7 @@ protected:
 TEST(WindowStart, WithoutADisplayItSaysSoAndShowsTheHeadlessCommand)
 {
     for (const char *display : {"", "DISPLAY=:999 "}) { // none set, or one no server answers
-        const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + display +
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + LeakOptions() + " " + display +
                                     Quote(std::string(KREMIKA_BINARY_DIR) + "/kremika") + " 2>&1";
         int code = 0;
         const std::string said = Output(command, &code);
