@@ -142,6 +142,17 @@ void EndOfScript(void)
     PlatPostMessage(PLAT_MSG_CLOSE, 0, 0, 0, false, false);
 }
 
+// An <Ahead n> right after the event just handed over (or at the start of the script) counts from
+// that moment, not from the next idle point: it stands for a key typed while the program is still
+// busy with what the previous event started.
+void ArmAhead(void)
+{
+    if (Headless.next < Headless.events.size() && Headless.events[Headless.next].kind == KS_AHEAD) {
+        Headless.aheadLeft = Headless.events[Headless.next].x;
+        Headless.next++;
+    }
+}
+
 // Plays the script from the next event: shots, armed shots and answers at once, then the first
 // input event, then stops. An <Ahead n> stops here too and holds the event after it. The end of the
 // script counts only where the program is idle.
@@ -171,6 +182,7 @@ void Advance(bool idle, bool ahead)
         case KS_REPAINT:
         case KS_RESIZE:
             Post(e, ahead);
+            ArmAhead();
             return;
         }
     }
@@ -341,6 +353,7 @@ bool Configure(const HeadlessOptions &options, const std::string &scriptText, st
     Headless.clock = options.clockStart;
     Headless.started = std::chrono::steady_clock::now();
     Headless.ended = false;
+    ArmAhead();
     return true;
 }
 

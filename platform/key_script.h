@@ -21,8 +21,9 @@
 // arms delayed shots and notes answers until it meets an input event, which it posts, and stops.
 // A click posts its move at once and its press at the next idle point. Each armed <ShotDelay>
 // waits for a Delay of its own: the first is taken at the start of the next Delay, the second at
-// the one after, and so on. <Ahead n> holds the event after it for the n-th input point from then
-// on, idle or not (or the moment the program waits for a key, should that come first). A message
+// the one after, and so on. <Ahead n> holds the event after it for the n-th input point counted
+// from the moment the event before it was handed over (or from the start), idle or not, or for the
+// moment the program waits for a key, should that come first. A message
 // box takes the answer given before it, else a <Yes> or <No> that comes next; with neither it is
 // answered No and stderr says so. When the script is used up at an idle point, a close request
 // follows and is answered Yes.

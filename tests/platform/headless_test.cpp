@@ -86,22 +86,30 @@ TEST_F(HeadlessTest, EventsArriveOnlyAtIdlePoints)
 
 TEST_F(HeadlessTest, AheadGoesAtTheCountedCallIdleOrNot)
 {
-    Play("<Ahead 3>x<Ahead 5>y");
-    PlatInputPoint(true); // takes the <Ahead 3>; counting starts with the next call
-    PlatInputPoint(false);
+    // An <Ahead n> counts from the moment the event before it was handed over (here the start):
+    // the key typed ahead arrives while the program is still busy.
+    Play("<Ahead 3>x<Ahead 5>y z");
     PlatInputPoint(true);
+    PlatInputPoint(false);
     EXPECT_TRUE(Pump().empty());
     PlatInputPoint(false); // the third
     std::vector<Received> r = Pump();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[1].wParam, 'x');
-    // a program that waits for a key before the count is out gets the held key at once
-    PlatInputPoint(true); // takes the <Ahead 5>
+    // the <Ahead 5> after it counts from here; a program that waits for a key before the count is
+    // out gets the held key at once
     PlatInputPoint(false);
     PlatWaitInput();
     r = Pump();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[1].wParam, 'y');
+    // without an <Ahead>, the next key waits for an idle point
+    PlatInputPoint(false);
+    EXPECT_TRUE(Pump().empty());
+    PlatInputPoint(true);
+    r = Pump();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].wParam, 'z');
 }
 
 TEST_F(HeadlessTest, ClickIsAMoveNowAndThePressAtTheNextIdlePoint)
