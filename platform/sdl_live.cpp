@@ -23,6 +23,13 @@ struct LiveEvent {
     std::string token;
 };
 
+// Where the replay reads an <Ahead n> written before the next event, and so where its count starts.
+enum AheadOrigin : uint8_t {
+    ORIGIN_POST,     // right after the event handed over last (or at the start): it counts from there
+    ORIGIN_CONSULT,  // where the replay next looks for an event (an answer stands between): not yet come
+    ORIGIN_COUNTING, // the replay has looked (at an idle point, or at the end of a full count): from there
+};
+
 // The hand-over keeps the headless presenter's own state, so that every event reaches the program
 // at the call where a replay of the recording hands it over.
 struct LiveRecord {
@@ -30,15 +37,15 @@ struct LiveRecord {
     int16_t pressButton;  // a click's press still to come (1 left, 2 right), 0: none
     bool pressAhead;      // that click was handed over ahead: its press goes at the next call
     int32_t pressX, pressY;
-    // The headless presenter has looked for the next event at an idle point and found none here:
-    // from then on the recording counts input points, and the next event goes with an <Ahead n>.
-    bool armed;
-    int32_t count;        // input points since the replay's look
+    AheadOrigin origin;
+    int32_t count;        // input points counted from the origin
+    bool idleSeen;        // ORIGIN_POST: an idle point came, where the replay looks for a plain event
+    bool plainValid;      // ORIGIN_POST: the program is still within that idle point's call
     std::FILE *record;    // the recording, or null
     size_t lineLength;    // characters on the recording's current line
 };
 
-LiveRecord Live = {{}, 0, false, 0, 0, false, 0, nullptr, 0};
+LiveRecord Live = {{}, 0, false, 0, 0, ORIGIN_POST, 0, false, true, nullptr, 0};
 
 void Write(const std::string &token)
 {
@@ -102,14 +109,25 @@ void Post(const KeyScriptEvent &e, bool ahead)
     }
 }
 
-// The front event goes to the program now.
-void HandOver(bool ahead)
+// Counting starts afresh from an event handed over, or from the start.
+void CountFromPost(void)
+{
+    Live.origin = ORIGIN_POST;
+    Live.count = 0;
+    Live.idleSeen = false;
+    Live.plainValid = true;
+}
+
+// The front event goes to the program now, after an <Ahead n> when n > 0.
+void HandOver(int32_t ahead)
 {
     const LiveEvent e = Live.queue.front();
     Live.queue.pop_front();
+    if (ahead > 0)
+        WriteAhead(ahead);
     Write(e.token);
-    Post(e.event, ahead);
-    Live.armed = false;
+    Post(e.event, ahead > 0);
+    CountFromPost();
 }
 
 // A click's press, where its move put the pointer (brought back first should the program have moved
@@ -218,8 +236,7 @@ bool LiveStart(const std::string &recordPath, std::string *error)
     Live.pressAhead = false;
     Live.pressX = 0;
     Live.pressY = 0;
-    Live.armed = false;
-    Live.count = 0;
+    CountFromPost();
     Live.lineLength = 0;
     if (recordPath.empty())
         return true;
@@ -294,7 +311,7 @@ bool LiveWantsEvent(bool idle)
 {
     if (Live.pressButton != 0 && (idle || Live.pressAhead))
         return false;
-    return Live.armed || idle;
+    return idle || Live.origin != ORIGIN_CONSULT;
 }
 
 bool LiveWantsEventOnWait(void)
@@ -305,30 +322,51 @@ bool LiveWantsEventOnWait(void)
 void LiveInputPoint(bool idle)
 {
     // The headless presenter's order: a click's press first, then a counted <Ahead>, then the script
-    // at an idle point.
+    // at an idle point. A call that presses counts for no <Ahead>, as there.
     if (Live.pressButton != 0 && (idle || Live.pressAhead)) {
         PressNow();
         return;
     }
-    if (Live.armed) {
+    switch (Live.origin) {
+    case ORIGIN_POST:
         Live.count++;
+        if (Live.idleSeen)
+            Live.plainValid = false; // past the call where the replay would take a plain event
+        if (idle && !Live.idleSeen) {
+            Live.idleSeen = true;
+            if (!Live.queue.empty()) {
+                HandOver(0); // where the replay looks for the next event by itself
+                return;
+            }
+        }
         if (!Live.queue.empty()) {
-            WriteAhead(Live.count);
-            HandOver(true);
+            HandOver(Live.count);
         } else if (Live.count == AHEAD_MAX) {
             // the longest count a script takes: the replay reads the next <Ahead> from here on
+            WriteAhead(AHEAD_MAX);
+            Live.origin = ORIGIN_COUNTING;
+            Live.count = 0;
+        }
+        return;
+    case ORIGIN_COUNTING:
+        Live.count++;
+        if (!Live.queue.empty()) {
+            HandOver(Live.count);
+        } else if (Live.count == AHEAD_MAX) {
             WriteAhead(AHEAD_MAX);
             Live.count = 0;
         }
         return;
-    }
-    if (!idle)
+    case ORIGIN_CONSULT:
+        if (!idle)
+            return;
+        if (!Live.queue.empty()) {
+            HandOver(0);
+        } else {
+            Live.origin = ORIGIN_COUNTING; // the replay has looked here and will find the <Ahead>
+            Live.count = 0;
+        }
         return;
-    if (!Live.queue.empty()) {
-        HandOver(false);
-    } else {
-        Live.armed = true;
-        Live.count = 0;
     }
 }
 
@@ -340,16 +378,19 @@ bool LiveWaitInput(void)
     }
     if (Live.queue.empty())
         return false;
-    // The replay, counting towards an <Ahead>, hands the event over once the program waits for a key:
-    // a count one past this call makes sure it is this wait. Counting from this very call, the
-    // replay's look at the idle point just before it hands the event over with nothing in between.
-    if (Live.armed && Live.count > 0)
-        WriteAhead(Live.count + 1);
-    HandOver(false);
+    // The replay hands an event held by an <Ahead> over once the program waits for a key: a count one
+    // past this call's input point makes sure it is this wait. Where the replay takes the event by
+    // itself at that input point, nothing of the program comes between, and it goes plain.
+    const bool plain = Live.origin == ORIGIN_POST ? Live.plainValid
+                                                  : Live.origin == ORIGIN_CONSULT || Live.count == 0;
+    HandOver(plain ? 0 : Live.count + 1);
     return true;
 }
 
 void LiveAnswer(int16_t answer)
 {
     Write(answer == PLAT_ANSWER_YES ? "<Yes>" : "<No>");
+    // an <Ahead> after the answer is read where the replay next looks for an event
+    Live.origin = ORIGIN_CONSULT;
+    Live.count = 0;
 }

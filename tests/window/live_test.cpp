@@ -219,11 +219,11 @@ std::vector<std::string> Program(void)
     g.KeyPressed();
     g.KeyPressed(); // idle: nothing else came since the poll before
     int i = 0;
-    for (; i < 200 && !g.KeyPressed(); i++)
+    for (; i < 60; i++) { // keys typed while it draws are read at once
         g.PutPixel(static_cast<int16_t>(i % 64), 1, 15);
-    log.push_back("drawing stopped at " + std::to_string(i));
-    phase(3);
-    key(g.ReadKeyRaw());
+        if (g.KeyPressed())
+            log.push_back("key " + std::to_string(g.ReadKeyRaw()) + " while drawing at " + std::to_string(i));
+    }
     phase(4);
     for (i = 0; i < 200 && !g.KeyPressed(); i++)
         g.Delay(5);
@@ -249,6 +249,11 @@ std::vector<std::string> Program(void)
     key(g.ReadKeyRaw());
     key(g.ReadKeyRaw());
     key(g.ReadKeyRaw());
+    phase(12);
+    for (i = 0; i < 200 && !g.KeyPressed(); i++)
+        g.Delay(5);
+    log.push_back("second blink stopped at " + std::to_string(i));
+    key(g.ReadKeyRaw());
     return log;
 }
 
@@ -263,7 +268,8 @@ TEST(LiveRecording, ReplayedHeadlessTheProgramSeesTheSameAtTheSameCalls)
 {
     const std::vector<Arrival> arrivals = {
         {1, 2, "a"},             // while waiting for a key
-        {2, 12, "b"},            // typed ahead while the program draws: the drawing stops there
+        {2, 12, "b"},            // typed ahead while the program draws, one after the other
+        {2, 20, "c"},
         {4, 7, "<LClick 5,6>"},  // clicked while the program blinks: the press comes one poll later
         {6, 1, "<Move 7,8>"},    // three at once while it waits
         {6, 1, "<Resize 40,30>"},
@@ -274,6 +280,8 @@ TEST(LiveRecording, ReplayedHeadlessTheProgramSeesTheSameAtTheSameCalls)
         {11, 1, "x"},            // two keys and a press at once at an idle point
         {11, 1, "y"},
         {11, 1, "<RClick 1,1>"},
+        {12, 3, "<Close>"},      // answered No while the program blinks, then a key typed later
+        {12, 9, "w"},
     };
     const fs::path record = fs::temp_directory_path() / ("kremika_live_" + std::to_string(::getpid()) + ".keys");
     LiveRun = LiveRunRecord{&arrivals, 0, 0, 0, 0, false};
@@ -286,13 +294,13 @@ TEST(LiveRecording, ReplayedHeadlessTheProgramSeesTheSameAtTheSameCalls)
     LiveStop();
     EXPECT_FALSE(LiveRun.starved);
     EXPECT_EQ(LiveRun.next, arrivals.size());
-    EXPECT_EQ(LiveRun.boxes, 1);
+    EXPECT_EQ(LiveRun.boxes, 2);
 
     std::stringstream text;
     text << std::ifstream(record).rdbuf();
     fs::remove(record);
     const std::string script = text.str();
-    for (const char *expected : {"<Ahead ", "<Ahead 1000000>", "<No>", "<LClick 5,6>", "<Resize 40,30>"})
+    for (const char *expected : {"<Ahead 1000000>", "<No>", "<LClick 5,6>", "<Resize 40,30>", "<No>\n<Ahead 5> w"})
         EXPECT_NE(script.find(expected), std::string::npos) << expected << " in\n" << script;
 
     HeadlessOptions o;
@@ -308,9 +316,9 @@ TEST(LiveRecording, ReplayedHeadlessTheProgramSeesTheSameAtTheSameCalls)
 
     // what the program saw: keys in order, the drawing and the blink cut short where the key came
     const std::vector<std::string> expected = {
-        "key 97", "drawing stopped at 9", "key 98", "blink stopped at 7", "key 32", "pointer 5,6 1",
+        "key 97", "key 98 while drawing at 9", "key 99 while drawing at 16", "blink stopped at 7", "key 32", "pointer 5,6 1",
         "key 0",  "pointer 7,8 0", "size 40x30", "key 160", "key 113", "long poll stopped at 1000002",
-        "key 122", "key 120", "key 121", "key 13",
+        "key 122", "key 120", "key 121", "key 13", "second blink stopped at 8", "key 119",
     };
     EXPECT_EQ(live, expected) << script;
 }
