@@ -14,8 +14,12 @@
 #include "toolkit/screen.h"
 #include "view/views.h"
 
+namespace {
+void PromptAndWait(const Text &text);
+} // namespace
+
 PictureStateRecord PictureState;
-void (*PictureMessage)(const Text &text);
+void (*PictureMessage)(const Text &text) = PromptAndWait;
 
 namespace {
 

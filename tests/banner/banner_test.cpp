@@ -61,15 +61,6 @@ TEST_F(Banner, TextLines)
     EXPECT_NE(place.find("  2005  "), std::string::npos);
 }
 
-TEST_F(Banner, AWaitingKeyEndsTheWaitAndStaysQueued)
-{
-    PostKey('7');
-    TITLE_BANNER(Cp866(kTitle), 2.1f, 2005);
-    EXPECT_TRUE(RedrawPresenter.delays.empty());
-    ASSERT_TRUE(GraphicsDevice.KeyPressed());
-    EXPECT_EQ(GraphicsDevice.ReadKey(), '7');
-}
-
 namespace {
 
 // The third step of the wait wipes the rows of the letters and the text and asks for a repaint, as an
@@ -86,18 +77,45 @@ void WipeAndRepaintAtThirdDelay(int32_t ms)
     }
 }
 
-PresenterOps RepaintingPresenter()
+// A key typed during the third step of the wait.
+void KeyAtThirdDelay(int32_t ms)
+{
+    RedrawDelayBegin(ms);
+    if (RedrawPresenter.delays.size() == 3)
+        PostKey('7');
+}
+
+PresenterOps PresenterWithDelay(void (*delayBegin)(int32_t))
 {
     PresenterOps ops = RedrawPresenterOps;
-    ops.DelayBegin = WipeAndRepaintAtThirdDelay;
+    ops.DelayBegin = delayBegin;
     return ops;
 }
 
 } // namespace
 
+// A key waiting before the banner, or typed while it waits, ends the wait at once and stays queued for
+// the main menu.
+TEST_F(Banner, AKeyEndsTheWaitAndStaysQueued)
+{
+    PostKey('7');
+    TITLE_BANNER(Cp866(kTitle), 2.1f, 2005);
+    EXPECT_TRUE(RedrawPresenter.delays.empty());
+    ASSERT_TRUE(GraphicsDevice.KeyPressed());
+    EXPECT_EQ(GraphicsDevice.ReadKey(), '7');
+
+    const PresenterOps ops = PresenterWithDelay(KeyAtThirdDelay);
+    PlatUsePresenter(&ops);
+    TITLE_BANNER(Cp866(kTitle), 2.1f, 2005);
+    PlatUsePresenter(&RedrawPresenterOps);
+    EXPECT_EQ(RedrawPresenter.delays.size(), 3u);
+    ASSERT_TRUE(GraphicsDevice.KeyPressed());
+    EXPECT_EQ(GraphicsDevice.ReadKey(), '7');
+}
+
 TEST_F(Banner, ARepaintWhileItIsUpDrawsTheBannerAgain)
 {
-    const PresenterOps ops = RepaintingPresenter();
+    const PresenterOps ops = PresenterWithDelay(WipeAndRepaintAtThirdDelay);
     PlatUsePresenter(&ops);
     RepaintHook = BANNER_REPAINT;
     TITLE_BANNER(Cp866(kTitle), 2.1f, 2005);
