@@ -198,19 +198,40 @@ void Corner(RealX x, RealX y, const DirectionRecord &prev, const DirectionRecord
     Put(out, count, x + d * wx, y + d * wy);
 }
 
+// The direction of the first segment from point j on that has one, around the ring when closed:
+// the segment a vertex is offset with when the points after it repeat it.
+DirectionRecord NextDirection(const PlotPathRecord *path, int n, int j, bool closed)
+{
+    for (int k = j; k <= n - 1; k++) {
+        const DirectionRecord next = Direction(path, k, k + 1);
+        if (next.has)
+            return next;
+    }
+    for (int k = 1; closed && k < j; k++) {
+        const DirectionRecord next = Direction(path, k, k + 1);
+        if (next.has)
+            return next;
+    }
+    return DirectionRecord{0, 0, false};
+}
+
+// Zero-length segments are passed over: a vertex reached by one is the point before it again and
+// gives nothing, and every other vertex is mitred between the segments with a direction on either
+// side of it, so a repeated point neither cuts a corner nor leaves a pass unshifted at an end.
 void OffsetOpen(const PlotPathRecord *path, int n, RealX d, PlotPathRecord *out, int16_t *count)
 {
-    // The ends are square to the first and the last segment that has a direction, so a repeated end
-    // point does not leave the pass unshifted there.
-    DirectionRecord first = {0, 0, false}, last = {0, 0, false};
-    for (int j = 1; j < n && !first.has; j++)
-        first = Direction(path, j, j + 1);
+    const DirectionRecord first = NextDirection(path, n, 1, false);
+    DirectionRecord last = {0, 0, false};
     for (int j = n - 1; j >= 1 && !last.has; j--)
         last = Direction(path, j, j + 1);
     Put(out, count, path->x[1] - d * first.cy, path->y[1] + d * first.cx);
-    DirectionRecord prev = Direction(path, 1, 2);
+    DirectionRecord prev = first;
     for (int j = 2; j <= n - 1; j++) {
-        const DirectionRecord next = Direction(path, j, j + 1);
+        if (!Direction(path, j - 1, j).has)
+            continue;
+        const DirectionRecord next = NextDirection(path, n, j, false);
+        if (!next.has)
+            continue; // only repeats of this point follow: the end stands for it
         Corner(path->x[j], path->y[j], prev, next, d, out, count);
         prev = next;
     }
@@ -230,8 +251,10 @@ void OffsetClosed(const PlotPathRecord *path, int n, RealX d, PlotPathRecord *ou
         return;
     }
     for (int j = 1; j <= n - 1; j++) {
-        const DirectionRecord next = Direction(path, j, j + 1);
-        Corner(path->x[j], path->y[j], prev, next, d, out, count);
+        const DirectionRecord in = j == 1 ? Direction(path, n - 1, 1) : Direction(path, j - 1, j);
+        const DirectionRecord next = NextDirection(path, n, j, true);
+        if (in.has)
+            Corner(path->x[j], path->y[j], prev, next, d, out, count);
         prev = next;
     }
     Put(out, count, out->x[1], out->y[1]); // the ring closes on its first point
