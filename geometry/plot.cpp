@@ -422,6 +422,8 @@ void PLOT_GROUP(void)
 
 void PLOT_TEXT(int16_t k, int16_t pen)
 {
+    if (k < 1 || k > LabelCount())
+        return; // a label the group does not hold
     Text s;
     Real32 p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0}, p3[3] = {0, 0, 0};
     int16_t set = 0;
