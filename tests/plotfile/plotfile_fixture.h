@@ -20,6 +20,7 @@
 #include "geometry/replay.h"
 #include "platform/platform.h"
 #include "platform/presenter.h"
+#include "section/output_menu.h"
 #include "section/picture.h"
 #include "section/profiles.h"
 #include "section/stress.h"
@@ -31,9 +32,16 @@
 
 // What the test picture hook saw.
 struct PlotWatchRecord {
-    int redraws; // calls of the picture hook
+    int redraws;                 // calls of the picture hook
+    std::vector<int32_t> delays; // the Delay calls, in milliseconds
 };
 inline PlotWatchRecord PlotWatch;
+
+inline void PlotWatchDelay(int32_t ms)
+{
+    PlotWatch.delays.push_back(ms);
+    HeadlessPresenter.DelayBegin(ms);
+}
 
 inline void PlotPolyline(std::initializer_list<std::initializer_list<Real32>> points)
 {
@@ -133,7 +141,7 @@ protected:
         PROF_START();
         SECT_START();
         PICTURE_START();
-        PlotWatch = PlotWatchRecord{0};
+        PlotWatch = PlotWatchRecord{0, {}};
         WID_RIS = PlotTestPicture;
         WID_GRAN = PlotTestExtents;
         ViewState.ArrowMode = 0;
@@ -158,6 +166,7 @@ protected:
         ASSERT_TRUE(HeadlessConfigureText(options, script, &error)) << error;
         PlotScriptOps = HeadlessPresenter;
         PlotScriptOps.MessageBoxYesNo = PlotRefuseClose;
+        PlotScriptOps.DelayBegin = PlotWatchDelay;
         PlatUsePresenter(&PlotScriptOps);
     }
 
@@ -176,6 +185,15 @@ protected:
         std::string bytes = ReadBytes(path);
         std::filesystem::remove(path);
         return bytes;
+    }
+
+    // The output menu with the keys of the script; the key it returned.
+    KeyCode RunMenu(const std::string &script)
+    {
+        Play(script);
+        KeyCode key = 0;
+        OUTPUT_MENU(&key);
+        return key;
     }
 
     // The names in the test's folder, in order.
