@@ -125,7 +125,8 @@ TEST_F(PlotFileTest, TheHeaderIsLineOneAsConfirmed)
         EXPECT_EQ(Utf8(lines[0]), c.line1) << c.keys;
         EXPECT_EQ(KeyboardLayout, 1) << c.keys; // the header prompt leaves the Cyrillic layout on
     }
-    const std::vector<std::string> geo = FileLines(RunWriter(PLOT_GEO, erase + "Ctxtybt <Enter>"));
+    const std::vector<std::string> geo =
+        FileLines(RunWriter(PLOT_GEO, erase + "<Bksp> <Bksp> <Bksp> <Bksp> <Bksp> Ctxtybt <Enter>"));
     ASSERT_EQ(geo.size(), 2u);
     EXPECT_EQ(Utf8(geo[0]), "Сечение");
 }
