@@ -6,9 +6,9 @@
 #include "geometry/plot_file.h"
 #include "geometry/replay.h"
 
-void (*PLOT_PEN)(Real32 x, Real32 y, int16_t pen);
-void (*PLOT_UGF)(std::FILE *file, const Text &fileName);
-void (*PLOT_GEO)(std::FILE *file, const Text &fileName);
+void (*PLOT_PEN)(Real32 x, Real32 y, int16_t pen) = PLOT_PEN_STANDARD;
+void (*PLOT_UGF)(std::FILE *file, const Text &fileName) = PLOT_UGF_WRITER;
+void (*PLOT_GEO)(std::FILE *file, const Text &fileName) = PLOT_GEO_WRITER;
 
 void GEOMETRY_OUTPUT_START(void)
 {
