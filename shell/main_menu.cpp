@@ -284,7 +284,7 @@ void PROF_PLACE(KeyCode *key)
             }
             break;
         case '1':
-            kind = kind + 1 > KIND_PIPE ? KIND_RECTANGLE : static_cast<int16_t>(kind + 1);
+            kind = kind + 1 > KIND_PIPE ? static_cast<int16_t>(KIND_RECTANGLE) : static_cast<int16_t>(kind + 1);
             break;
         case '2':
             PROF_DRAW(n, 1);
