@@ -8,34 +8,20 @@
 
 // The Russian keyboard's letters and signs on the keys of the Latin one, code 32 first.
 const uint8_t CyrillicLayoutTable[LAYOUT_LAST_CODE - LAYOUT_FIRST_CODE + 1] = {
-    //  space    !    "Э    #N    $;     %    &?    'э
-    32,  33,  157, 78,  59,  37,  63,  237,
-    //  (    )     *     +    ,б     -    .ю    /.
-    40,  41,  42,  43,  161, 45,  238, 46,
-    //  0-9 as they are
-    48,  49,  50,  51,  52,  53,  54,  55,  56,  57,
-    //  :Ж   ;ж    <Б    =    >Ю    ?,    @"
-    134, 166, 129, 61,  158, 44,  34,
-    //  A Ф  B И  C С  D В  E У  F А  G П  H Р
-    148, 136, 145, 130, 147, 128, 143, 144,
-    //  I Ш  J О  K Л  L Д  M Ь  N Т  O Щ  P З
-    152, 142, 139, 132, 156, 146, 153, 135,
-    //  Q Й  R К  S Ы  T Е  U Г  V М  W Ц  X Ч
-    137, 138, 155, 133, 131, 140, 150, 151,
-    //  Y Н  Z Я
-    141, 159,
-    //  [х   \     ]ъ    ^:    _     `е
-    229, 92,  234, 58,  95,  165,
-    //  a ф  b и  c с  d в  e у  f а  g п  h р
-    228, 168, 225, 162, 227, 160, 175, 224,
-    //  i ш  j о  k л  l д  m ь  n т  o щ  p з
-    232, 174, 171, 164, 236, 226, 233, 167,
-    //  q й  r к  s ы  t е  u г  v м  w ц  x ч
-    169, 170, 235, 165, 163, 172, 230, 231,
-    //  y н  z я
-    173, 239,
-    //  {Х   |/    }Ъ    ~Е
-    149, 47,  154, 133,
+    32,  33,  157, 78,  59,  37,  63,  237, // space  !  " Э  # N  $ ;  %  & ?  ' э
+    40,  41,  42,  43,  161, 45,  238, 46,  // (  )  *  +  , б  -  . ю  / .
+    48,  49,  50,  51,  52,  53,  54,  55,  56,  57, // the digits
+    134, 166, 129, 61,  158, 44,  34,       // : Ж  ; ж  < Б  =  > Ю  ? ,  @ "
+    148, 136, 145, 130, 147, 128, 143, 144, // A Ф  B И  C С  D В  E У  F А  G П  H Р
+    152, 142, 139, 132, 156, 146, 153, 135, // I Ш  J О  K Л  L Д  M Ь  N Т  O Щ  P З
+    137, 138, 155, 133, 131, 140, 150, 151, // Q Й  R К  S Ы  T Е  U Г  V М  W Ц  X Ч
+    141, 159,                               // Y Н  Z Я
+    229, 92,  234, 58,  95,  165,           // [ х  \  ] ъ  ^ :  _  ` е
+    228, 168, 225, 162, 227, 160, 175, 224, // a ф  b и  c с  d в  e у  f а  g п  h р
+    232, 174, 171, 164, 236, 226, 233, 167, // i ш  j о  k л  l д  m ь  n т  o щ  p з
+    169, 170, 235, 165, 163, 172, 230, 231, // q й  r к  s ы  t е  u г  v м  w ц  x ч
+    173, 239,                               // y н  z я
+    149, 47,  154, 133,                     // { Х  | /  } Ъ  ~ Е
 };
 
 namespace {
@@ -63,10 +49,12 @@ int Length(const Text &t)
     return static_cast<int>(t.size());
 }
 
-// The band again: a repaint while a key was awaited may have left the device elsewhere.
-void BandViewport()
+// The band and its text colour again: a repaint while a key was awaited may have left the device
+// on the picture's clip and in another colour.
+void BackToTheBand()
 {
     GraphicsDevice.SetViewPort(0, ViewState.DrawHeight, ViewState.ScreenWidth, ViewState.ScreenHeight);
+    GraphicsDevice.SetColor(ColourScheme.text);
 }
 
 void DrawAt(const Text &t, int x, int baseline)
@@ -172,11 +160,11 @@ void LineEdit(const Text &prompt, Text *text)
         const KeyCode key = GraphicsDevice.ReadKeyRaw();
         if (key == 0) {
             const KeyCode scan = GraphicsDevice.ReadKeyRaw();
-            BandViewport();
+            BackToTheBand();
             ExtendedKey(&e, scan);
             continue;
         }
-        BandViewport();
+        BackToTheBand();
         if (key == KEY_ENTER)
             break;
         if (key == KEY_CTRL_A) {

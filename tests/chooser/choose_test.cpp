@@ -114,6 +114,23 @@ TEST_F(ChooserRun, MovingOverSevenFiles)
     EXPECT_NE(left, PixelBox{});
 }
 
+TEST_F(ChooserRun, RepaintWhileAKeyIsAwaitedLeavesTheBandAsItWouldBe)
+{
+    SevenFiles();
+    const std::string keys = KEY_RIGHT + DOWN3 + KEY_LEFT + KEY_UP + "\x1b";
+    EXPECT_EQ(Choose(keys, {keys.size() - 1}), "");
+    const std::vector<uint32_t> plain = Shot(0);
+    ClearMessageArea();
+    const std::vector<uint32_t> before = Snapshot();
+    FeedKeys(keys, 27, {keys.size() - 1});
+    KeyFeed.duringWait = RepaintLeftovers;
+    Text name;
+    CHOOSE_FILE("*.ZEL", &name);
+    EXPECT_EQ(Shot(0), plain);
+    for (const auto &[x, y] : ChangedSince(before))
+        EXPECT_GE(y, ViewState.DrawHeight) << x << ", " << y;
+}
+
 TEST_F(ChooserRun, PagesOfTheFileList)
 {
     SevenFiles();

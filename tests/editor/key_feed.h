@@ -10,6 +10,7 @@
 #include "device/graphics_device.h"
 #include "platform/platform.h"
 #include "tests/redraw/redraw_fixture.h"
+#include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
 #include "view/view_state.h"
 
@@ -21,6 +22,7 @@ struct KeyFeedRecord {
     std::vector<size_t> shotAt;              // before giving these codes the band is copied
     std::vector<std::vector<uint32_t>> shots; // the copies, in order
     std::vector<int16_t> escapeModes;        // TextEscapeMode at every read
+    void (*duringWait)(void);                // what happens while a key is awaited, or null
 };
 inline KeyFeedRecord KeyFeed;
 
@@ -35,6 +37,8 @@ inline std::vector<uint32_t> BandPixels()
 inline KeyCode FedKey(void)
 {
     KeyFeed.escapeModes.push_back(TextEscapeMode);
+    if (KeyFeed.duringWait)
+        KeyFeed.duringWait();
     for (size_t at : KeyFeed.shotAt)
         if (at == KeyFeed.next)
             KeyFeed.shots.push_back(BandPixels());
@@ -50,9 +54,16 @@ inline KeyCode FedKey(void)
 // Both key readings of the device give the codes of keys from now on.
 inline void FeedKeys(const std::string &keys, KeyCode whenOut, std::vector<size_t> shotAt = {})
 {
-    KeyFeed = KeyFeedRecord{keys, 0, false, whenOut, std::move(shotAt), {}, {}};
+    KeyFeed = KeyFeedRecord{keys, 0, false, whenOut, std::move(shotAt), {}, {}, nullptr};
     GraphicsDevice.ReadKey = FedKey;
     GraphicsDevice.ReadKeyRaw = FedKey;
+}
+
+// What a repaint during a key wait may leave behind: the picture's clip and another colour.
+inline void RepaintLeftovers(void)
+{
+    ClipToInsetViewport();
+    GraphicsDevice.SetColor(12);
 }
 
 // An extended key: 0 and its scan code.

@@ -124,6 +124,28 @@ TEST_F(EditorScreen, ErasingLeavesNothingBehind)
     EXPECT_EQ(KeyFeed.shots[1], KeyFeed.shots[0]);
 }
 
+TEST_F(EditorScreen, RepaintWhileAKeyIsAwaitedLeavesTheBandAsItWouldBe)
+{
+    // The same editing with and without a repaint at every key: the band ends the same and the
+    // picture is not touched.
+    const std::string keys = "ab" + KEY_LEFT + "\x01c\b" + KEY_RIGHT + KEY_LEFT + KEY_DELETE + "\r";
+    Text text;
+    FeedKeys(keys, 13);
+    LineEdit("Name", &text);
+    const std::vector<uint32_t> plain = BandPixels();
+    KeyboardLayout = 0;
+    ClearMessageArea();
+    const std::vector<uint32_t> before = Snapshot();
+    Text repainted;
+    FeedKeys(keys, 13);
+    KeyFeed.duringWait = RepaintLeftovers;
+    LineEdit("Name", &repainted);
+    EXPECT_EQ(repainted, text);
+    EXPECT_EQ(BandPixels(), plain);
+    for (const auto &[x, y] : ChangedSince(before))
+        EXPECT_GE(y, ViewState.DrawHeight) << x << ", " << y;
+}
+
 TEST_F(EditorScreen, BandInBothLayouts)
 {
     struct Case {
