@@ -23,7 +23,6 @@ int16_t Thickness[PLOT_PENS];
 Real32 StrokeSpacing;
 Real32 MarkerSize;
 PlotWorkRecord PlotWork = {{nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr}};
-void (*PlotLineWriter)(Real32 x, Real32 y, int16_t pen);
 
 namespace {
 
@@ -45,6 +44,7 @@ struct PlotScreenPenRecord {
 };
 PlotScreenPenRecord PlotScreenPen = {0, 0, true};
 
+// The line writer while no plot file is being written: the pen moves only show on the screen.
 void NoLine(Real32, Real32, int16_t) {}
 
 Real32 *AllocatePath(void)
@@ -173,8 +173,12 @@ DirectionRecord Direction(const PlotPathRecord *path, int a, int b)
     return DirectionRecord{ny, nx, true}; // the normal form holds (sin θ, cos θ)
 }
 
+// The next point of an offset path; one offset point per path point at most, so the guard only
+// keeps the working path's bound in view.
 void Put(PlotPathRecord *out, int16_t *count, RealX x, RealX y)
 {
+    if (*count >= PLOT_PATH_POINTS)
+        return;
     *count = static_cast<int16_t>(*count + 1);
     out->x[*count] = static_cast<Real32>(x);
     out->y[*count] = static_cast<Real32>(y);
@@ -323,6 +327,8 @@ void ThickGlyphLine(RealX ax, RealX ay, RealX bx, RealX by, int16_t pen, int16_t
 }
 
 } // namespace
+
+void (*PlotLineWriter)(Real32 x, Real32 y, int16_t pen) = NoLine;
 
 void PLOT_START(void)
 {
