@@ -605,6 +605,14 @@ int32_t PlatCursorCount(void)
     return Plat.cursorCount;
 }
 
+bool PlatConfinement(PlatRect *r)
+{
+    if (!Plat.captured || !Plat.confined)
+        return false;
+    *r = Plat.confinement;
+    return true;
+}
+
 void PlatUsePresenter(const PresenterOps *ops)
 {
     Plat.presenter = ops;

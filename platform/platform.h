@@ -169,5 +169,8 @@ void PlatSetStateProbe(void (*probe)(char *buf, int32_t size));
 // The pointer's state: captured, the visibility count.
 bool PlatCaptured(void);
 int32_t PlatCursorCount(void);
+// While the pointer is captured and confined: true with the confinement (screen coordinates,
+// left <= x < right, top <= y < bottom), so a real window can hold its pointer there too.
+bool PlatConfinement(PlatRect *r);
 // Forgets the window, the class, the queue and the pointer state (tests start afresh).
 void PlatReset(void);

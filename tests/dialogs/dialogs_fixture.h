@@ -119,6 +119,13 @@ protected:
         ASSERT_TRUE(PROF_ADD(kind, x, y, 0, d1, d2, d3, d4, d5, 0, false));
     }
 
+    // Empties the working directory (which stays the working directory).
+    void EmptyDir() const
+    {
+        for (const auto &entry : std::filesystem::directory_iterator(dir))
+            std::filesystem::remove_all(entry.path());
+    }
+
     static std::string ReadAll(const std::filesystem::path &path)
     {
         std::stringstream s;

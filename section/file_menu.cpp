@@ -1,0 +1,167 @@
+// The File menu: the save dialogue with its name, overwrite question and title, the load through
+// the file chooser, the exit prompt, and the reports of a save or load that failed.
+#include "section/file_menu.h"
+
+#include <cstdio>
+#include <string>
+
+#include "chooser/chooser.h"
+#include "section/profile_file.h"
+#include "toolkit/host_files.h"
+#include "toolkit/line_edit.h"
+#include "toolkit/screen.h"
+#include "toolkit/toolkit_start.h"
+#include "view/menu.h"
+#include "view/redraw.h"
+
+namespace {
+
+constexpr KeyCode KEY_CTRL_Z = 26;
+// The key with which FILE_MENU tells its caller to end the program.
+constexpr KeyCode KEY_LEAVE = '~';
+constexpr int16_t FILE_MENU_ITEMS = 5;
+constexpr int16_t LAYOUT_LATIN = 0, LAYOUT_CYRILLIC = 1;
+
+// The extension and the mask of the profile-set files.
+const char *const PSET_EXT = ".ZEL";
+const char *const PSET_MASK = "*.ZEL";
+
+// A failure is said on row 0 of the band and stays there for one key, so the next menu does not
+// wipe it before it is read. An extended key is taken whole.
+void Report(const Text &text)
+{
+    ShowPrompt(0, text);
+    if (GraphicsDevice.ReadKey() == 0)
+        GraphicsDevice.ReadKey();
+}
+
+// "Файл NAME.ZEL <verb>: what (строка n)", cut to a text.
+Text FailureText(const Text &file, const char *verb, const PsetStatus &status)
+{
+    Text t = Cp866("Файл ");
+    TextAppend(&t, file);
+    TextAppend(&t, Cp866(verb));
+    TextAppend(&t, ": ");
+    TextAppend(&t, status.what);
+    if (status.line > 0) {
+        char where[32];
+        std::snprintf(where, sizeof where, " (строка %ld)", static_cast<long>(status.line));
+        TextAppend(&t, Cp866(where));
+    }
+    return t;
+}
+
+// A typed name of nothing but blanks names no file either.
+bool Blank(const Text &name)
+{
+    return name.find_first_not_of(' ') == Text::npos;
+}
+
+// The name finds its file whatever the case of its letters, as the save would.
+bool FileExists(const Text &file)
+{
+    std::FILE *f = std::fopen(HostResolve(file).c_str(), "rb");
+    if (f == nullptr)
+        return false;
+    std::fclose(f);
+    return true;
+}
+
+// The save dialogue: a name until it is new or may be written over, then the title, then the file.
+// An empty name saves nothing.
+void Save(void)
+{
+    Text file;
+    for (;;) {
+        KeyboardLayout = LAYOUT_LATIN;
+        Text name;
+        LineEdit(Cp866(" Вывод в файл "), &name);
+        if (Blank(name))
+            return;
+        file = name;
+        TextAppend(&file, PSET_EXT);
+        if (!FileExists(file))
+            break;
+        KeyCode answer = 0;
+        ASK_OVERWRITE(file, &answer);
+        if (answer == 'Y' || answer == 'y')
+            break;
+    }
+    KeyboardLayout = LAYOUT_CYRILLIC;
+    Text title;
+    LineEdit(Cp866(" Заголовок "), &title);
+    KeyboardLayout = LAYOUT_LATIN;
+    // The file is written beside the old one and put in its place only when whole, so a failure
+    // leaves the old file as it was.
+    PsetStatus status{};
+    if (!PSET_WRITE(file, title, &status))
+        Report(FailureText(file, " не записан", status));
+}
+
+// The load: a file chosen from the working directory's profile sets, read whole before anything of
+// the section is replaced.
+void Load(void)
+{
+    Text name;
+    CHOOSE_FILE(Cp866(PSET_MASK), &name);
+    if (name.empty())
+        return;
+    Text file = name;
+    TextAppend(&file, PSET_EXT);
+    PsetStatus status{};
+    if (PSET_READ(file, &status))
+        WID_REDRAW();
+    else
+        Report(FailureText(file, " не прочитан", status));
+}
+
+void SetItems(const Text &title)
+{
+    MENU_ITEM(0, title);
+    MENU_ITEM(1, Cp866("Вывод в файл"));
+    MENU_ITEM(2, Cp866("Ввод из файла"));
+    MENU_ITEM(3, Cp866("Выход"));
+    MENU_ITEM(4, Cp866("Другой файл"));
+    MENU_ITEM(5, Cp866("Графопостроитель"));
+}
+
+} // namespace
+
+void FILE_MENU(const Text &title, KeyCode *key)
+{
+    for (;;) {
+        if (*key != KEY_CTRL_Z) {
+            SetItems(title);
+            MENU(FILE_MENU_ITEMS, key);
+        }
+        switch (*key) {
+        case '1':
+            Save();
+            break;
+        case '2':
+        case '4':
+            Load();
+            break;
+        case '3':
+        case KEY_CTRL_Z: {
+            ShowPrompt(0, Cp866(" 1 - Выводить в файл, 0 - Выход"));
+            KeyCode answer = GraphicsDevice.ReadKey();
+            if (answer == 0)
+                GraphicsDevice.ReadKey(); // an extended key is one key: its scan code goes with it
+            if (answer == '0') {
+                *key = KEY_LEAVE;
+                return;
+            }
+            if (answer == '1')
+                Save();
+            break;
+        }
+        case '5':
+            // the plotter item has no output menu to open yet: the menu is shown again
+            break;
+        default:
+            return;
+        }
+        *key = 0; // the menu is shown again
+    }
+}

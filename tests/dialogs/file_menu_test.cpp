@@ -1,0 +1,186 @@
+// The File menu driven by key scripts: saves to a new and to an existing name, the title typed in
+// the Cyrillic layout, an empty name, loads through the chooser, failed saves and loads, the exit
+// prompt and the keys handed back.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "section/file_menu.h"
+#include "section/profile_file.h"
+#include "tests/dialogs/dialogs_fixture.h"
+#include "tests/support/golden.h"
+#include "toolkit/toolkit_start.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const TITLE = "Конструктор сечений";
+
+KeyCode FileMenu(KeyCode pending = 0)
+{
+    KeyCode key = pending;
+    FILE_MENU(Cp866(TITLE), &key);
+    return key;
+}
+
+void WriteFile(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The file a save of the current section under this title writes.
+std::string SavedAs(const char *titleUtf8)
+{
+    return PSET_FORMAT(Cp866(titleUtf8));
+}
+
+bool FailEveryWrite(int32_t)
+{
+    return false;
+}
+
+// A section of one plate, saved by the program itself.
+void OnePlate()
+{
+    PROF_START();
+    ASSERT_TRUE(PROF_ADD(KIND_RECTANGLE, 5, 6, 0, 10, 20, 0, 0, 0, 0, false));
+    LoadCase.Mx = 7;
+}
+
+TEST_F(SectionScreen, SaveWritesTheSectionUnderTheTypedNameAndTitle)
+{
+    OnePlate();
+    // the title is typed in the Cyrillic layout: the keys ",fkrf" type "балка"
+    Play("1 plate <Enter> ,fkrf <Enter> <Esc>");
+    EXPECT_EQ(FileMenu(), 27) << "the menu shown again, then left with Esc";
+    EXPECT_EQ(ReadAll(dir / "plate.ZEL"), SavedAs("балка"));
+    EXPECT_EQ(KeyboardLayout, 0) << "the Latin layout back after the title";
+}
+
+TEST_F(SectionScreen, AnExistingNameIsWrittenOverOnlyAfterYes)
+{
+    struct Case {
+        const char *script;
+        const char *written;   // the file that holds the new section
+        bool oldKept;
+    };
+    const Case cases[] = {
+        // any other answer asks for a new name
+        {"1 plate <Enter> N other <Enter> t <Enter> <Esc>", "other.ZEL", true},
+        {"1 plate <Enter> <Esc> other <Enter> t <Enter> <Esc>", "other.ZEL", true},
+        // the name finds the file whatever the case of its letters
+        {"1 plate <Enter> Y t <Enter> <Esc>", "PLATE.ZEL", false},
+        {"1 Plate <Enter> y t <Enter> <Esc>", "PLATE.ZEL", false},
+    };
+    for (const Case &c : cases) {
+        EmptyDir();
+        WriteFile(dir / "PLATE.ZEL", "old");
+        OnePlate();
+        Play(c.script);
+        EXPECT_EQ(FileMenu(), 27) << c.script;
+        EXPECT_EQ(ReadAll(dir / c.written), SavedAs("е")) << c.script << ": t types е in the title";
+        if (c.oldKept) {
+            EXPECT_EQ(ReadAll(dir / "PLATE.ZEL"), "old") << c.script;
+        }
+        EXPECT_FALSE(fs::exists(dir / "plate.ZEL")) << c.script << ": no second file beside the old one";
+    }
+}
+
+TEST_F(SectionScreen, AnEmptyNameSavesNothing)
+{
+    OnePlate();
+    for (const char *script : {"1 <Enter> <Esc>", "1 <Space> <Space> <Enter> <Esc>"}) {
+        Play(script);
+        EXPECT_EQ(FileMenu(), 27) << script;
+        EXPECT_TRUE(fs::is_empty(dir)) << script;
+    }
+}
+
+TEST_F(SectionScreen, LoadReadsTheChosenFileAndRedraws)
+{
+    for (const char *item : {"2", "4"}) {
+        PROF_START();
+        ASSERT_TRUE(PROF_ADD(KIND_PIPE, 0, 0, 0, 20, 16, 2, 0, 0, 0, false));
+        ASSERT_TRUE(PROF_ADD(KIND_PIPE, 0, 0, 0, 20, 16, 2, 0, 0, 0, false));
+        fs::copy_file(ExamplePath("PLATE.ZEL"), dir / "PLATE.ZEL", fs::copy_options::overwrite_existing);
+        DialogWatch.pictures = 0;
+        Play(std::string(item) + " <Enter> <Esc>");
+        EXPECT_EQ(FileMenu(), 27) << item;
+        EXPECT_EQ(ProfileTable.Count, 1) << item;
+        EXPECT_EQ(ProfileTable.Kind[1], KIND_RECTANGLE) << item;
+        EXPECT_EQ(ProfileTable.D2[1], 200) << item;
+        EXPECT_EQ(LoadCase.Yf, 100) << item;
+        EXPECT_EQ(DialogWatch.pictures, 1) << item << ": the new section drawn";
+    }
+
+    // Nothing chosen: the section stays, nothing is drawn.
+    DialogWatch.pictures = 0;
+    ProfileTable.Count = 0;
+    Play("2 <Esc> <Esc>");
+    EXPECT_EQ(FileMenu(), 27);
+    EXPECT_EQ(ProfileTable.Count, 0);
+    EXPECT_EQ(DialogWatch.pictures, 0);
+}
+
+TEST_F(SectionScreen, AFailedLoadOrSaveIsSaidAndWaitsForAKey)
+{
+    // The report takes the next key (an extended one whole): "w" or the arrow would otherwise end the
+    // menu and come back here in place of Esc.
+    OnePlate();
+    WriteFile(dir / "BAD.ZEL", "title\r\n  0\r\n Профилей\r\n       1\r\n I      X\r\n  1 x\r\n");
+    for (const char *after : {"w", "<Left>"}) {
+        Play(std::string("2 <Enter> ") + after + " <Esc>");
+        EXPECT_EQ(FileMenu(), 27) << after;
+        EXPECT_EQ(ProfileTable.Count, 1) << "the section as it was";
+        EXPECT_EQ(ProfileTable.D2[1], 20);
+        EXPECT_EQ(LoadCase.Mx, 7);
+    }
+
+    WriteFile(dir / "KEEP.ZEL", "old");
+    PsetWriteHook = FailEveryWrite;
+    Play("1 keep <Enter> Y t <Enter> w <Esc>");
+    EXPECT_EQ(FileMenu(), 27);
+    EXPECT_EQ(ReadAll(dir / "KEEP.ZEL"), "old") << "a failed save leaves the old file";
+    PSET_START();
+}
+
+TEST_F(SectionScreen, TheExitPromptLeavesSavesOrGoesBack)
+{
+    struct Case {
+        KeyCode pending;
+        const char *script;
+        KeyCode returned;
+        bool saved;
+    };
+    const Case cases[] = {
+        {0, "3 0", '~', false},
+        {26, "0", '~', false},                 // Ctrl+Z goes straight to the prompt
+        {0, "<C-z> 0", '~', false},            // also when read by the menu
+        {0, "3 1 exit <Enter> t <Enter> <Esc>", 27, true},
+        {26, "1 exit <Enter> t <Enter> 3 0", '~', true},
+        {0, "3 x <Esc>", 27, false},           // any other key shows the menu again
+        {0, "3 <Left> <Esc>", 27, false},      // an extended key whole
+        {0, "5 <Esc>", 27, false},             // the plotter item does nothing yet
+        {0, "w", 'w', false},                  // keys the menu does not take go back to the caller
+        {0, "<Enter>", 13, false},
+    };
+    OnePlate();
+    for (const Case &c : cases) {
+        fs::remove(dir / "exit.ZEL");
+        Play(c.script);
+        EXPECT_EQ(FileMenu(c.pending), c.returned) << c.script;
+        EXPECT_EQ(fs::exists(dir / "exit.ZEL"), c.saved) << c.script;
+    }
+}
+
+TEST_F(SectionScreen, FileMenuMatchesTheReference)
+{
+    Play("<Shot file_menu.png> <Esc>");
+    FileMenu();
+    EXPECT_TRUE(PngMatchesGolden("dialogs/golden/file_menu.png", (dir / "file_menu.png").string()));
+}
+
+} // namespace
