@@ -8,8 +8,10 @@
 
 #include "section/profiles.h"
 #include "section/properties.h"
+#include "section/stress.h"
 #include "shell/main_menu.h"
 #include "tests/shell/shell_fixture.h"
+#include "view/hooks.h"
 #include "view/view_state.h"
 
 namespace {

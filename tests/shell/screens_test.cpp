@@ -12,8 +12,7 @@
 
 namespace {
 
-// The drawing areas of two shots (the band left out) are the same, and the first is not a plain
-// fill.
+// The first rows of two shots are the same, and those of the first are not a plain fill.
 ::testing::AssertionResult SameDrawingArea(const std::string &a, const std::string &b, int32_t rows)
 {
     std::vector<uint32_t> pa, pb;
@@ -22,31 +21,36 @@ namespace {
         return ::testing::AssertionFailure() << "a shot is missing";
     if (wa != wb || ha != hb || rows > ha)
         return ::testing::AssertionFailure() << "the shots differ in size";
-    int differ = 0, unlike = 0;
+    int differ = 0, unlike = 0, first = -1, last = -1;
     for (int32_t i = 0; i < rows * wa; i++) {
-        differ += pa[static_cast<size_t>(i)] != pb[static_cast<size_t>(i)];
+        if (pa[static_cast<size_t>(i)] != pb[static_cast<size_t>(i)]) {
+            differ++;
+            last = i / wa;
+            if (first < 0)
+                first = last;
+        }
         unlike += pa[static_cast<size_t>(i)] != pa[0];
     }
     if (unlike == 0)
         return ::testing::AssertionFailure() << "nothing is drawn";
     if (differ > 0)
-        return ::testing::AssertionFailure() << differ << " pixels differ";
+        return ::testing::AssertionFailure() << differ << " pixels differ, on rows " << first << " to " << last;
     return ::testing::AssertionSuccess();
 }
 
 TEST_F(ShellRun, ScreensMatchTheReferences)
 {
     // Each script holds its first key until the main menu waits, so that no picture of the start
-    // is cut short by a key typed ahead.
+    // is cut short by a key typed ahead; "b" then fits the section into the window.
     struct Case {
         const char *shot;
         const char *keys; // "<Shot>" where the screen is up
     };
     const Case cases[] = {
-        {"main_menu", "<Ahead 100000> <Shot main_menu.png>"},
-        {"calc_screen", "<Ahead 100000> 6 <Shot calc_screen.png> <Esc>"},
+        {"main_menu", "<Ahead 100000> b <Shot main_menu.png>"},
+        {"calc_screen", "<Ahead 100000> b 6 <Shot calc_screen.png> <Esc>"},
         // the channel nearest the cursor, turned three steps up from its own direction
-        {"place_turn", "<Ahead 100000> 2 <Space> 0 <Up> <Up> <Up> <Shot place_turn.png> <Esc>"},
+        {"place_turn", "<Ahead 100000> b 2 <Space> 0 <Up> <Up> <Up> <Shot place_turn.png> <Esc>"},
     };
     CopyExample("CHANNELS.ZEL");
     for (const Case &c : cases) {
@@ -73,8 +77,9 @@ TEST_F(ShellRun, ARepaintRedrawsWhatIsUp)
     CopyExample("PLATE.ZEL");
     for (const Case &c : cases) {
         Run(c.keys, c.args);
-        EXPECT_TRUE(SameDrawingArea((dir / "before.png").string(), (dir / "after.png").string(), ViewState.DrawHeight))
-            << c.what;
+        // the window down to its frame: the program clears it one row short of the band
+        const int32_t rows = ViewState.Viewport.height - 1;
+        EXPECT_TRUE(SameDrawingArea((dir / "before.png").string(), (dir / "after.png").string(), rows)) << c.what;
         KREMIKA_SHUTDOWN();
     }
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "geometry/buffer.h"
+#include "geometry/replay.h"
+#include "section/picture.h"
 #include "section/profile_file.h"
 #include "section/profiles.h"
 #include "shell/shell.h"
