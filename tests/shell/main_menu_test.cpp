@@ -33,12 +33,10 @@ std::string Repeat(const char *key, int times)
     return s + " ";
 }
 
-// A profile in the next slot before the script starts, with the default hatching.
-void Seed(int16_t kind, Real32 x, Real32 y, Real32 d1 = 10, Real32 d2 = 20, int16_t mirror = 0)
-{
-    ASSERT_TRUE(PROF_ADD(kind, x, y, 0, d1, d2, 2, 2, 2, 0, false));
-    ProfileTable.Mirror[ProfileTable.Count] = mirror;
-}
+// Three rectangles 10 x 20 at (0, 0), (100, 0) and (200, 0), typed by their corners; the cursor stays
+// at (0, 0).
+const std::string RECTANGLES = "1 1" + Typed(0, 0) + Typed(10, 20) + Typed(100, 0) + Typed(110, 20) + Typed(200, 0) +
+                               Typed(210, 20) + "<Esc> <Esc> ";
 
 struct Header {
     int16_t kind, mirror;
@@ -188,36 +186,33 @@ TEST_F(ShellRun, DirectionOfTheTurn)
     }
 }
 
-TEST_F(ShellRun, PlacementCommandsOnAProfileChosenToChange)
+TEST_F(ShellRun, PlacementCommands)
 {
     struct Case {
         const char *what;
-        int16_t kind;
-        const char *keys; // in the placement reached through "Изменить"
+        const char *kind; // the new profile's digit in the submenu
+        const char *keys; // in its placement
         int16_t kindAfter, mirror;
         Real32 d1, d2, hatchStep, hatchAngle;
     };
     const Case cases[] = {
-        {"a pipe becomes a rectangle keeping its sizes", KIND_PIPE, "1", KIND_RECTANGLE, 0, 20, 16, 2, 45},
-        {"an I-beam becomes a pipe", KIND_IBEAM, "1", KIND_PIPE, 0, 20, 16, 2, 45},
-        {"a bolt becomes a rectangle", KIND_BOLT, "1", KIND_RECTANGLE, 0, 20, 16, 0, 0},
-        {"mirrored", KIND_ANGLE, "5", KIND_ANGLE, 1, 20, 16, 2, 45},
-        {"mirrored twice", KIND_ANGLE, "5 5", KIND_ANGLE, 0, 20, 16, 2, 45},
-        {"hatching", KIND_TEE, "4 0.5 <Enter> 30 <Enter>", KIND_TEE, 0, 20, 16, 0.5f, 30},
-        {"a cancelled hatch step keeps it", KIND_TEE, "4 <Esc> 30 <Enter>", KIND_TEE, 0, 20, 16, 2, 30},
-        {"dimensions", KIND_CHANNEL, "2 1 25 <Enter> <Esc>", KIND_CHANNEL, 0, 25, 16, 2, 45},
-        {"3 and 6 change nothing", KIND_CHANNEL, "3 6", KIND_CHANNEL, 0, 20, 16, 2, 45},
+        {"a pipe becomes a rectangle keeping its sizes", "6", "1", KIND_RECTANGLE, 0, 20, 16, 2, 45},
+        {"an I-beam becomes a pipe", "5", "1", KIND_PIPE, 0, 20, 20, 2, 45},
+        {"mirrored", "2", "5", KIND_ANGLE, 1, 20, 20, 2, 45},
+        {"mirrored twice", "2", "5 5", KIND_ANGLE, 0, 20, 20, 2, 45},
+        {"hatching", "3", "4 0.5 <Enter> 30 <Enter>", KIND_TEE, 0, 20, 20, 0.5f, 30},
+        {"a cancelled hatch step keeps it", "3", "4 <Esc> 30 <Enter>", KIND_TEE, 0, 20, 20, 2, 30},
+        {"dimensions", "4", "2 1 25 <Enter> <Esc>", KIND_CHANNEL, 0, 25, 20, 2, 45},
+        {"3 and 6 change nothing", "4", "3 6", KIND_CHANNEL, 0, 20, 20, 2, 45},
     };
     for (const Case &c : cases) {
-        Start(std::string("2 <Space> ") + c.keys + " <Space>" + LEAVE);
-        Seed(c.kind, 50, 40, 20, 16);
-        KREMIKA_MAIN_LOOP();
+        Run(std::string("1 ") + c.kind + " <Esc> " + c.keys + " <Space> <Esc>" + LEAVE);
         ASSERT_EQ(ProfileTable.Count, 1) << c.what;
         const Header h = HeaderOf(1);
         EXPECT_EQ(h.kind, c.kindAfter) << c.what;
         EXPECT_EQ(h.mirror, c.mirror) << c.what;
-        EXPECT_EQ(h.x, 50) << c.what;
-        EXPECT_EQ(h.y, 40) << c.what;
+        EXPECT_EQ(h.x, 0) << c.what;
+        EXPECT_EQ(h.y, 0) << c.what;
         EXPECT_EQ(DimsOf(1).d[0], c.d1) << c.what;
         EXPECT_EQ(DimsOf(1).d[1], c.d2) << c.what;
         EXPECT_EQ(ProfileTable.HatchStep[1], c.hatchStep) << c.what;
@@ -226,38 +221,39 @@ TEST_F(ShellRun, PlacementCommandsOnAProfileChosenToChange)
     }
 }
 
+TEST_F(ShellRun, ABoltStepsToARectangle)
+{
+    // a bolt is not made by the menu: the table holds one before the script, changed through "2"
+    Start("2 <Space> 1 <Space>" + LEAVE);
+    ASSERT_TRUE(PROF_ADD(KIND_BOLT, 50, 40, 0, 20, 0, 16, 0, 0, 0, false));
+    KREMIKA_MAIN_LOOP();
+    EXPECT_EQ(HeaderOf(1).kind, KIND_RECTANGLE);
+    EXPECT_EQ(HeaderOf(1).x, 50);
+    EXPECT_EQ(DimsOf(1).d[2], 16);
+}
+
 TEST_F(ShellRun, ChangePicksTheProfileNearestTheCursor)
 {
     // the cursor starts at (0, 0) and is stepped onto the second rectangle's corner
-    Start("2" + Repeat("<Right>", 10) + "<Space> <Right> <Space>" + LEAVE);
-    Seed(KIND_RECTANGLE, 0, 0);
-    Seed(KIND_RECTANGLE, 100, 0);
-    KREMIKA_MAIN_LOOP();
-    ASSERT_EQ(ProfileTable.Count, 2);
+    Run(RECTANGLES + "2" + Repeat("<Right>", 10) + "<Space> <Right> <Space>" + LEAVE);
+    ASSERT_EQ(ProfileTable.Count, 3);
     EXPECT_EQ(HeaderOf(1).x, 0);
     EXPECT_EQ(HeaderOf(2).x, 110);
+    EXPECT_EQ(HeaderOf(3).x, 200);
     EXPECT_EQ(ProfileTable.Current, 2);
 }
 
 TEST_F(ShellRun, DeleteRemovesPickedProfilesUntilNoneIsPicked)
 {
-    Start("3 <Space> <Space> <Esc>" + LEAVE);
-    Seed(KIND_RECTANGLE, 0, 0);
-    Seed(KIND_RECTANGLE, 100, 0);
-    Seed(KIND_RECTANGLE, 200, 0);
-    KREMIKA_MAIN_LOOP();
     // the cursor stays on each picked corner: first the one at (0, 0), then the nearer of the others
+    Run(RECTANGLES + "3 <Space> <Space> <Esc>" + LEAVE);
     ASSERT_EQ(ProfileTable.Count, 1);
     EXPECT_EQ(HeaderOf(1).x, 200);
 }
 
 TEST_F(ShellRun, CopyOfAMirroredProfileIsUnmirroredAndPlaced)
 {
-    Start("5 <Space> <Right> <Space>" + LEAVE);
-    Seed(KIND_ANGLE, 0, 0, 30, 20, 1);
-    ProfileTable.HatchStep[1] = 3;
-    ProfileTable.HatchAngle[1] = 60;
-    KREMIKA_MAIN_LOOP();
+    Run("1 2 <Esc> 5 4 3 <Enter> 60 <Enter> <Space> <Esc> 5 <Space> <Right> <Space>" + LEAVE);
     ASSERT_EQ(ProfileTable.Count, 2);
     const Header original = HeaderOf(1), copy = HeaderOf(2);
     EXPECT_EQ(original.mirror, 1);
@@ -266,7 +262,7 @@ TEST_F(ShellRun, CopyOfAMirroredProfileIsUnmirroredAndPlaced)
     EXPECT_EQ(copy.mirror, 0);
     EXPECT_EQ(copy.x, 10);
     EXPECT_EQ(copy.y, 0);
-    EXPECT_EQ(DimsOf(2).d[0], 30);
+    EXPECT_EQ(DimsOf(2).d[0], 20);
     EXPECT_EQ(ProfileTable.HatchStep[2], 3);
     EXPECT_EQ(ProfileTable.HatchAngle[2], 60);
     EXPECT_EQ(ProfileTable.Current, 2);
@@ -327,28 +323,26 @@ TEST_F(ShellRun, CtrlZReachesTheExitPromptFromEveryLevel)
     struct Case {
         const char *what;
         std::string keys; // each ends the program through the exit prompt
-        int profiles;     // seeded before
-        int16_t count;    // left at the end
+        bool rectangle;   // a rectangle is made first
+        int16_t count;    // profiles at the end
     };
+    const std::string one = "1 1" + Typed(0, 0) + Typed(10, 20) + "<Esc> <Esc> ";
     const Case cases[] = {
-        {"the main menu", "<C-z> 0", 0, 0},
-        {"the File menu", "4 <C-z> 0", 0, 0},
-        {"the new-profile submenu", "1 <C-z> 0", 0, 0},
-        {"the calculation screen", "6 <C-z> 0", 1, 1},
-        {"the placement of a change", "2 <Space> <C-z> 0", 1, 1},
-        {"the placement of a copy", "5 <Space> <C-z> 0", 1, 2},
-        {"the pick of a change", "2 <C-z> 0", 1, 1},
-        {"the pick of a copy", "5 <C-z> 0", 1, 1},
-        {"the force point", "9 <Enter> <C-z> 0", 0, 0},
-        {"the force point of the calculation screen", "6 9 <Enter> <C-z> 0", 0, 0},
+        {"the main menu", "<C-z> 0", false, 0},
+        {"the File menu", "4 <C-z> 0", false, 0},
+        {"the new-profile submenu", "1 <C-z> 0", false, 0},
+        {"the calculation screen", "6 <C-z> 0", true, 1},
+        {"the placement of a change", "2 <Space> <C-z> 0", true, 1},
+        {"the placement of a copy", "5 <Space> <C-z> 0", true, 2},
+        {"the pick of a change", "2 <C-z> 0", true, 1},
+        {"the pick of a copy", "5 <C-z> 0", true, 1},
+        {"the force point", "9 <Enter> <C-z> 0", false, 0},
+        {"the force point of the calculation screen", "6 9 <Enter> <C-z> 0", false, 0},
         // after a new profile the submenu waits for a fresh key: "6" there is a pipe
-        {"not the placement of a new profile", "1 2 <Esc> <C-z> 6 <Esc> <Space> <Esc> <C-z> 0", 0, 2},
+        {"not the placement of a new profile", "1 2 <Esc> <C-z> 6 <Esc> <Space> <Esc> <C-z> 0", false, 2},
     };
     for (const Case &c : cases) {
-        Start(c.keys);
-        for (int i = 0; i < c.profiles; i++)
-            Seed(KIND_RECTANGLE, 0, 0);
-        KREMIKA_MAIN_LOOP();
+        Run((c.rectangle ? one : std::string()) + c.keys);
         EXPECT_EQ(ShellState.PendingKey, '~') << c.what;
         EXPECT_EQ(ProfileTable.Count, c.count) << c.what;
         KREMIKA_SHUTDOWN();
@@ -370,7 +364,7 @@ TEST_F(ShellRun, AFullTableRefusesNewProfilesAndCopies)
     for (const Case &c : cases) {
         Start(std::string(c.keys) + LEAVE);
         for (int i = 0; i < MAX_PROFILES; i++)
-            Seed(KIND_RECTANGLE, static_cast<Real32>(10 * i), 0);
+            ASSERT_TRUE(PROF_ADD(KIND_RECTANGLE, static_cast<Real32>(10 * i), 0, 0, 10, 20, 0, 0, 0, 0, false));
         KREMIKA_MAIN_LOOP();
         EXPECT_EQ(ProfileTable.Count, MAX_PROFILES) << c.what;
         EXPECT_TRUE(BandShows("refused.png", message)) << c.what;
