@@ -10,6 +10,8 @@
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
 #include "geometry/output.h"
+#include "geometry/plot.h"
+#include "geometry/plot_file.h"
 #include "geometry/replay.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -80,10 +82,10 @@ TEST_F(GeometryOutput, StartSetsTheStoresTheSettingsAndTheHooks)
     EXPECT_EQ(ExportColour, 15);
     EXPECT_EQ(PlotPen, 15);
     EXPECT_EQ(BUF_FLUSH, BUF_DISPATCH);
-    // the plot hooks are there to be called, and do nothing yet
-    PLOT_PEN(1, 2, 15);
-    PLOT_UGF(nullptr, Cp866("A.UGF"));
-    PLOT_GEO(nullptr, Cp866("A.GEO"));
+    // the plot hooks hold the standard pen move and the two plot-file writers
+    EXPECT_EQ(PLOT_PEN, PLOT_PEN_STANDARD);
+    EXPECT_EQ(PLOT_UGF, PLOT_UGF_WRITER);
+    EXPECT_EQ(PLOT_GEO, PLOT_GEO_WRITER);
     GEOMETRY_OUTPUT_SHUTDOWN();
     EXPECT_EQ(g.X, nullptr);
     EXPECT_EQ(g.Labels, nullptr);
