@@ -2,7 +2,6 @@
 // the nearest profile outline with its blink.
 #include "section/pick.h"
 
-#include "geometry/buffer.h"
 #include "geometry/replay.h"
 #include "section/outline.h"
 #include "toolkit/screen.h"
