@@ -10,6 +10,7 @@
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
 #include "geometry/output.h"
+#include "geometry/plot.h"
 #include "geometry/replay.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -63,6 +64,9 @@ TEST_F(GeometryOutput, StartSetsTheStoresTheSettingsAndTheHooks)
     ExtentsFirst = 1;
     ExportColour = 4;
     BUF_FLUSH = FlushNothing;
+    Thickness[3] = 5;
+    Thickness[15] = 0;
+    StrokeSpacing = 9;
     PLOT_PEN = nullptr;
     PLOT_UGF = nullptr;
     PLOT_GEO = nullptr;
@@ -80,13 +84,19 @@ TEST_F(GeometryOutput, StartSetsTheStoresTheSettingsAndTheHooks)
     EXPECT_EQ(ExportColour, 15);
     EXPECT_EQ(PlotPen, 15);
     EXPECT_EQ(BUF_FLUSH, BUF_DISPATCH);
-    // the plot hooks are there to be called, and do nothing yet
-    PLOT_PEN(1, 2, 15);
+    EXPECT_NE(PlotWork.group.x, nullptr);
+    EXPECT_NE(PlotWork.offset.y, nullptr);
+    for (int p = 0; p < PLOT_PENS; p++)
+        EXPECT_EQ(Thickness[p], p == 15 ? 1 : 0) << p;
+    EXPECT_EQ(StrokeSpacing, 0.25f);
+    EXPECT_EQ(PLOT_PEN, PLOT_PEN_STANDARD);
+    // the file writers' hooks are there to be called, and do nothing yet
     PLOT_UGF(nullptr, Cp866("A.UGF"));
     PLOT_GEO(nullptr, Cp866("A.GEO"));
     GEOMETRY_OUTPUT_SHUTDOWN();
     EXPECT_EQ(g.X, nullptr);
     EXPECT_EQ(g.Labels, nullptr);
+    EXPECT_EQ(PlotWork.group.x, nullptr);
 }
 
 TEST_F(GeometryOutput, ShutdownErasesTheOverflowFilesWhereTheyWereMade)
