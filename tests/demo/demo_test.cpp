@@ -1,5 +1,6 @@
-// The demonstration run end to end: the built program on the headless presenter, driven by a key
-// script, its shots compared pixel for pixel with the references.
+// The demonstration of the font and the number entry on the headless presenter, driven by a key
+// script, its shots compared pixel for pixel with the references; and the entry point's refusal of a
+// bad key script before any run.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,11 @@
 #include <sstream>
 #include <string>
 
+#include "device/graphics_device.h"
+#include "device/windowed_device.h"
+#include "platform/platform.h"
+#include "platform/presenter.h"
+#include "shell/demo.h"
 #include "tests/support/golden.h"
 
 namespace fs = std::filesystem;
@@ -40,7 +46,7 @@ std::string ReadFile(const std::string &path)
     return s.str();
 }
 
-class DemoRun : public ::testing::Test {
+class DemoScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -54,17 +60,39 @@ protected:
 
 } // namespace
 
-TEST_F(DemoRun, FontSheetAndNumberEntryMatchTheReferences)
+// The demonstration runs in a child of the test, on the headless presenter, until its script ends.
+static void RunDemoInProcess(const fs::path &dir, const std::string &script)
 {
-    const RunResult r = RunKremika(dir, ReadFile(TestDataPath("demo/demo.keys")));
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("key script ended"), std::string::npos) << r.err;
+    HeadlessOptions options;
+    options.shotDir = dir.string();
+    std::string error;
+    if (!HeadlessConfigureText(options, script, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(64);
+    }
+    PlatReset();
+    PlatUsePresenter(&HeadlessPresenter);
+    DeviceReset();
+    DeviceHost.RegisterHostClass = RegisterHostClass;
+    DeviceHost.DeviceStart = DeviceStart;
+    DeviceHost.FillDevice = FillWindowedDevice;
+    DeviceHost.CreateHostWindow = CreateHostWindow;
+    DeviceHost.RepaintHook = &RepaintHook;
+    DeviceHost.ShutdownHook = &ShutdownHook;
+    DemoRun();
+}
+
+TEST_F(DemoScreens, FontSheetAndNumberEntryMatchTheReferences)
+{
+    fs::create_directories(dir);
+    const std::string script = ReadFile(TestDataPath("demo/demo.keys"));
+    EXPECT_EXIT(RunDemoInProcess(dir, script), ::testing::ExitedWithCode(0), "key script ended");
     for (const char *shot : {"font_sheet", "number_entry", "number_done"})
         EXPECT_TRUE(PngMatchesGolden(std::string("demo/golden/") + shot + ".png",
                                      (dir / (std::string(shot) + ".png")).string()));
 }
 
-TEST_F(DemoRun, BadScriptsAreRefusedBeforeTheRun)
+TEST_F(DemoScreens, BadScriptsAreRefusedBeforeTheRun)
 {
     struct Case {
         const char *script;

@@ -65,6 +65,9 @@ TEST_F(GeometryOutput, StartSetsTheStoresTheSettingsAndTheHooks)
     ExtentsFirst = 1;
     ExportColour = 4;
     BUF_FLUSH = FlushNothing;
+    Thickness[3] = 5;
+    Thickness[15] = 0;
+    StrokeSpacing = 9;
     PLOT_PEN = nullptr;
     PLOT_UGF = nullptr;
     PLOT_GEO = nullptr;
@@ -82,6 +85,11 @@ TEST_F(GeometryOutput, StartSetsTheStoresTheSettingsAndTheHooks)
     EXPECT_EQ(ExportColour, 15);
     EXPECT_EQ(PlotPen, 15);
     EXPECT_EQ(BUF_FLUSH, BUF_DISPATCH);
+    EXPECT_NE(PlotWork.group.x, nullptr);
+    EXPECT_NE(PlotWork.offset.y, nullptr);
+    for (int p = 0; p < PLOT_PENS; p++)
+        EXPECT_EQ(Thickness[p], p == 15 ? 1 : 0) << p;
+    EXPECT_EQ(StrokeSpacing, 0.25f);
     // the plot hooks hold the standard pen move and the two plot-file writers
     EXPECT_EQ(PLOT_PEN, PLOT_PEN_STANDARD);
     EXPECT_EQ(PLOT_UGF, PLOT_UGF_WRITER);
@@ -89,6 +97,7 @@ TEST_F(GeometryOutput, StartSetsTheStoresTheSettingsAndTheHooks)
     GEOMETRY_OUTPUT_SHUTDOWN();
     EXPECT_EQ(g.X, nullptr);
     EXPECT_EQ(g.Labels, nullptr);
+    EXPECT_EQ(PlotWork.group.x, nullptr);
 }
 
 TEST_F(GeometryOutput, ShutdownErasesTheOverflowFilesWhereTheyWereMade)
