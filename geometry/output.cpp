@@ -13,9 +13,9 @@ void (*PLOT_GEO)(std::FILE *file, const Text &fileName) = PLOT_GEO_WRITER;
 void GEOMETRY_OUTPUT_START(void)
 {
     BUF_START();        // the point store, the element entries and the labels; no overflow file open
+    PLOT_START();       // the plot's working paths, Thickness and StrokeSpacing
     BUF_OUTPUT_START(); // the replay's settings and BUF_FLUSH
-    PLOT_START();       // the working paths of the plot strokes, the thicknesses and their spacing
-    PLOT_FILE_START();  // no plot file open
+    PLOT_FILE_START();  // no plot file open, every write let through
     PLOT_PEN = PLOT_PEN_STANDARD; // the data line, then the same move on the screen
     PLOT_UGF = PLOT_UGF_WRITER;
     PLOT_GEO = PLOT_GEO_WRITER;
@@ -23,6 +23,6 @@ void GEOMETRY_OUTPUT_START(void)
 
 void GEOMETRY_OUTPUT_SHUTDOWN(void)
 {
-    PLOT_SHUTDOWN();
     BUF_SHUTDOWN(); // erases each overflow file where it was created, whatever the directory is now
+    PLOT_SHUTDOWN();
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "chooser/chooser.h"
 #include "geometry/output.h"
 #include "geometry/replay.h"
 #include "section/picture.h"
@@ -130,6 +131,7 @@ void KREMIKA_START(int argc, const Text *args)
     PROF_START(); // hatching on, default hatch step 2 and angle 45
     SECT_START();
     PICTURE_START();
+    CHOOSER_START();
     BANNER_START();
 
     // 2. The device table before anything is drawn, then the window.

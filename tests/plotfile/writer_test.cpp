@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "geometry/plot.h"
+#include "device/windowed_device.h"
 #include "platform/platform.h"
 #include "tests/plotfile/plotfile_fixture.h"
 #include "toolkit/toolkit_start.h"
+#include "view/redraw.h"
 
 namespace {
 
@@ -195,6 +197,25 @@ TEST_F(PlotFileTest, AKeyEndsThePictureButNotTheFile)
         ASSERT_TRUE(GraphicsDevice.KeyPressed()); // the key is left for the caller
         EXPECT_EQ(GraphicsDevice.ReadKey(), 'k');
     }
+}
+
+TEST_F(PlotFileTest, ARepaintDuringThePictureDoesNotRunItAgainIntoTheFile)
+{
+    const std::string plain = RunWriter(PLOT_GEO, "<Enter>");
+    ASSERT_EQ(PlotWatch.redraws, 1);
+    DeviceHost.RepaintHook = &RepaintHook;
+    RepaintHook = WID_REDRAW;
+    PlotWatch.redraws = 0;
+    // the repaint is asked for while the first group is drawn, before the second one is flushed
+    WID_RIS = [] {
+        if (PlotWatch.redraws == 0)
+            PlatPostMessage(PLAT_MSG_PAINT, 0, 0, 0, false, false);
+        PlotTestPicture();
+    };
+    EXPECT_EQ(RunWriter(PLOT_GEO, "<Enter>"), plain);
+    EXPECT_EQ(PlotWatch.redraws, 1);
+    EXPECT_EQ(RepaintHook, WID_REDRAW) << "the redraw is the repaint again afterwards";
+    DeviceHost.RepaintHook = nullptr;
 }
 
 TEST_F(PlotFileTest, AFailedWriteWritesNothingMore)

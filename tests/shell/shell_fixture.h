@@ -1,0 +1,199 @@
+// The designer run in-process on the headless presenter: the whole start-up in a folder of the
+// test's own, a key script for the keyboard and the pointer, the menus the program waited in, and
+// helpers for the folder, the shots and the built programs.
+#pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "device/graphics_device.h"
+#include "device/windowed_device.h"
+#include "platform/platform.h"
+#include "platform/png_image.h"
+#include "platform/presenter.h"
+#include "section/profiles.h"
+#include "shell/shell.h"
+#include "tests/support/golden.h"
+#include "toolkit/screen.h"
+#include "toolkit/text866.h"
+#include "view/menu.h"
+#include "view/view_state.h"
+
+// The title and the items of a menu as they stood while the program waited in it.
+typedef std::array<Text, MENU_ITEMS> MenuSnapshot;
+
+struct ShellWatchRecord {
+    std::vector<MenuSnapshot> menus; // each change of the items seen at an idle point, in order
+};
+inline ShellWatchRecord ShellWatch;
+
+inline void WatchInputPoint(bool idle)
+{
+    if (idle) {
+        MenuSnapshot now;
+        for (int i = 0; i < MENU_ITEMS; i++)
+            now[static_cast<size_t>(i)] = MenuItems[i];
+        if (ShellWatch.menus.empty() || ShellWatch.menus.back() != now)
+            ShellWatch.menus.push_back(now);
+    }
+    HeadlessPresenter.InputPoint(idle);
+}
+
+// In-process the close request that follows the end of a script would end the test binary: the
+// script was meant to end the program through its exit prompt, so this is a fault of the run.
+inline int16_t RefuseClose(const char *, const char *)
+{
+    ADD_FAILURE() << "the key script ran out before the program left its main loop";
+    return PLAT_ANSWER_NO;
+}
+inline PresenterOps ShellScriptOps;
+
+inline std::string ReadBytes(const std::filesystem::path &path)
+{
+    std::stringstream s;
+    s << std::ifstream(path, std::ios::binary).rdbuf();
+    return s.str();
+}
+
+inline void WriteBytes(const std::filesystem::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct ProcessRun {
+    int exitCode;
+    std::string out, err;
+};
+
+// Runs a command line in a folder; stdout and stderr are collected there.
+inline ProcessRun RunIn(const std::filesystem::path &dir, const std::string &command)
+{
+    const std::string cmd = "cd '" + dir.string() + "' && " + command + " >stdout.txt 2>stderr.txt";
+    const int status = std::system(cmd.c_str());
+    ProcessRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir / "stdout.txt"),
+                 ReadBytes(dir / "stderr.txt")};
+    std::filesystem::remove(dir / "stdout.txt");
+    std::filesystem::remove(dir / "stderr.txt");
+    return r;
+}
+
+inline std::string BuiltProgram(const char *name)
+{
+    return std::string(KREMIKA_BINARY_DIR) + "/" + name;
+}
+
+class ShellRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = std::filesystem::current_path();
+        dir = std::filesystem::temp_directory_path() /
+              ("kremika-shell-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        ShellWatch = ShellWatchRecord{};
+    }
+    void TearDown() override
+    {
+        if (started)
+            KREMIKA_SHUTDOWN();
+        std::filesystem::current_path(home);
+        std::filesystem::remove_all(dir);
+    }
+
+    // The program's start-up with the arguments (UTF-8), its keyboard and pointer the script's; shots
+    // land in the test's folder.
+    void Start(const std::string &script, const std::vector<std::string> &arguments = {},
+               int32_t width = 640, int32_t height = 480)
+    {
+        HeadlessOptions options;
+        options.width = width;
+        options.height = height;
+        options.shotDir = dir.string();
+        std::string error;
+        PlatReset();
+        ASSERT_TRUE(HeadlessConfigureText(options, script, &error)) << error;
+        ShellScriptOps = HeadlessPresenter;
+        ShellScriptOps.InputPoint = WatchInputPoint;
+        ShellScriptOps.MessageBoxYesNo = RefuseClose;
+        PlatUsePresenter(&ShellScriptOps);
+        DeviceReset();
+        LinkWindowedDevice();
+        args.clear();
+        for (const std::string &a : arguments)
+            args.push_back(Cp866(a));
+        started = true;
+        KREMIKA_START(static_cast<int>(args.size()), args.data());
+    }
+
+    // The start-up, then the main loop until the program is left through the exit prompt.
+    void Run(const std::string &script, const std::vector<std::string> &arguments = {})
+    {
+        Start(script, arguments);
+        KREMIKA_MAIN_LOOP();
+    }
+
+    // An example section copied into the folder.
+    void CopyExample(const std::string &name)
+    {
+        std::filesystem::copy_file(ExamplePath(name), dir / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // The last menu the program waited in whose title starts with the text; all empty when none.
+    static MenuSnapshot LastMenu(const char *titleUtf8)
+    {
+        const Text title = Cp866(titleUtf8);
+        for (auto m = ShellWatch.menus.rbegin(); m != ShellWatch.menus.rend(); ++m)
+            if ((*m)[0].compare(0, title.size(), title) == 0)
+                return *m;
+        return MenuSnapshot{};
+    }
+
+    // The band of a shot shows exactly the text on row 0, as a failure report leaves it.
+    ::testing::AssertionResult BandShows(const char *shot, const char *utf8)
+    {
+        std::vector<uint32_t> taken;
+        int32_t w = 0, h = 0;
+        if (!PngRead((dir / shot).string(), &taken, &w, &h))
+            return ::testing::AssertionFailure() << "no shot " << shot;
+        ShowPrompt(0, Cp866(utf8));
+        int32_t sw = 0, sh = 0;
+        const uint32_t *now = PlatSurface(&sw, &sh);
+        if (sw != w || sh != h)
+            return ::testing::AssertionFailure() << "the shot is " << w << " x " << h;
+        int differ = 0;
+        for (int32_t y = ViewState.DrawHeight; y < h; y++)
+            for (int32_t x = 0; x < w; x++)
+                differ += taken[static_cast<size_t>(y * w + x)] != now[y * w + x];
+        if (differ == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << differ << " pixels of the band differ from \"" << utf8 << "\"";
+    }
+
+    std::filesystem::path home, dir;
+    std::vector<Text> args;
+    bool started = false;
+};
+
+// The value part of a menu item as MENU_ITEM_VALUE writes it for a label and a value.
+inline Text ItemText(const char *labelUtf8, Real32 value, int16_t width, int16_t decimals)
+{
+    const Text keep = MenuItems[9];
+    MENU_ITEM_VALUE(9, Cp866(labelUtf8), value, width, decimals);
+    const Text made = MenuItems[9];
+    MenuItems[9] = keep;
+    return made;
+}
