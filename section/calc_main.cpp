@@ -74,12 +74,7 @@ bool UseHeadlessSurface(int32_t width, int32_t height, std::string *error)
     if (!HeadlessConfigure(options, error))
         return false;
     PlatUsePresenter(&HeadlessPresenter);
-    DeviceHost.RegisterHostClass = RegisterHostClass;
-    DeviceHost.DeviceStart = DeviceStart;
-    DeviceHost.FillDevice = FillWindowedDevice;
-    DeviceHost.CreateHostWindow = CreateHostWindow;
-    DeviceHost.RepaintHook = &RepaintHook;
-    DeviceHost.ShutdownHook = &ShutdownHook;
+    LinkWindowedDevice();
     return true;
 }
 

@@ -37,8 +37,7 @@ inline bool TestSurface(int32_t width, int32_t height, std::string *error)
     if (!HeadlessConfigure(options, error))
         return false;
     PlatUsePresenter(&HeadlessPresenter);
-    DeviceHost = DeviceHostTable{RegisterHostClass, DeviceStart, FillWindowedDevice, CreateHostWindow,
-                                 &RepaintHook, &ShutdownHook};
+    LinkWindowedDevice();
     return true;
 }
 
