@@ -41,6 +41,7 @@ struct Walk {
     bool started;
     RealX firstX, firstY, lastX, lastY;
     ExactSumsRecord *sums;
+    RealX depth; // the largest distance of a chord from its arc so far
 };
 
 void Visit(Walk *w, RealX x, RealX y)
@@ -78,8 +79,12 @@ void Arc(const Placement &f, Walk *w, RealX p, RealX q, RealX r, RealX ux, RealX
         RealX x, y;
         Place(f, p + r * (cs * ux + sn * vx), q + r * (cs * uy + sn * vy), &x, &y);
         Visit(w, x, y);
-        if (j > 0)
+        if (j > 0) {
             EXACT_ADD_SEGMENT(px, py, x, y, cx, cy, r, w->sums);
+            const RealX dx = x - px, dy = y - py, rr = r * r, half2 = (dx * dx + dy * dy) / 4;
+            const RealX depth = std::fabs(r) - std::sqrt(rr > half2 ? rr - half2 : 0);
+            w->depth = depth > w->depth ? depth : w->depth;
+        }
         px = x;
         py = y;
     }
@@ -317,9 +322,12 @@ void EXACT_ADD_SEGMENT(RealX px, RealX py, RealX qx, RealX qy, RealX cx, RealX c
     s->Ixy += sign * (xy + gx * q * ey + gy * q * ex + gx * gy * area);
 }
 
-bool EXACT_PROFILE_SUMS(int16_t n, ExactSumsRecord *sums)
+namespace {
+
+bool ProfileSums(int16_t n, ExactSumsRecord *sums, RealX *depth)
 {
     *sums = ExactSumsRecord{0, 0, 0, 0, 0, 0};
+    *depth = 0;
     if (n < 1 || n > MAX_PROFILES)
         return false;
     int16_t kind, mirror;
@@ -332,7 +340,7 @@ bool EXACT_PROFILE_SUMS(int16_t n, ExactSumsRecord *sums)
     PROF_OUTLINE_AT(n, 0.0f, 0.0f);
     const RealX a = angle / kDegreesPerRadian;
     const Placement f{mirror > 0, std::cos(a), std::sin(a)};
-    Walk w{false, 0, 0, 0, 0, sums};
+    Walk w{false, 0, 0, 0, 0, sums, 0};
 
     if (kind == KIND_PIPE) {
         // The outer ring counter-clockwise, the bore clockwise, both about the reference point.
@@ -341,6 +349,7 @@ bool EXACT_PROFILE_SUMS(int16_t n, ExactSumsRecord *sums)
         Close(&w);
         Arc(f, &w, 0, 0, static_cast<RealX>(d2) / 2, 1, 0, 0, 1, -2 * kPi, inner > 0 ? inner : 1);
         Close(&w);
+        *depth = w.depth;
         return true;
     }
 
@@ -369,7 +378,24 @@ bool EXACT_PROFILE_SUMS(int16_t n, ExactSumsRecord *sums)
         Arc(f, &w, st.u, st.v, d5, ux, uy, vx, vy, kPi / 2, chords);
     }
     Close(&w);
+    *depth = w.depth;
     return true;
+}
+
+} // namespace
+
+bool EXACT_PROFILE_SUMS(int16_t n, ExactSumsRecord *sums)
+{
+    RealX depth;
+    return ProfileSums(n, sums, &depth);
+}
+
+Real32 EXACT_CHORD_DEPTH(int16_t n)
+{
+    ExactSumsRecord sums;
+    RealX depth;
+    ProfileSums(n, &sums, &depth);
+    return static_cast<Real32>(depth);
 }
 
 Real32 EXACT_VALUE(const ExactPropsRecord &e, int k)

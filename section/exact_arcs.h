@@ -32,6 +32,11 @@ void EXACT_ADD_SEGMENT(RealX px, RealX py, RealX qx, RealX qy, RealX cx, RealX c
 // geometry buffer.
 bool EXACT_PROFILE_SUMS(int16_t n, ExactSumsRecord *sums);
 
+// The largest distance between a chord of slot n's outline and its true arc (the chord's sagitta);
+// 0 for a profile without arcs, a bolt or a slot outside the table. Leaves the profile's outline,
+// drawn at (0, 0), in the geometry buffer.
+Real32 EXACT_CHORD_DEPTH(int16_t n);
+
 // The true-arc properties of the whole section and their differences from the chorded ones.
 struct ExactPropsRecord {
     bool HasArea;             // some profile of kinds 1-6 gives area
