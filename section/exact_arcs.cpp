@@ -20,6 +20,10 @@ using Json = nlohmann::ordered_json;
 constexpr RealX kPi = 3.14159265358979323846264338327950288L;
 // Degrees per radian, the section model's factor.
 constexpr RealX kDegreesPerRadian = 57.295779L;
+// A part of a quantity's scale below which the extended sums cannot tell a value from 0.
+constexpr RealX kResolution = 1e-12L;
+// The quantities whose difference is also given as a part of the chorded value: the positive ones.
+constexpr bool kRelative[EXACT_QUANTITIES] = {true, false, false, true, true, false, true, true, false};
 
 // The profile's own frame to section directions about its reference point: the mirror across the
 // horizontal line through it, then the turn.
@@ -459,10 +463,19 @@ void EXACT_SECTION(const CalcResultRecord &calc, ExactPropsRecord *e)
     if (!(area > 0))
         return;
     e->HasArea = true;
-    const RealX xt = sx / area, yt = sy / area;
+    RealX xt = sx / area, yt = sy / area;
     jx -= area * yt * yt;
     jy -= area * xt * xt;
     jxy -= area * xt * yt;
+    // What lies below the resolution of the extended sums is 0: a symmetric section gets its
+    // centroid on slot 1's reference line and no product moment, not a remainder of 1e-17.
+    const RealX length = std::sqrt(area);
+    if (std::fabs(xt) < kResolution * length)
+        xt = 0;
+    if (std::fabs(yt) < kResolution * length)
+        yt = 0;
+    if (std::fabs(jxy) < kResolution * (std::fabs(jx) + std::fabs(jy)))
+        jxy = 0;
     e->Area = Store(area);
     e->Xt = Store(ox + xt);
     e->Yt = Store(oy + yt);
@@ -496,7 +509,7 @@ std::string EXACT_TABLE(const ExactPropsRecord &e)
         const Real32 value = EXACT_VALUE(e, k), chorded = e.Chorded[k];
         const Real32 diff = Store(static_cast<RealX>(value) - chorded);
         char share[48] = "";
-        if (chorded != 0)
+        if (kRelative[k] && chorded != 0)
             std::snprintf(share, sizeof share, " (%+.3f %%)",
                           static_cast<double>(100 * (static_cast<RealX>(value) - chorded) / std::fabs(chorded)));
         std::snprintf(line, sizeof line, "  %-14s%14s  chorded %s, difference %s%s\n", ExactQuantityName[k],

@@ -256,8 +256,6 @@ std::vector<std::string> OVERLAP_WARNINGS(const OverlapsRecord &o, bool russian)
 std::string OVERLAPS_TABLE(const OverlapsRecord &o)
 {
     const std::vector<std::string> lines = OVERLAP_WARNINGS(o, false);
-    if (lines.empty())
-        return o.Checked > 1 ? "  no profiles overlap, and they all hold together\n" : "";
     std::string out;
     for (const std::string &line : lines)
         out += "  warning: " + line + "\n";

@@ -48,8 +48,8 @@ void OVERLAPS_SECTION(OverlapsRecord *overlaps);
 // well.
 std::vector<std::string> OVERLAP_WARNINGS(const OverlapsRecord &overlaps, bool russian);
 
-// The calculator's text block: the warnings, or a line saying the profiles neither overlap nor fall
-// apart.
+// The calculator's text block: each warning on a line of its own after "warning: "; nothing when all
+// is well.
 std::string OVERLAPS_TABLE(const OverlapsRecord &overlaps);
 
 // The JSON object: Overlaps (pairs of slots with their area), Parts (their count), PartSlots (the

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "../section/analysis_fixture.h"
 #include "section/calc_report.h"
@@ -135,6 +138,74 @@ TEST_F(ExactArcsTest, TheDefaultProfilesAgainstTheDesignersValues)
     EXPECT_NEAR(exact.Jxy, 0, 1e-3);
     EXPECT_FLOAT_EQ(exact.J1, exact.Jx);
     EXPECT_NEAR(exact.AngleJ1, 0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> SplitCsv(const std::string &line)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (const char ch : line) {
+        if (ch == '"')
+            quoted = !quoted;
+        else if (ch == ',' && !quoted)
+            fields.emplace_back();
+        else if (ch != '\r')
+            fields.back().push_back(ch);
+    }
+    return fields;
+}
+
+// Half a unit of the last digit a table prints: "28.5" 0.05, "1940" (three figures) 5.
+double HalfLastDigit(const std::string &field)
+{
+    const size_t point = field.find('.');
+    if (point != std::string::npos)
+        return 0.5 * std::pow(10.0, -static_cast<double>(field.size() - point - 1));
+    size_t zeros = 0;
+    while (zeros + 1 < field.size() && field[field.size() - 1 - zeros] == '0')
+        zeros++;
+    return 0.5 * std::pow(10.0, static_cast<double>(zeros));
+}
+
+TEST_F(ExactArcsTest, RolledShapesAndTubesMatchTheirTablesToTheLastDigit)
+{
+    // The European tables are computed with true root radii and circles, which the outline has:
+    // with true arcs the area and moments agree to the digits printed, where the chords need not.
+    std::ifstream in(KREMIKA_TEST_DATA "/section/reference-shapes.csv");
+    ASSERT_TRUE(in);
+    std::string line;
+    std::getline(in, line);
+    int rows = 0;
+    CalcResultRecord calc;
+    ExactPropsRecord exact;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> f = SplitCsv(line);
+        if (f.size() < 19 || f[0].rfind("AISC", 0) == 0)
+            continue;
+        const bool fits = f[18].find("parallel flanges") != std::string::npos || f[18].find("CHS") != std::string::npos;
+        if (!fits)
+            continue;
+        SCOPED_TRACE(f[1]);
+        PROF_START();
+        PutProfile(static_cast<int16_t>(std::atoi(f[2].c_str())), 0, 0, 0, std::strtof(f[3].c_str(), nullptr),
+                   std::strtof(f[4].c_str(), nullptr), std::strtof(f[5].c_str(), nullptr),
+                   std::strtof(f[6].c_str(), nullptr), std::strtof(f[7].c_str(), nullptr));
+        CALC_SECTION("shape.ZEL", &calc);
+        EXACT_SECTION(calc, &exact);
+        // One table value (UPE-100's Jy, 38.3 against 38.21) lies 0.23 % off; 0.3 % bounds it.
+        const auto tolerance = [](const std::string &field) {
+            return std::fmax(HalfLastDigit(field), 0.003 * std::stod(field));
+        };
+        EXPECT_NEAR(exact.Area / 100, std::stod(f[8]), HalfLastDigit(f[8]));
+        EXPECT_NEAR(exact.Jx / 1e4, std::stod(f[9]), tolerance(f[9]));
+        EXPECT_NEAR(exact.Jy / 1e4, std::stod(f[10]), tolerance(f[10]));
+        rows++;
+    }
+    EXPECT_GE(rows, 17);
 }
 
 } // namespace

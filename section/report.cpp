@@ -1,0 +1,694 @@
+// The calculation report: its blocks of text, the page laid out in strokes of the program's font with
+// the section picture taken from the exports' SVG writer, and the page written as SVG and as PDF.
+#include "section/report.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "geometry/replay.h"
+#include "geometry/svg_out.h"
+#include "section/export.h"
+#include "section/profiles.h"
+#include "toolkit/stroke_font.h"
+#include "view/hooks.h"
+
+const Real32 ReportTextSize[REPORT_TEXT_SIZES] = {2.2f, 2.0f, 1.8f, 1.6f, 1.4f, 1.2f};
+
+namespace {
+
+// The frame of the page, the picture's frame and the body text's strokes, millimetres.
+constexpr Real32 kFrameWidth = 0.5f;
+constexpr Real32 kBoxWidth = 0.25f;
+constexpr Real32 kPictureWidth = 0.18f;
+constexpr Real32 kTitleSize = 5.0f;
+constexpr Real32 kTitleWidth = 0.45f;
+constexpr Real32 kFileSize = 2.5f;
+// Strokes of a text are this part of its size wide; a heading's a little more.
+constexpr Real32 kTextWeight = 0.08f;
+constexpr Real32 kHeadingWeight = 0.13f;
+// Space between the page's frame and what it holds, and inside the picture's frame.
+constexpr Real32 kInset = 4.0f;
+constexpr Real32 kPicturePad = 3.0f;
+// Line pitch of the body, a heading's and the gap before a block, in character sizes.
+constexpr Real32 kPitch = 1.5f;
+constexpr Real32 kHeadingPitch = 1.7f;
+constexpr Real32 kBlockGap = 0.8f;
+// Colour of every text and frame: white, which the light print draws black.
+constexpr int16_t kInk = 15;
+// Glyph coordinates: 70 units are one advance and the full height.
+constexpr RealX kGlyphUnits = 70;
+// A4 in points for cairo, and points per millimetre.
+constexpr double kPointsPerMm = 72.0 / 25.4;
+
+const char *Say(bool english, const char *ru, const char *en)
+{
+    return english ? en : ru;
+}
+
+Text Line(const char *format, ...) __attribute__((format(printf, 1, 2)));
+Text Line(const char *format, ...)
+{
+    char buf[TEXT_MAX + 1];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
+    return buf;
+}
+
+// A CP866 text padded with blanks (or cut) to width characters, on the left or the right.
+Text Pad(const Text &t, int width, bool right)
+{
+    Text s = t.size() > static_cast<size_t>(width) ? t.substr(0, static_cast<size_t>(width)) : t;
+    const Text fill(static_cast<size_t>(width) - s.size(), ' ');
+    return right ? fill + s : s + fill;
+}
+
+Text Num(Real32 v)
+{
+    return Cp866(CALC_NUMBER(v));
+}
+
+Text Dim(Real32 v)
+{
+    return Cp866(ExportNumber(v));
+}
+
+Text Where(Real32 x, Real32 y)
+{
+    return "(" + Num(x) + ", " + Num(y) + ")";
+}
+
+const char *KindName(int16_t kind, bool english)
+{
+    switch (kind) {
+    case KIND_RECTANGLE:
+        return Say(english, "Прямоугольник", "rectangle");
+    case KIND_ANGLE:
+        return Say(english, "Уголок", "angle");
+    case KIND_TEE:
+        return Say(english, "Тавр", "tee");
+    case KIND_CHANNEL:
+        return Say(english, "Швеллер", "channel");
+    case KIND_IBEAM:
+        return Say(english, "Двутавр", "I-beam");
+    case KIND_PIPE:
+        return Say(english, "Труба", "pipe");
+    case KIND_BOLT:
+        return Say(english, "Болт", "bolt");
+    default:
+        return Say(english, "неизвестный", "unknown");
+    }
+}
+
+void ProfilesBlock(const ReportInputRecord &in, ReportBlockRecord *b)
+{
+    const bool en = in.English;
+    const CalcResultRecord &r = *in.Calc;
+    b->Heading = Cp866(Say(en, "Профили", "Profiles"));
+    b->Lines.push_back(Pad(Cp866(Say(en, "  N", "  N")), 3, true) + " " +
+                       Pad(Cp866(Say(en, "Тип", "Kind")), 13, false) + Pad("X", 9, true) + Pad("Y", 9, true) +
+                       Pad(Cp866(Say(en, "Угол", "Angle")), 7, true) + Pad(Cp866(Say(en, "Зерк", "Mirr")), 5, true) +
+                       Pad("D1", 7, true) + Pad("D2", 7, true) + Pad("D3", 7, true) + Pad("D4", 7, true) +
+                       Pad("D5", 7, true));
+    const int listed = r.Profiles < 0 ? 0 : r.Profiles > MAX_PROFILES ? MAX_PROFILES : r.Profiles;
+    for (int i = 0; i < listed; i++) {
+        const CalcProfileRecord &p = r.Profile[i];
+        Text line = Pad(Line("%d", i + 1), 3, true) + " " + Pad(Cp866(KindName(p.Kind, en)), 13, false) +
+                    Pad(Dim(p.X), 9, true) + Pad(Dim(p.Y), 9, true) + Pad(Dim(p.Angle), 7, true) +
+                    Pad(Cp866(p.Mirror > 0 ? Say(en, "да", "yes") : Say(en, "нет", "no")), 5, true);
+        for (int k = 0; k < 5; k++)
+            line += Pad(Dim(p.D[k]), 7, true);
+        b->Lines.push_back(line);
+    }
+    if (listed == 0)
+        b->Lines.push_back(Cp866(Say(en, "Сечение пусто", "The section is empty")));
+}
+
+void ResultsBlock(const ReportInputRecord &in, ReportBlockRecord *b)
+{
+    const bool en = in.English;
+    const CalcResultRecord &r = *in.Calc;
+    const ExactPropsRecord *exact = in.Exact != nullptr && in.Exact->HasArea ? in.Exact : nullptr;
+    b->Heading = Cp866(Say(en, "Геометрические характеристики", "Section properties"));
+    struct Row {
+        const char *ru, *en;
+        Real32 value;
+        int exact; // the quantity of ExactPropsRecord, or -1
+    };
+    const Row rows[] = {
+        {"Площадь сечения A", "Area A", r.Props.Area, 0},
+        {"Центр тяжести Xt", "Centroid Xt", r.Props.Xt, 1},
+        {"Центр тяжести Yt", "Centroid Yt", r.Props.Yt, 2},
+        {"Момент инерции Jx", "Second moment Jx", r.Props.Jx, 3},
+        {"Момент инерции Jy", "Second moment Jy", r.Props.Jy, 4},
+        {"Центробежный момент Jxy", "Product moment Jxy", r.Props.Jxy, 5},
+        {"Главный момент J1", "Principal moment J1", r.J1, 6},
+        {"Главный момент J2", "Principal moment J2", r.J2, 7},
+        {"Угол оси J1, град", "Angle of the J1 axis, deg", r.AngleJ1, 8},
+        {"Радиус инерции ix", "Radius of gyration ix", r.Ix, -1},
+        {"Радиус инерции iy", "Radius of gyration iy", r.Iy, -1},
+        {"Радиус инерции i1", "Radius of gyration i1", r.I1, -1},
+        {"Радиус инерции i2", "Radius of gyration i2", r.I2, -1},
+    };
+    constexpr int kName = 27, kValue = 14;
+    if (exact != nullptr)
+        b->Lines.push_back(Pad("", kName, false) + Pad(Cp866(Say(en, "по хордам", "chorded")), kValue, true) +
+                           Pad(Cp866(Say(en, "по дугам", "true arcs")), kValue, true) +
+                           Pad(Cp866(Say(en, "разница", "difference")), kValue, true));
+    for (const Row &row : rows) {
+        Text line = Pad(Cp866(Say(en, row.ru, row.en)), kName, false) + Pad(Num(row.value), kValue, true);
+        if (exact != nullptr && row.exact >= 0) {
+            const Real32 value = EXACT_VALUE(*exact, row.exact);
+            const Real32 diff = static_cast<Real32>(static_cast<RealX>(value) - exact->Chorded[row.exact]);
+            line += Pad(Num(value), kValue, true) + Pad(Num(diff), kValue, true);
+        }
+        b->Lines.push_back(line);
+    }
+    if (exact != nullptr)
+        b->Lines.push_back(Cp866(Say(en, "Конструктор считает скругления и трубы по хордам контура; "
+                                         "по дугам - с точными круговыми сегментами.",
+                                     "The designer integrates fillets and pipes by the chords of the outline; "
+                                     "true arcs add the exact circular segments.")));
+}
+
+void LoadBlock(const ReportInputRecord &in, ReportBlockRecord *b)
+{
+    const bool en = in.English;
+    const CalcResultRecord &r = *in.Calc;
+    b->Heading = Cp866(Say(en, "Нагрузка и напряжения", "Load case and stresses"));
+    b->Lines.push_back("N = " + Num(r.Load.N) + "   Mx = " + Num(r.Load.Mx) + "   My = " + Num(r.Load.My) +
+                       Cp866(Say(en, "   точка приложения силы ", "   N acts at ")) + Where(r.Load.Xf, r.Load.Yf));
+    if (r.HasFibres) {
+        b->Lines.push_back(Pad(Cp866(Say(en, "Наименьшее напряжение", "Least stress")), 27, false) +
+                           Pad(Num(r.SigmaMin.Sigma), 14, true) + Cp866(Say(en, "  в точке ", "  at ")) +
+                           Where(r.SigmaMin.X, r.SigmaMin.Y));
+        b->Lines.push_back(Pad(Cp866(Say(en, "Наибольшее напряжение", "Greatest stress")), 27, false) +
+                           Pad(Num(r.SigmaMax.Sigma), 14, true) + Cp866(Say(en, "  в точке ", "  at ")) +
+                           Where(r.SigmaMax.X, r.SigmaMax.Y));
+        const bool tension = r.SigmaMax.Sigma > 0, compression = r.SigmaMin.Sigma < 0;
+        b->Lines.push_back(Cp866(Say(en, "Огибающая: растяжение ", "Envelope: tension ")) +
+                           (tension ? Num(r.SigmaMax.Sigma) : Cp866(Say(en, "нет", "none"))) +
+                           Cp866(Say(en, ", сжатие ", ", compression ")) +
+                           (compression ? Num(r.SigmaMin.Sigma) : Cp866(Say(en, "нет", "none"))));
+    } else {
+        b->Lines.push_back(Cp866(Say(en, "Нет точек контура для напряжений", "No outline points for stresses")));
+    }
+    b->Lines.push_back(Pad(Cp866(Say(en, "Диаграмма: SigmaAtWMin", "Diagram: SigmaAtWMin")), 27, false) +
+                       Pad(Num(r.Stress.SigmaAtWMin), 14, true));
+    b->Lines.push_back(Pad(Cp866(Say(en, "Диаграмма: SigmaAtWMax", "Diagram: SigmaAtWMax")), 27, false) +
+                       Pad(Num(r.Stress.SigmaAtWMax), 14, true));
+    b->Lines.push_back(Pad(Cp866(Say(en, "Нейтральная линия (DirX, DirY)", "Neutral line (DirX, DirY)")), 27, false) +
+                       Pad(Where(r.Stress.DirX, r.Stress.DirY), 14, true));
+}
+
+void WarningsBlock(const ReportInputRecord &in, ReportBlockRecord *b)
+{
+    b->Heading = Cp866(Say(in.English, "Предупреждения", "Warnings"));
+    if (in.Overlaps != nullptr)
+        for (const std::string &line : OVERLAP_WARNINGS(*in.Overlaps, !in.English))
+            b->Lines.push_back(Cp866(line));
+    if (b->Lines.empty())
+        b->Lines.push_back(Cp866(Say(in.English, "нет", "none")));
+}
+
+// The line cut into pieces of at most chars characters at blanks (or anywhere in a word too long),
+// every piece after the first indented by two blanks.
+void Wrap(const Text &line, int chars, std::vector<Text> *out)
+{
+    Text rest = line;
+    if (chars < 8)
+        chars = 8;
+    while (static_cast<int>(rest.size()) > chars) {
+        size_t cut = rest.rfind(' ', static_cast<size_t>(chars));
+        if (cut == std::string::npos || cut < 4)
+            cut = static_cast<size_t>(chars);
+        out->push_back(rest.substr(0, cut));
+        size_t next = cut;
+        while (next < rest.size() && rest[next] == ' ')
+            next++;
+        rest = "  " + rest.substr(next);
+    }
+    out->push_back(rest);
+}
+
+void Wrapped(const std::vector<ReportBlockRecord> &blocks, int chars, std::vector<ReportBlockRecord> *out)
+{
+    out->clear();
+    for (const ReportBlockRecord &b : blocks) {
+        ReportBlockRecord w;
+        w.Heading = b.Heading;
+        for (const Text &line : b.Lines)
+            Wrap(line, chars, &w.Lines);
+        out->push_back(w);
+    }
+}
+
+Real32 BlocksHeight(const std::vector<ReportBlockRecord> &blocks, Real32 size)
+{
+    RealX h = 0;
+    for (const ReportBlockRecord &b : blocks)
+        h += (kBlockGap + kHeadingPitch + kPitch * static_cast<RealX>(b.Lines.size())) * size;
+    return static_cast<Real32>(h);
+}
+
+ReportPathRecord NewPath(int16_t colour, Real32 width)
+{
+    return ReportPathRecord{colour, width, {}};
+}
+
+void Rect(ReportPathRecord *p, Real32 x0, Real32 y0, Real32 x1, Real32 y1)
+{
+    p->Subpaths.push_back(ReportSubpathRecord{{x0, x1, x1, x0}, {y0, y0, y1, y1}, true});
+}
+
+void AddText(ReportPageRecord *page, const Text &text, Real32 x, Real32 y, Real32 size, Real32 weight)
+{
+    ReportPathRecord p = NewPath(kInk, size * weight);
+    REPORT_TEXT(text, x, y, size, &p);
+    if (!p.Subpaths.empty())
+        page->Paths.push_back(p);
+}
+
+// The picture's paths from the exports' SVG writer, "M u v L u v ... Z" with y = -v, placed on the
+// page by (x, y) = (cx + (u - mu) s, cy - (v - mv) s).
+void TakePicture(const std::string &doc, RealX cx, RealX cy, RealX mu, RealX mv, RealX s, ReportPageRecord *page)
+{
+    size_t at = 0;
+    for (;;) {
+        const size_t open = doc.find("<path class=\"c", at);
+        if (open == std::string::npos)
+            return;
+        const int colour = std::atoi(doc.c_str() + open + 14);
+        const size_t d = doc.find(" d=\"", open);
+        if (d == std::string::npos)
+            return;
+        const size_t end = doc.find('"', d + 4);
+        if (end == std::string::npos)
+            return;
+        at = end;
+        ReportPathRecord path = NewPath(static_cast<int16_t>(colour), kPictureWidth);
+        const char *c = doc.c_str() + d + 4, *const stop = doc.c_str() + end;
+        while (c < stop) {
+            const char command = *c;
+            if (command == 'M' || command == 'L') {
+                char *next = nullptr;
+                const double u = std::strtod(c + 1, &next);
+                const double y = std::strtod(next, &next);
+                c = next;
+                if (command == 'M' || path.Subpaths.empty())
+                    path.Subpaths.push_back(ReportSubpathRecord{{}, {}, false});
+                ReportSubpathRecord &sp = path.Subpaths.back();
+                sp.X.push_back(static_cast<Real32>(cx + (u - mu) * s));
+                sp.Y.push_back(static_cast<Real32>(cy - (-y - mv) * s));
+            } else {
+                if (command == 'Z' && !path.Subpaths.empty())
+                    path.Subpaths.back().Closed = true;
+                c++;
+            }
+        }
+        if (!path.Subpaths.empty())
+            page->Paths.push_back(path);
+    }
+}
+
+void Picture(ReportPageRecord *page, Real32 x0, Real32 y0, Real32 x1, Real32 y1)
+{
+    Real32 umin = 0, vmin = 0, umax = 0, vmax = 0;
+    WID_GRAN(&umin, &vmin, &umax, &vmax);
+    const RealX w = static_cast<RealX>(umax) - umin, h = static_cast<RealX>(vmax) - vmin;
+    const Real32 s = REPORT_SCALE(static_cast<Real32>(w), static_cast<Real32>(h), x1 - x0 - 2 * kPicturePad,
+                                  y1 - y0 - 2 * kPicturePad);
+    page->Scale = s;
+    // The designer's picture in the light print, its lone points as diamonds of the page's size.
+    SVG_OUT_START();
+    SvgOut.Light = true;
+    SvgOut.StrokeWidth = static_cast<Real32>(kPictureWidth / static_cast<RealX>(s));
+    SvgOut.MarkerSize = static_cast<Real32>(2 * kPictureWidth / static_cast<RealX>(s));
+    const int16_t mode = OutputMode;
+    OutputMode = OUTPUT_MODE_SVG;
+    WID_RIS();
+    OutputMode = mode;
+    SVG_PATH_END();
+    const std::string doc = SvgOut.Document;
+    SVG_OUT_START();
+    TakePicture(doc, (static_cast<RealX>(x0) + x1) / 2, (static_cast<RealX>(y0) + y1) / 2,
+                (static_cast<RealX>(umin) + umax) / 2, (static_cast<RealX>(vmin) + vmax) / 2, s, page);
+}
+
+std::string SvgNumber(Real32 v)
+{
+    return ExportNumber(v);
+}
+
+} // namespace
+
+void REPORT_BLOCKS(const ReportInputRecord &in, std::vector<ReportBlockRecord> *blocks)
+{
+    blocks->clear();
+    ReportBlockRecord b;
+    ProfilesBlock(in, &b);
+    blocks->push_back(b);
+    b = ReportBlockRecord{};
+    ResultsBlock(in, &b);
+    blocks->push_back(b);
+    b = ReportBlockRecord{};
+    LoadBlock(in, &b);
+    blocks->push_back(b);
+    for (const ReportBlockRecord &extra : in.Extra)
+        blocks->push_back(extra);
+    b = ReportBlockRecord{};
+    WarningsBlock(in, &b);
+    blocks->push_back(b);
+}
+
+Real32 REPORT_SCALE(Real32 w, Real32 h, Real32 fw, Real32 fh)
+{
+    RealX fit = -1;
+    if (w > 0 && fw > 0)
+        fit = static_cast<RealX>(fw) / w;
+    if (h > 0 && fh > 0) {
+        const RealX byHeight = static_cast<RealX>(fh) / h;
+        fit = fit < 0 || byHeight < fit ? byHeight : fit;
+    }
+    if (!(fit > 0) || !std::isfinite(static_cast<double>(fit)))
+        return 1.0f;
+    // The largest of 1, 2, 2.5 and 5 times a power of ten that is not above fit.
+    const RealX decade = std::pow(10.0L, std::floor(std::log10(fit)));
+    const RealX steps[] = {5, 2.5L, 2, 1};
+    for (RealX k : steps)
+        if (k * decade <= fit * (1 + 1e-12L))
+            return static_cast<Real32>(k * decade);
+    return static_cast<Real32>(decade / 2); // fit a hair below the decade itself
+}
+
+std::string REPORT_SCALE_TEXT(Real32 scale)
+{
+    char buf[64];
+    if (!(scale > 0))
+        return "1:1";
+    if (scale >= 1)
+        std::snprintf(buf, sizeof buf, "%s:1", ExportNumber(scale).c_str());
+    else
+        std::snprintf(buf, sizeof buf, "1:%s", ExportNumber(static_cast<Real32>(1 / static_cast<RealX>(scale))).c_str());
+    return buf;
+}
+
+void REPORT_TEXT(const Text &text, Real32 x, Real32 y, Real32 size, ReportPathRecord *path)
+{
+    if (StrokeFont.pointX == nullptr || StrokeFont.pointY == nullptr)
+        return;
+    const size_t n = text.size() < static_cast<size_t>(TEXT_MAX) ? text.size() : static_cast<size_t>(TEXT_MAX);
+    for (size_t i = 0; i < n; i++) {
+        const int g = static_cast<uint8_t>(text[i]);
+        const RealX bx = x + static_cast<RealX>(i) * size;
+        bool open = false;
+        for (int j = 0; j < StrokeFont.count[g]; j++) {
+            const int p = StrokeFont.first[g] + j;
+            if (p < 0 || p >= FONT_POINT_MAX)
+                break;
+            int32_t gx = StrokeFont.pointX[p];
+            const bool move = gx > 128;
+            if (move)
+                gx = 256 - gx;
+            int32_t gy = StrokeFont.pointY[p];
+            if (gy > 128)
+                gy -= 256;
+            const Real32 px = static_cast<Real32>(bx + gx * static_cast<RealX>(size) / kGlyphUnits);
+            const Real32 py = static_cast<Real32>(y - gy * static_cast<RealX>(size) / kGlyphUnits);
+            if (move || !open) {
+                if (open && path->Subpaths.back().X.size() < 2)
+                    path->Subpaths.pop_back(); // a move after a move draws nothing
+                path->Subpaths.push_back(ReportSubpathRecord{{px}, {py}, false});
+                open = true;
+            } else {
+                path->Subpaths.back().X.push_back(px);
+                path->Subpaths.back().Y.push_back(py);
+            }
+        }
+        if (open && path->Subpaths.back().X.size() < 2)
+            path->Subpaths.pop_back();
+    }
+}
+
+void REPORT_PAGE(const ReportInputRecord &in, ReportPageRecord *page)
+{
+    page->Paths.clear();
+    page->LinesLeftOut = 0;
+    page->Scale = 1;
+    const bool en = in.English;
+    const Real32 left = REPORT_MARGIN + kInset, right = REPORT_PAGE_WIDTH - REPORT_MARGIN - kInset;
+    const Real32 top = REPORT_MARGIN + kInset, bottom = REPORT_PAGE_HEIGHT - REPORT_MARGIN - kInset;
+
+    ReportPathRecord frame = NewPath(kInk, kFrameWidth);
+    Rect(&frame, REPORT_MARGIN, REPORT_MARGIN, REPORT_PAGE_WIDTH - REPORT_MARGIN, REPORT_PAGE_HEIGHT - REPORT_MARGIN);
+    page->Paths.push_back(frame);
+
+    // Title and file.
+    Real32 y = top + kTitleSize;
+    AddText(page, Cp866(Say(en, "Расчет сечения", "Section calculation")), left, y, kTitleSize,
+            kTitleWidth / kTitleSize);
+    y += kFileSize * 2.2f;
+    Text file = Cp866(Say(en, "Файл: ", "File: ")) + Cp866(in.File);
+    if (!in.Title.empty())
+        file += "   " + Cp866(in.Title);
+    const int fileChars = static_cast<int>((right - left) / kFileSize);
+    if (static_cast<int>(file.size()) > fileChars)
+        file.resize(static_cast<size_t>(fileChars));
+    AddText(page, file, left, y, kFileSize, kTextWeight);
+    const Real32 pictureTop = y + kFileSize * 1.5f;
+
+    // The largest text that leaves the picture its least height.
+    std::vector<ReportBlockRecord> blocks, lines;
+    REPORT_BLOCKS(in, &blocks);
+    Real32 size = ReportTextSize[REPORT_TEXT_SIZES - 1];
+    Real32 pictureHeight = REPORT_LEAST_PICTURE;
+    for (int k = 0; k < REPORT_TEXT_SIZES; k++) {
+        const Real32 h = ReportTextSize[k];
+        Wrapped(blocks, static_cast<int>((right - left) / h), &lines);
+        const Real32 room = bottom - pictureTop - h * kPitch * 2 - BlocksHeight(lines, h);
+        if (room >= REPORT_LEAST_PICTURE || k == REPORT_TEXT_SIZES - 1) {
+            size = h;
+            pictureHeight = room < REPORT_LEAST_PICTURE ? REPORT_LEAST_PICTURE
+                            : room > REPORT_MOST_PICTURE ? REPORT_MOST_PICTURE
+                                                         : room;
+            break;
+        }
+    }
+    page->TextSize = size;
+
+    // The picture in its frame, to scale, and the scale below it.
+    ReportPathRecord box = NewPath(kInk, kBoxWidth);
+    Rect(&box, left, pictureTop, right, pictureTop + pictureHeight);
+    page->Paths.push_back(box);
+    Picture(page, left, pictureTop, right, pictureTop + pictureHeight);
+    y = pictureTop + pictureHeight + size * kPitch;
+    const std::string unit = ExportNumber(page->Scale);
+    AddText(page,
+            Cp866(Say(en, "Масштаб ", "Scale ")) + Cp866(REPORT_SCALE_TEXT(page->Scale)) +
+                Cp866(Say(en, " (1 ед. длины = ", " (1 length unit = ")) + Cp866(unit) +
+                Cp866(Say(en, " мм)", " mm)")),
+            left, y, size, kTextWeight);
+
+    // The blocks, as far as the page goes; what is left over is counted and said.
+    int32_t written = 0;
+    for (const ReportBlockRecord &b : lines) {
+        const Real32 headingY = y + size * (kBlockGap + kHeadingPitch);
+        if (headingY > bottom) {
+            page->LinesLeftOut += static_cast<int32_t>(b.Lines.size()) + 1;
+            continue;
+        }
+        y = headingY;
+        AddText(page, b.Heading, left, y, size, kHeadingWeight);
+        for (const Text &line : b.Lines) {
+            const Real32 next = y + size * kPitch;
+            if (next > bottom - size * kPitch || written >= REPORT_MOST_LINES) {
+                page->LinesLeftOut++;
+                continue;
+            }
+            y = next;
+            written++;
+            AddText(page, line, left, y, size, kTextWeight);
+        }
+    }
+    if (page->LinesLeftOut > 0) {
+        char note[96];
+        std::snprintf(note, sizeof note, Say(en, "... не поместилось строк: %d", "... %d more lines left out"),
+                      static_cast<int>(page->LinesLeftOut));
+        AddText(page, Cp866(note), left, bottom, size, kTextWeight);
+    }
+}
+
+void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg)
+{
+    SVG_OUT_START();
+    SvgOut.Light = true;
+    std::string &doc = SvgOut.Document;
+    const std::string w = SvgNumber(REPORT_PAGE_WIDTH), h = SvgNumber(REPORT_PAGE_HEIGHT);
+    doc += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+    doc += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "mm\" height=\"" + h +
+           "mm\" viewBox=\"0 0 " + w + " " + h + "\">\n";
+    doc += "<!-- one page in millimetres; every text is drawn in the program's stroke font -->\n";
+    doc += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
+    bool group = false;
+    Real32 width = -1;
+    for (const ReportPathRecord &p : page.Paths) {
+        if (!group || p.Width != width) {
+            SVG_PATH_END();
+            if (group)
+                doc += "</g>\n";
+            doc += "<g fill=\"none\" stroke-width=\"" + SvgNumber(p.Width) +
+                   "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+            group = true;
+            width = p.Width;
+        }
+        SVG_PATH(p.Colour);
+        // The writer turns v downwards; page y already runs down, so it is given as -y.
+        for (const ReportSubpathRecord &s : p.Subpaths) {
+            if (s.X.empty())
+                continue;
+            SVG_MOVE(s.X[0], -s.Y[0]);
+            for (size_t k = 1; k < s.X.size() && k < s.Y.size(); k++)
+                SVG_LINE(s.X[k], -s.Y[k]);
+            if (s.Closed)
+                SVG_CLOSE();
+        }
+        SVG_PATH_END();
+    }
+    if (group)
+        doc += "</g>\n";
+    doc += "</svg>\n";
+    svg->swap(doc);
+    SVG_OUT_START();
+}
+
+bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::string *error)
+{
+    cairo_surface_t *surface = cairo_pdf_surface_create(path.c_str(), REPORT_PAGE_WIDTH * kPointsPerMm,
+                                                        REPORT_PAGE_HEIGHT * kPointsPerMm);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        *error = path + ": cannot be written (" + cairo_status_to_string(cairo_surface_status(surface)) + ")";
+        cairo_surface_destroy(surface);
+        std::remove(path.c_str());
+        return false;
+    }
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "kremika-calc");
+    cairo_t *cr = cairo_create(surface);
+    cairo_scale(cr, kPointsPerMm, kPointsPerMm);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (const ReportPathRecord &p : page.Paths) {
+        const uint32_t rgb = ExportColourRgb(p.Colour, true);
+        cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+        cairo_set_line_width(cr, p.Width);
+        for (const ReportSubpathRecord &s : p.Subpaths) {
+            if (s.X.size() < 2 || s.Y.size() < s.X.size())
+                continue;
+            cairo_move_to(cr, s.X[0], s.Y[0]);
+            for (size_t k = 1; k < s.X.size(); k++)
+                cairo_line_to(cr, s.X[k], s.Y[k]);
+            if (s.Closed)
+                cairo_close_path(cr);
+        }
+        cairo_stroke(cr);
+    }
+    cairo_show_page(cr);
+    const cairo_status_t drawn = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t written = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (drawn != CAIRO_STATUS_SUCCESS || written != CAIRO_STATUS_SUCCESS) {
+        std::remove(path.c_str());
+        *error = path + ": cannot be written completely (" +
+                 cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : written) + ")";
+        return false;
+    }
+    return true;
+}
+
+std::string REPORT_FILE_TITLE(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line))
+        return "";
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
+    if (line.size() > static_cast<size_t>(TEXT_MAX))
+        line.resize(static_cast<size_t>(TEXT_MAX));
+    return Utf8(line);
+}
+
+bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::string *error)
+{
+    std::string ending = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+    for (char &c : ending)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (ending != ".svg" && ending != ".pdf") {
+        *error = path + ": a report is written as .svg or .pdf";
+        return false;
+    }
+    ReportPageRecord page;
+    REPORT_PAGE(input, &page);
+    if (ending == ".pdf")
+        return REPORT_PDF(page, path, error);
+    std::string svg;
+    REPORT_SVG_TEXT(page, &svg);
+    return EXPORT_WRITE_FILE(path, svg, error);
+}
+
+std::string REPORT_CALC_TABLE(const CalcResultRecord &calc, bool exact)
+{
+    OverlapsRecord overlaps;
+    OVERLAPS_SECTION(&overlaps);
+    std::string out = OVERLAPS_TABLE(overlaps);
+    if (exact) {
+        ExactPropsRecord arcs;
+        EXACT_SECTION(calc, &arcs);
+        out += EXACT_TABLE(arcs);
+    }
+    return out;
+}
+
+std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord &calc, bool exact)
+{
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(calcJson, nullptr, false);
+    if (j.is_discarded())
+        return calcJson;
+    OverlapsRecord overlaps;
+    OVERLAPS_SECTION(&overlaps);
+    j["Warnings"] = OVERLAPS_JSON(overlaps);
+    if (exact) {
+        ExactPropsRecord arcs;
+        EXACT_SECTION(calc, &arcs);
+        j["Exact"] = EXACT_JSON(arcs);
+    }
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, const std::string &path, bool exact,
+                      bool english, std::string *error)
+{
+    OverlapsRecord overlaps;
+    OVERLAPS_SECTION(&overlaps);
+    ExactPropsRecord arcs;
+    if (exact)
+        EXACT_SECTION(calc, &arcs);
+    ReportInputRecord input;
+    input.File = file;
+    input.Title = REPORT_FILE_TITLE(file);
+    input.English = english;
+    input.Calc = &calc;
+    input.Overlaps = &overlaps;
+    input.Exact = exact ? &arcs : nullptr;
+    return REPORT_WRITE(input, path, error);
+}
