@@ -483,14 +483,17 @@ void EXACT_SECTION(const CalcResultRecord &calc, ExactPropsRecord *e)
     e->Jy = Store(jy);
     e->Jxy = Store(jxy);
     // The principal moments as the calculator finds them from the chorded moments.
-    const RealX mean = (jx + jy) / 2, half = (jx - jy) / 2;
+    const RealX mean = (jx + jy) / 2;
+    RealX half = (jx - jy) / 2;
+    if (std::fabs(half) < kResolution * (std::fabs(jx) + std::fabs(jy)))
+        half = 0; // a circle or a square: every axis is principal, and the angle is 0
     const RealX radius = std::sqrt(half * half + jxy * jxy);
     e->J1 = Store(mean + radius);
     e->J2 = Store(mean - radius);
     RealX across = -2 * jxy;
     if (across == 0)
         across = 0; // +0, so that Jx < Jy gives +90 degrees rather than -90
-    RealX turn = std::atan2(across, jx - jy) / 2 * kDegreesPerRadian;
+    RealX turn = std::atan2(across, 2 * half) / 2 * kDegreesPerRadian;
     if (turn <= -90)
         turn += 180;
     e->AngleJ1 = Store(turn);

@@ -54,9 +54,10 @@ extern const char *const ExactQuantityName[EXACT_QUANTITIES];
 Real32 EXACT_VALUE(const ExactPropsRecord &exact, int k);
 
 // Integrates the profiles now in the table with true arcs, combined by the parallel-axis rule about
-// slot 1's reference point as the designer combines them, in extended precision; a centroid offset
-// or product moment below 1e-12 of its scale is taken as 0. The chorded values are taken from calc,
-// the calculator's results of the same table.
+// slot 1's reference point as the designer combines them, in extended precision; a centroid offset,
+// a product moment or a difference of Jx and Jy below 1e-12 of its scale is taken as 0 (so a
+// circle's J1 axis lies at 0 degrees). The chorded values are taken from calc, the calculator's
+// results of the same table.
 void EXACT_SECTION(const CalcResultRecord &calc, ExactPropsRecord *exact);
 
 // The text block of the calculator's table: a heading, then one line per quantity with the true-arc

@@ -204,16 +204,21 @@ void LoadBlock(const ReportInputRecord &in, ReportBlockRecord *b)
                        Pad(Num(r.Stress.SigmaAtWMin), 14, true));
     b->Lines.push_back(Pad(Cp866(Say(en, "Диаграмма: SigmaAtWMax", "Diagram: SigmaAtWMax")), 27, false) +
                        Pad(Num(r.Stress.SigmaAtWMax), 14, true));
-    b->Lines.push_back(Pad(Cp866(Say(en, "Нейтральная линия (DirX, DirY)", "Neutral line (DirX, DirY)")), 27, false) +
-                       Pad(Where(r.Stress.DirX, r.Stress.DirY), 14, true));
+    b->Lines.push_back(Pad(Cp866(Say(en, "Нейтральная линия", "Neutral line")), 27, false) +
+                       Cp866(Say(en, "направление (DirX, DirY) = ", "direction (DirX, DirY) = ")) +
+                       Where(r.Stress.DirX, r.Stress.DirY));
 }
 
 void WarningsBlock(const ReportInputRecord &in, ReportBlockRecord *b)
 {
     b->Heading = Cp866(Say(in.English, "Предупреждения", "Warnings"));
     if (in.Overlaps != nullptr)
-        for (const std::string &line : OVERLAP_WARNINGS(*in.Overlaps, !in.English))
-            b->Lines.push_back(Cp866(line));
+        for (const std::string &line : OVERLAP_WARNINGS(*in.Overlaps, !in.English)) {
+            Text t = Cp866(line);
+            if (!t.empty() && t[0] >= 'a' && t[0] <= 'z')
+                t[0] = static_cast<char>(t[0] - 'a' + 'A'); // a sentence of its own here
+            b->Lines.push_back(t);
+        }
     if (b->Lines.empty())
         b->Lines.push_back(Cp866(Say(in.English, "нет", "none")));
 }
@@ -342,6 +347,19 @@ void Picture(ReportPageRecord *page, Real32 x0, Real32 y0, Real32 x1, Real32 y1)
                 (static_cast<RealX>(umin) + umax) / 2, (static_cast<RealX>(vmin) + vmax) / 2, s, page);
 }
 
+// The glyph a CP866 character is drawn with: its own, or for the font's gaps Е and е in place of Ё
+// and ё, and "?" for any other character the font has no glyph for. A blank stays a blank.
+int Drawable(uint8_t c)
+{
+    if (c == ' ' || StrokeFont.count[c] > 0)
+        return c;
+    if (c == 0xF0)
+        return 0x85; // Ё
+    if (c == 0xF1)
+        return 0xA5; // ё
+    return '?';
+}
+
 std::string SvgNumber(Real32 v)
 {
     return ExportNumber(v);
@@ -379,9 +397,10 @@ Real32 REPORT_SCALE(Real32 w, Real32 h, Real32 fw, Real32 fh)
     }
     if (!(fit > 0) || !std::isfinite(static_cast<double>(fit)))
         return 1.0f;
-    // The largest of 1, 2, 2.5 and 5 times a power of ten that is not above fit.
+    // The largest of 1, 2, 2.5, 4 and 5 times a power of ten that is not above fit: 1:2, 1:2.5, 1:4,
+    // 1:5, 1:10 ... and 2:1, 2.5:1, 4:1, 5:1, 10:1 ..., the scales of drawings.
     const RealX decade = std::pow(10.0L, std::floor(std::log10(fit)));
-    const RealX steps[] = {5, 2.5L, 2, 1};
+    const RealX steps[] = {5, 4, 2.5L, 2, 1};
     for (RealX k : steps)
         if (k * decade <= fit * (1 + 1e-12L))
             return static_cast<Real32>(k * decade);
@@ -406,7 +425,7 @@ void REPORT_TEXT(const Text &text, Real32 x, Real32 y, Real32 size, ReportPathRe
         return;
     const size_t n = text.size() < static_cast<size_t>(TEXT_MAX) ? text.size() : static_cast<size_t>(TEXT_MAX);
     for (size_t i = 0; i < n; i++) {
-        const int g = static_cast<uint8_t>(text[i]);
+        const int g = Drawable(static_cast<uint8_t>(text[i]));
         const RealX bx = x + static_cast<RealX>(i) * size;
         bool open = false;
         for (int j = 0; j < StrokeFont.count[g]; j++) {
@@ -454,14 +473,18 @@ void REPORT_PAGE(const ReportInputRecord &in, ReportPageRecord *page)
     Real32 y = top + kTitleSize;
     AddText(page, Cp866(Say(en, "Расчет сечения", "Section calculation")), left, y, kTitleSize,
             kTitleWidth / kTitleSize);
-    y += kFileSize * 2.2f;
-    Text file = Cp866(Say(en, "Файл: ", "File: ")) + Cp866(in.File);
-    if (!in.Title.empty())
-        file += "   " + Cp866(in.Title);
-    const int fileChars = static_cast<int>((right - left) / kFileSize);
-    if (static_cast<int>(file.size()) > fileChars)
-        file.resize(static_cast<size_t>(fileChars));
-    AddText(page, file, left, y, kFileSize, kTextWeight);
+    // The file and the section's title, each on a line of its own, cut at the frame.
+    const size_t chars = static_cast<size_t>((right - left) / kFileSize);
+    Text lines2[2] = {Cp866(Say(en, "Файл: ", "File: ")) + Cp866(in.File), Cp866(in.Title)};
+    y += kFileSize * 0.6f;
+    for (Text &t : lines2) {
+        if (t.empty())
+            continue;
+        if (t.size() > chars)
+            t.resize(chars);
+        y += kFileSize * kPitch;
+        AddText(page, t, left, y, kFileSize, kTextWeight);
+    }
     const Real32 pictureTop = y + kFileSize * 1.5f;
 
     // The largest text that leaves the picture its least height.
@@ -500,7 +523,7 @@ void REPORT_PAGE(const ReportInputRecord &in, ReportPageRecord *page)
     int32_t written = 0;
     for (const ReportBlockRecord &b : lines) {
         const Real32 headingY = y + size * (kBlockGap + kHeadingPitch);
-        if (headingY > bottom) {
+        if (headingY > bottom - size * kPitch + 0.01f) {
             page->LinesLeftOut += static_cast<int32_t>(b.Lines.size()) + 1;
             continue;
         }
@@ -508,7 +531,9 @@ void REPORT_PAGE(const ReportInputRecord &in, ReportPageRecord *page)
         AddText(page, b.Heading, left, y, size, kHeadingWeight);
         for (const Text &line : b.Lines) {
             const Real32 next = y + size * kPitch;
-            if (next > bottom - size * kPitch || written >= REPORT_MOST_LINES) {
+            // The last line's room is kept for the note of lines left out; a hundredth of a
+            // millimetre absorbs the rounding of the sums that measured the blocks.
+            if (next > bottom - size * kPitch + 0.01f || written >= REPORT_MOST_LINES) {
                 page->LinesLeftOut++;
                 continue;
             }

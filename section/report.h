@@ -65,8 +65,9 @@ struct ReportPageRecord {
 // case, the extra blocks, warnings.
 void REPORT_BLOCKS(const ReportInputRecord &input, std::vector<ReportBlockRecord> *blocks);
 
-// The scale of a picture w x h length units in a frame fw x fh millimetres: the largest of 1, 2, 2.5
-// and 5 times a power of ten, in millimetres per unit, that lets it fit; 1 for a picture of no size.
+// The scale of a picture w x h length units in a frame fw x fh millimetres: the largest of 1, 2, 2.5,
+// 4 and 5 times a power of ten, in millimetres per unit, that lets it fit; 1 for a picture of no
+// size.
 Real32 REPORT_SCALE(Real32 w, Real32 h, Real32 fw, Real32 fh);
 // The scale as the drawing states it: "1:5" for 0.2 mm per unit, "2:1" for 2.
 std::string REPORT_SCALE_TEXT(Real32 scale);
@@ -76,7 +77,8 @@ std::string REPORT_SCALE_TEXT(Real32 scale);
 void REPORT_PAGE(const ReportInputRecord &input, ReportPageRecord *page);
 
 // Adds a text in the stroke font to the path: the first character's baseline origin at (x, y) of the
-// page, characters size millimetres high and as far apart; every character is drawn as its glyph.
+// page, characters size millimetres high and as far apart. A character without a glyph in the font
+// is drawn as its plain letter (Ё and ё as Е and е) or as "?".
 void REPORT_TEXT(const Text &text, Real32 x, Real32 y, Real32 size, ReportPathRecord *path);
 
 // The page as an SVG document written by the exports' SVG writer: A4 in millimetres, white, each
