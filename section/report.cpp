@@ -701,7 +701,7 @@ std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord
 }
 
 bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, const std::string &path, bool exact,
-                      bool english, std::string *error)
+                      bool english, const std::vector<ReportBlockRecord> &extra, std::string *error)
 {
     OverlapsRecord overlaps;
     OVERLAPS_SECTION(&overlaps);
@@ -715,5 +715,24 @@ bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, con
     input.Calc = &calc;
     input.Overlaps = &overlaps;
     input.Exact = exact ? &arcs : nullptr;
+    input.Extra = extra;
     return REPORT_WRITE(input, path, error);
+}
+
+ReportBlockRecord REPORT_TEXT_BLOCK(const std::string &heading, const std::string &text)
+{
+    ReportBlockRecord b;
+    b.Heading = Cp866(heading);
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(from, end - from);
+        if (line.rfind("  ", 0) == 0)
+            line.erase(0, 2);
+        b.Lines.push_back(Cp866(line));
+        from = end + 1;
+    }
+    return b;
 }

@@ -102,6 +102,10 @@ bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::
 std::string REPORT_CALC_TABLE(const CalcResultRecord &calc, bool exact);
 // ... and as keys added to its JSON line: Warnings always, Exact with exact.
 std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord &calc, bool exact);
-// The calculation report of that file (its UTF-8 path) written to path, the export host started.
+// The calculation report of that file (its UTF-8 path) written to path, the export host started;
+// extra holds further blocks, such as the calculator's results sheet and load cases.
 bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, const std::string &path, bool exact,
-                      bool english, std::string *error);
+                      bool english, const std::vector<ReportBlockRecord> &extra, std::string *error);
+// A block made of a UTF-8 text block of the calculator's table: one line per line of the text, the
+// two blanks that indent its rows taken off.
+ReportBlockRecord REPORT_TEXT_BLOCK(const std::string &heading, const std::string &text);

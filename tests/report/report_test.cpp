@@ -125,8 +125,9 @@ TEST_F(ReportTest, FiftyProfilesStillMakeOnePage)
 {
     StartWith("PLATE.ZEL", 0);
     PROF_START();
+    // Plates with gaps between them: the warning of fifty parts is wider than the page.
     for (int i = 0; i < MAX_PROFILES; i++)
-        PROF_ADD(KIND_RECTANGLE, static_cast<Real32>(10 * i), 0, 0, 10, 100, 0, 0, 0, 0, false);
+        PROF_ADD(KIND_RECTANGLE, static_cast<Real32>(12 * i), 0, 0, 10, 100, 0, 0, 0, 0, false);
     CALC_SECTION("many.ZEL", &result);
     Built b;
     Build(result, false, &b);
@@ -134,6 +135,11 @@ TEST_F(ReportTest, FiftyProfilesStillMakeOnePage)
     REPORT_PAGE(b.input, &page);
     EXPECT_LT(page.TextSize, ReportTextSize[0]);
     EXPECT_EQ(page.LinesLeftOut, 0);
+    EXPECT_EQ(b.overlaps.Parts, MAX_PROFILES);
+    for (const ReportPathRecord &p : page.Paths)
+        for (const ReportSubpathRecord &s : p.Subpaths)
+            for (Real32 x : s.X)
+                EXPECT_LE(x, REPORT_PAGE_WIDTH - REPORT_MARGIN);
     // More lines than any text size leaves room for: the rest is counted and said at the foot.
     for (int i = 0; i < 60; i++)
         b.input.Extra.push_back(ReportBlockRecord{Cp866("Ещё"), {Cp866("строка")}});
@@ -144,6 +150,17 @@ TEST_F(ReportTest, FiftyProfilesStillMakeOnePage)
         for (const ReportSubpathRecord &s : p.Subpaths)
             for (Real32 y : s.Y)
                 EXPECT_LE(y, REPORT_PAGE_HEIGHT - REPORT_MARGIN);
+}
+
+TEST(ReportBlocks, ATableOfTheCalculatorBecomesABlock)
+{
+    const ReportBlockRecord b = REPORT_TEXT_BLOCK("Сечение", "  Area    200  Площадь\n  Xt        5\n\nlast");
+    EXPECT_EQ(Utf8(b.Heading), "Сечение");
+    ASSERT_EQ(b.Lines.size(), 4u);
+    EXPECT_EQ(Utf8(b.Lines[0]), "Area    200  Площадь");
+    EXPECT_EQ(b.Lines[1], "Xt        5");
+    EXPECT_EQ(b.Lines[2], "");
+    EXPECT_EQ(b.Lines[3], "last");
 }
 
 TEST_F(ReportTest, AFileThatCannotBeWrittenIsSaidAndLeftOut)
