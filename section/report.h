@@ -36,10 +36,10 @@ struct ReportBlockRecord {
 struct ReportInputRecord {
     std::string File;                     // the file's name as given, UTF-8
     std::string Title;                    // the section's title, the file's first line, UTF-8
-    bool English;                         // English labels in place of Russian ones
-    const CalcResultRecord *Calc;         // the calculator's results of the section now in the table
-    const OverlapsRecord *Overlaps;       // its warnings
-    const ExactPropsRecord *Exact;        // the true-arc values beside the chorded ones, or null
+    bool English = false;                 // English labels in place of Russian ones
+    const CalcResultRecord *Calc = nullptr;   // the calculator's results of the section now in the table
+    const OverlapsRecord *Overlaps = nullptr; // its warnings, or null for none
+    const ExactPropsRecord *Exact = nullptr;  // the true-arc values beside the chorded ones, or null
     std::vector<ReportBlockRecord> Extra; // further blocks, after the load case, before the warnings
 };
 

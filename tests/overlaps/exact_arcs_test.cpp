@@ -140,6 +140,18 @@ TEST_F(ExactArcsTest, TheDefaultProfilesAgainstTheDesignersValues)
     EXPECT_NEAR(exact.AngleJ1, 0, 1e-9);
 }
 
+TEST_F(ExactArcsTest, ASectionWithoutAreaHasNoTrueArcValues)
+{
+    PutProfile(KIND_BOLT, 0, 0, 0, 20, 0, 16);
+    CalcResultRecord calc;
+    ExactPropsRecord exact;
+    CALC_SECTION("bolt.ZEL", &calc);
+    EXACT_SECTION(calc, &exact);
+    EXPECT_FALSE(exact.HasArea);
+    EXPECT_EQ(EXACT_JSON(exact).dump().find("\"Area\":null"), 1u);
+    EXPECT_NE(EXACT_TABLE(exact).find("  Area                       -  no area\n"), std::string::npos);
+}
+
 } // namespace
 
 namespace {
