@@ -126,17 +126,18 @@ int main(int argc, char **argv)
     int view = 0;
     app.add_flag("--json", json, "Write one JSON object per file and line instead of the table");
     app.add_option("--svg", svg, "Write the section picture as SVG to this file");
+    app.add_option("--png", png, "Write the picture's drawing area as PNG to this file");
     CLI::Option *sizeOption =
         app.add_option("--size", size, "Size WxH of the PNG in pixels")->capture_default_str();
-    app.add_option("--png", png, "Write the picture's drawing area as PNG to this file");
     app.add_option("--dxf", dxf, "Write the section picture as ASCII DXF R12 to this file");
     CLI::Option *viewOption =
         app.add_option("--view", view, "Standard view 1..9 of the picture (default: the start-up view)")
             ->check(CLI::Range(1, 9));
     app.add_flag("--light", light, "Dark lines on white instead of the designer's colours on black");
-    CLI::Option *ugfOption = app.add_option("--ugf2svg", ugf, "Turn the plot file IN.UGF into the SVG file OUT")
-                                 ->expected(2)
-                                 ->type_name("IN.UGF OUT.svg");
+    CLI::Option *ugfOption =
+        app.add_option("--ugf2svg", ugf, "Turn a plot file into SVG: --ugf2svg IN.UGF OUT.svg")
+            ->expected(2)
+            ->type_name("PATH");
     app.add_option("FILE", files, "Profile-set files (.ZEL)");
     app.set_version_flag("--version", CALC_VERSION);
     try {
