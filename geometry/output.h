@@ -7,9 +7,8 @@
 #include "toolkit/numbers.h"
 #include "toolkit/text866.h"
 
-// The plot hooks. GEOMETRY_OUTPUT_START installs their standard bodies (the file writers do nothing
-// until the plot-file output is part of the program); nothing else assigns them, and callers never
-// test them.
+// The plot hooks. GEOMETRY_OUTPUT_START installs their standard bodies (PLOT_PEN_STANDARD,
+// PLOT_UGF_WRITER, PLOT_GEO_WRITER); nothing else assigns them, and callers never test them.
 extern void (*PLOT_PEN)(Real32 x, Real32 y, int16_t pen);       // one pen move: pen > 0 travel, 0 draw
 extern void (*PLOT_UGF)(std::FILE *file, const Text &fileName); // the picture into an open ".UGF" file
 extern void (*PLOT_GEO)(std::FILE *file, const Text &fileName); // the picture into an open ".GEO" file

@@ -16,6 +16,7 @@
 #include "toolkit/stroke_font.h"
 #include "toolkit/text866.h"
 #include "toolkit/vectors.h"
+#include "view/pen.h"
 #include "view/projection.h"
 #include "view/view_state.h"
 
@@ -76,45 +77,6 @@ Real32 PassDistance(int k)
     return static_cast<Real32>(static_cast<RealX>(k) * StrokeSpacing);
 }
 
-// The part of the segment A-B inside the square of the 16-bit range (the parametric clip); false when
-// nothing of it lies inside or an end is not a finite number.
-bool CutToRange(RealX *ax, RealX *ay, RealX *bx, RealX *by)
-{
-    if (!std::isfinite(*ax) || !std::isfinite(*ay) || !std::isfinite(*bx) || !std::isfinite(*by))
-        return false;
-    const RealX x0 = *ax, y0 = *ay, dx = *bx - *ax, dy = *by - *ay;
-    const RealX p[4] = {-dx, dx, -dy, dy};
-    const RealX q[4] = {x0 + kRange, kRange - x0, y0 + kRange, kRange - y0};
-    RealX t0 = 0, t1 = 1;
-    for (int k = 0; k < 4; k++) {
-        if (p[k] == 0) {
-            if (q[k] < 0)
-                return false;
-            continue;
-        }
-        const RealX r = q[k] / p[k];
-        if (p[k] < 0) {
-            if (r > t1)
-                return false;
-            if (r > t0)
-                t0 = r;
-        } else {
-            if (r < t0)
-                return false;
-            if (r < t1)
-                t1 = r;
-        }
-    }
-    if (t0 > 0) {
-        *ax = x0 + t0 * dx;
-        *ay = y0 + t0 * dy;
-    }
-    if (t1 < 1) {
-        *bx = x0 + t1 * dx;
-        *by = y0 + t1 * dy;
-    }
-    return true;
-}
 
 int16_t CutPixel(RealX v)
 {
@@ -146,7 +108,7 @@ void ScreenPen(Real32 u, Real32 v, bool move)
         GraphicsDevice.LineTo(sx, sy);
     } else {
         RealX ax = PlotScreenPen.x, ay = PlotScreenPen.y, bx = px, by = py;
-        const bool drawn = CutToRange(&ax, &ay, &bx, &by);
+        const bool drawn = CutToPixelRange(&ax, &ay, &bx, &by);
         if (drawn) {
             if (!PlotScreenPen.onDevice)
                 GraphicsDevice.MoveTo(CutPixel(ax), CutPixel(ay));

@@ -4,6 +4,8 @@
 
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
+#include "geometry/plot.h"
+#include "geometry/plot_file.h"
 #include "toolkit/stroke_font.h"
 #include "toolkit/text866.h"
 #include "view/hooks.h"
@@ -180,12 +182,16 @@ void BUF_DISPATCH(void)
         BUF_EXTENTS(&Extents.xmin, &Extents.ymin, &Extents.xmax, &Extents.ymax);
         break;
     case 2:
-        // Draw, then PlotPen from the device colour and the group's plot strokes: the plot-file
-        // writer's mode. It comes with that writer; until then it does nothing.
+        // The ".UGF" writer's mode: the group drawn, then plotted with the pen of its colour.
+        BUF_DRAW();
+        PlotPen = GraphicsDevice.GetColor();
+        PLOT_GROUP();
         break;
     case 3:
-        // Draw, then ExportColour from the device colour and the group in the coordinate file: the
-        // coordinate-file writer's mode. It comes with that writer; until then it does nothing.
+        // The ".GEO" writer's mode: the group drawn, then written with the number of its colour.
+        BUF_DRAW();
+        ExportColour = GraphicsDevice.GetColor();
+        GEO_GROUP();
         break;
     default:
         break;

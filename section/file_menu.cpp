@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chooser/chooser.h"
+#include "section/output_menu.h"
 #include "section/profile_file.h"
 #include "toolkit/host_files.h"
 #include "toolkit/line_edit.h"
@@ -157,7 +158,10 @@ void FILE_MENU(const Text &title, KeyCode *key)
             break;
         }
         case '5':
-            // the plotter item has no output menu to open yet: the menu is shown again
+            // the output menu; the keys that end a dialogue show this menu again, any other goes on
+            OUTPUT_MENU(key);
+            if (*key != 13 && *key != 27 && *key != '[' && *key != ']')
+                return;
             break;
         default:
             return;

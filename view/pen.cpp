@@ -45,10 +45,17 @@ Spot Locate(Real32 x, Real32 y, Real32 z)
     return p;
 }
 
+void Remember(const Spot &p, bool onDevice)
+{
+    Pen = PenRecord{p.x, p.y, p.sz, onDevice};
+}
+
+} // namespace
+
 // Cuts the segment from A to B to the square of the 16-bit range (the parametric clip: each side
 // narrows the part [t0, t1] of the segment that lies inside). False when nothing of it lies inside or
 // an end is not a finite number.
-bool CutToRange(RealX *ax, RealX *ay, RealX *bx, RealX *by)
+bool CutToPixelRange(RealX *ax, RealX *ay, RealX *bx, RealX *by)
 {
     if (!std::isfinite(*ax) || !std::isfinite(*ay) || !std::isfinite(*bx) || !std::isfinite(*by))
         return false;
@@ -86,13 +93,6 @@ bool CutToRange(RealX *ax, RealX *ay, RealX *bx, RealX *by)
     return true;
 }
 
-void Remember(const Spot &p, bool onDevice)
-{
-    Pen = PenRecord{p.x, p.y, p.sz, onDevice};
-}
-
-} // namespace
-
 void WID_PEN_START(void)
 {
     Pen = PenRecord{0, 0, 0, true};
@@ -116,7 +116,7 @@ void WID_LINETO(Real32 x, Real32 y, Real32 z)
         // An end lies beyond the range: draw the part of the line inside it, from where the line
         // enters when the pen is not standing on its start.
         RealX ax = Pen.x, ay = Pen.y, bx = q.x, by = q.y;
-        drawn = CutToRange(&ax, &ay, &bx, &by);
+        drawn = CutToPixelRange(&ax, &ay, &bx, &by);
         if (drawn) {
             if (!Pen.onDevice)
                 GraphicsDevice.MoveTo3(PixelFromWide(ax), PixelFromWide(ay), Pen.z);

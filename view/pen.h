@@ -27,3 +27,7 @@ void WID_LINETO(Real32 x, Real32 y, Real32 z);
 // A diamond 5 pixels wide and high around the projected point, in the current colour; the pen is left
 // at the centre. A point too near or beyond the 16-bit range's edge for the diamond draws nothing.
 void WID_MARK_POINT(Real32 x, Real32 y, Real32 z);
+
+// Cuts the segment from A to B (pixel positions in the wide type) to the square of the 16-bit pixel
+// range, keeping its direction. False when nothing of it lies inside or an end is not a finite number.
+bool CutToPixelRange(RealX *ax, RealX *ay, RealX *bx, RealX *by);

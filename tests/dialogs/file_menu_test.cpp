@@ -163,7 +163,8 @@ TEST_F(SectionScreen, TheExitPromptLeavesSavesOrGoesBack)
         {26, "1 exit <Enter> t <Enter> 3 0", '~', true},
         {0, "3 x <Esc>", 27, false},           // any other key shows the menu again
         {0, "3 <Left> <Esc>", 27, false},      // an extended key whole
-        {0, "5 <Esc>", 27, false},             // the plotter item does nothing yet
+        {0, "5 <Esc> <Esc>", 27, false},       // Esc from the output menu shows this menu again
+        {0, "5 w", 'w', false},                // another key from it goes back to the caller
         {0, "w", 'w', false},                  // keys the menu does not take go back to the caller
         {0, "<Enter>", 13, false},
     };

@@ -12,6 +12,7 @@
 #include "device/graphics_device.h"
 #include "device/windowed_device.h"
 #include "geometry/buffer.h"
+#include "geometry/output.h"
 #include "geometry/replay.h"
 #include "platform/platform.h"
 #include "platform/presenter.h"
@@ -19,6 +20,7 @@
 #include "tests/view/view_fixture.h"
 #include "toolkit/stroke_font.h"
 #include "view/pen.h"
+#include "tests/support/device_start.h"
 
 // When the recording device's KeyPressed starts answering true: at its poll number keyAtPoll
 // (1 for the first), or never when 0.
@@ -52,21 +54,21 @@ inline void Label(const char *utf8, Real32 x1, Real32 y1, Real32 x2, Real32 y2, 
     BUF_TEXT(Cp866(utf8), p1, p2, p3, set);
 }
 
-// The start of every case: test view, buffer, font, pen, output settings.
+// The start of every case: test view, the geometry output (buffer, output settings, plot strokes),
+// font, pen.
 inline void StartReplayModules()
 {
     ResetTestView();
-    BUF_START();
+    GEOMETRY_OUTPUT_START();
     BufferMessage = DropBufferMessage;
     StrokeFontStart();
     WID_PEN_START();
-    BUF_OUTPUT_START();
 }
 
 inline void StopReplayModules()
 {
     FreeStrokeFont();
-    BUF_SHUTDOWN();
+    GEOMETRY_OUTPUT_SHUTDOWN();
 }
 
 // Every drawing call in order: "M x,y" and "L x,y" for the 2-D pen calls, "M3 x,y,z" and "L3 x,y,z"
@@ -152,15 +154,7 @@ protected:
     void SetUp() override
     {
         QuietPresenter = QuietPresenterRecord{640, 424};
-        PlatReset();
-        PlatUsePresenter(&QuietPresenterOps);
-        DeviceReset();
-        RegisterHostClass();
-        DeviceStart();
-        FillDeviceDefaults(&GraphicsDevice);
-        FillWindowedDevice(&GraphicsDevice);
-        CreateHostWindow();
-        GraphicsDevice.InitGraph();
+        StartWindowedDevice(&QuietPresenterOps);
         PlatMessage m;
         while (PlatPeekMessage(&m)) {
         } // whatever the creation left waiting

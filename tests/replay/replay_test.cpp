@@ -157,8 +157,8 @@ TEST_F(Replay, FlushDispatchesOnTheOutputMode)
     struct Case {
         int16_t mode;
         bool draws, widens;
-    } cases[] = {{0, true, false}, {1, false, true}, {2, false, false}, {3, false, false},
-                 {4, false, false}, {-1, false, false}};
+    } cases[] = {{0, true, false}, {1, false, true}, {2, true, false}, {3, true, false},
+                 {4, false, false}, {-1, false, false}}; // 2 and 3 draw before they write a plot file
     RecordGroup([] {
         BUF_BEGIN();
         Points({{0, 0}, {10, 20}});

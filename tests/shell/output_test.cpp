@@ -11,6 +11,7 @@
 #include "geometry/buffer.h"
 #include "geometry/output.h"
 #include "geometry/plot.h"
+#include "geometry/plot_file.h"
 #include "geometry/replay.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -89,10 +90,10 @@ TEST_F(GeometryOutput, StartSetsTheStoresTheSettingsAndTheHooks)
     for (int p = 0; p < PLOT_PENS; p++)
         EXPECT_EQ(Thickness[p], p == 15 ? 1 : 0) << p;
     EXPECT_EQ(StrokeSpacing, 0.25f);
+    // the plot hooks hold the standard pen move and the two plot-file writers
     EXPECT_EQ(PLOT_PEN, PLOT_PEN_STANDARD);
-    // the file writers' hooks are there to be called, and do nothing yet
-    PLOT_UGF(nullptr, Cp866("A.UGF"));
-    PLOT_GEO(nullptr, Cp866("A.GEO"));
+    EXPECT_EQ(PLOT_UGF, PLOT_UGF_WRITER);
+    EXPECT_EQ(PLOT_GEO, PLOT_GEO_WRITER);
     GEOMETRY_OUTPUT_SHUTDOWN();
     EXPECT_EQ(g.X, nullptr);
     EXPECT_EQ(g.Labels, nullptr);

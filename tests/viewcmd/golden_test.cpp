@@ -6,7 +6,7 @@
 
 #include "geometry/replay.h"
 #include "tests/support/golden.h"
-#include "tests/viewcmd/test_picture.h"
+#include "tests/support/test_picture.h"
 #include "tests/viewcmd/viewcmd_fixture.h"
 #include "toolkit/toolkit_start.h"
 #include "view/commands.h"

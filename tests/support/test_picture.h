@@ -1,5 +1,5 @@
-// The test picture of the redraw tests, for the view commands' screens: a frame of the window, then
-// outlines, hatching, two rings, force points and labels, each group in its own colour.
+// The test picture of the redraw and view-command screens: a frame of the window, then outlines,
+// hatching, two rings, force points and labels, each group in its own colour.
 #pragma once
 #include <initializer_list>
 #include <utility>

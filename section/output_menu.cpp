@@ -1,0 +1,108 @@
+// The output menu: the printer hook, and the plot files written through a temporary file that takes
+// the name only once the writer has finished without a failed write.
+#include "section/output_menu.h"
+
+#include "chooser/chooser.h"
+#include "geometry/output.h"
+#include "geometry/plot_file.h"
+#include "toolkit/host_files.h"
+#include "toolkit/line_edit.h"
+#include "toolkit/screen.h"
+#include "toolkit/toolkit_start.h"
+#include "view/hooks.h"
+#include "view/menu.h"
+#include "view/redraw.h"
+
+namespace {
+
+typedef void (*PlotWriter)(std::FILE *file, const Text &fileName);
+
+bool FileOpens(const Text &name)
+{
+    std::FILE *f = std::fopen(HostResolve(name).c_str(), "rb");
+    if (f == nullptr)
+        return false;
+    std::fclose(f);
+    return true;
+}
+
+// The failure on row 0 of the band, until a key (an extended key taken whole).
+void ReportFailure(const Text &name, const Text &why)
+{
+    Text line = Cp866("Файл ");
+    TextAppend(&line, name);
+    TextAppend(&line, Cp866(" не записан: "));
+    TextAppend(&line, why);
+    ShowPrompt(0, line);
+    if (GraphicsDevice.ReadKey() == 0)
+        GraphicsDevice.ReadKey();
+}
+
+// One plot file: its name asked under prompt, the extension added, the overwrite question, the
+// writer into a temporary file, and the file put in place, then the notice and the picture again.
+void PlotToFile(const char *prompt, const char *extension, PlotWriter writer)
+{
+    KeyboardLayout = 0;
+    Text name;
+    LineEdit(Cp866(prompt), &name);
+    if (name.empty())
+        return;
+    TextAppend(&name, extension);
+    if (FileOpens(name)) {
+        KeyCode answer = 0;
+        ASK_OVERWRITE(name, &answer);
+        if (answer != 'Y' && answer != 'y')
+            return;
+    }
+    HostReplacementRecord file;
+    Text why;
+    if (!HostReplaceBegin(name, &file, &why)) {
+        ReportFailure(name, why);
+        return;
+    }
+    PlotFile.Failed = false;
+    writer(file.file, name);
+    bool written = !PlotFile.Failed;
+    if (!written) {
+        HostReplaceAbandon(&file);
+        why = Cp866("Ошибка записи файла");
+    } else {
+        written = HostReplaceCommit(&file, &why);
+    }
+    if (!written) {
+        ReportFailure(name, why);
+        WID_REDRAW(); // the picture without the half-written plot over it
+        return;
+    }
+    OUTPUT_DONE();
+    WID_REDRAW();
+}
+
+} // namespace
+
+void OUTPUT_MENU(KeyCode *key)
+{
+    for (;;) {
+        MENU_ITEM(0, Cp866("Графопостроитель"));
+        MENU_ITEM(1, Cp866("Вывод на принтер"));
+        MENU_ITEM(2, Cp866("Вывод в файл .UGF"));
+        MENU_ITEM(3, Cp866("Вывод в файл .GEO"));
+        MENU(3, key);
+        switch (*key) {
+        case '1':
+            WID_PRINT();
+            WID_REDRAW();
+            break;
+        case '2':
+            PlotToFile("Вывод в файл .UGF:", ".UGF", PLOT_UGF);
+            break;
+        case '3':
+            PlotToFile("Вывод координат X,Y,Z в файл (.GEO) :", ".GEO", PLOT_GEO);
+            break;
+        case '4':
+            break; // the menu again, without a redraw
+        default:
+            return;
+        }
+    }
+}

@@ -1,0 +1,8 @@
+// The output menu: the picture to the printer, to a ".UGF" plot file or to a ".GEO" coordinate file.
+#pragma once
+#include "device/graphics_device.h"
+
+// Runs the menu until a key other than its items ends it, and returns that key in *key. A plot file
+// replaces an existing one only after the "Y" answer and only once it is complete; a file that cannot
+// be created or written is reported in the band, waiting for a key, and leaves nothing behind.
+void OUTPUT_MENU(KeyCode *key);
