@@ -49,3 +49,13 @@ void DeviceReset(void)
     HostWindow = HostWindowRecord{};
     HostWindowStart();
 }
+
+void LinkWindowedDevice(void)
+{
+    DeviceHost.RegisterHostClass = RegisterHostClass;
+    DeviceHost.DeviceStart = DeviceStart;
+    DeviceHost.FillDevice = FillWindowedDevice;
+    DeviceHost.CreateHostWindow = CreateHostWindow;
+    DeviceHost.RepaintHook = &RepaintHook;
+    DeviceHost.ShutdownHook = &ShutdownHook;
+}

@@ -17,6 +17,8 @@ void FillWindowedDevice(GraphicsDeviceTable *g);
 // Puts every field of the device's own records (rasteriser, window, key queue, pointer event, hooks)
 // back to its start value, as before RegisterHostClass and DeviceStart; the host layer is left alone.
 void DeviceReset(void);
+// Points the program's device start-up table (DeviceHost) at this implementation.
+void LinkWindowedDevice(void);
 // The file-name split of the listing: name (at most 8) and ext ("." and at most 3).
 void SplitFileName(const char *full, DirEntryName *out);
 

@@ -43,16 +43,6 @@ bool ParseClock(const std::string &text, int32_t *hundredths)
     return true;
 }
 
-void LinkWindowedDevice()
-{
-    DeviceHost.RegisterHostClass = RegisterHostClass;
-    DeviceHost.DeviceStart = DeviceStart;
-    DeviceHost.FillDevice = FillWindowedDevice;
-    DeviceHost.CreateHostWindow = CreateHostWindow;
-    DeviceHost.RepaintHook = &RepaintHook;
-    DeviceHost.ShutdownHook = &ShutdownHook;
-}
-
 // The program proper with the command line's file, whichever presenter shows it.
 [[noreturn]] void RunProgram(const std::vector<std::string> &files)
 {

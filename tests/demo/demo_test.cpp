@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/presenter.h"
 #include "shell/demo.h"
+#include "tests/support/device_start.h"
 #include "tests/support/golden.h"
 
 namespace fs = std::filesystem;
@@ -73,12 +74,7 @@ static void RunDemoInProcess(const fs::path &dir, const std::string &script)
     PlatReset();
     PlatUsePresenter(&HeadlessPresenter);
     DeviceReset();
-    DeviceHost.RegisterHostClass = RegisterHostClass;
-    DeviceHost.DeviceStart = DeviceStart;
-    DeviceHost.FillDevice = FillWindowedDevice;
-    DeviceHost.CreateHostWindow = CreateHostWindow;
-    DeviceHost.RepaintHook = &RepaintHook;
-    DeviceHost.ShutdownHook = &ShutdownHook;
+    LinkWindowedDevice();
     DemoRun();
 }
 

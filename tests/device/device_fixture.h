@@ -12,6 +12,7 @@
 #include "device/windowed_device.h"
 #include "platform/platform.h"
 #include "platform/presenter.h"
+#include "tests/support/device_start.h"
 
 // What the test presenter does and what it saw.
 struct TestPresenterRecord {
@@ -83,15 +84,7 @@ protected:
         TestPresenter = TestPresenterRecord{};
         TestPresenter.width = 64;
         TestPresenter.height = 48;
-        PlatReset();
-        PlatUsePresenter(&TestPresenterOps);
-        DeviceReset();
-        RegisterHostClass();
-        DeviceStart();
-        FillDeviceDefaults(&GraphicsDevice);
-        FillWindowedDevice(&GraphicsDevice);
-        CreateHostWindow();
-        GraphicsDevice.InitGraph();
+        StartWindowedDevice(&TestPresenterOps);
         PlatMessage m;
         while (PlatPeekMessage(&m)) {
         } // whatever creation left waiting

@@ -14,6 +14,7 @@
 #include "device/windowed_device.h"
 #include "platform/platform.h"
 #include "platform/presenter.h"
+#include "tests/support/device_start.h"
 
 namespace {
 
@@ -38,14 +39,7 @@ protected:
         options.shotDir = dir_.string();
         std::string error;
         ASSERT_TRUE(HeadlessConfigureText(options, script, &error)) << error;
-        PlatReset();
-        PlatUsePresenter(&HeadlessPresenter);
-        DeviceReset();
-        RegisterHostClass();
-        DeviceStart();
-        FillWindowedDevice(&GraphicsDevice);
-        CreateHostWindow();
-        GraphicsDevice.InitGraph();
+        StartWindowedDevice(&HeadlessPresenter);
     }
     std::filesystem::path dir_;
 };

@@ -20,6 +20,7 @@
 #include "tests/view/view_fixture.h"
 #include "toolkit/stroke_font.h"
 #include "view/pen.h"
+#include "tests/support/device_start.h"
 
 // When the recording device's KeyPressed starts answering true: at its poll number keyAtPoll
 // (1 for the first), or never when 0.
@@ -153,15 +154,7 @@ protected:
     void SetUp() override
     {
         QuietPresenter = QuietPresenterRecord{640, 424};
-        PlatReset();
-        PlatUsePresenter(&QuietPresenterOps);
-        DeviceReset();
-        RegisterHostClass();
-        DeviceStart();
-        FillDeviceDefaults(&GraphicsDevice);
-        FillWindowedDevice(&GraphicsDevice);
-        CreateHostWindow();
-        GraphicsDevice.InitGraph();
+        StartWindowedDevice(&QuietPresenterOps);
         PlatMessage m;
         while (PlatPeekMessage(&m)) {
         } // whatever the creation left waiting

@@ -9,6 +9,7 @@
 #include "device/windowed_device.h"
 #include "platform/platform.h"
 #include "platform/presenter.h"
+#include "tests/support/device_start.h"
 
 namespace {
 
@@ -21,14 +22,7 @@ protected:
         options.height = 150;
         std::string error;
         ASSERT_TRUE(HeadlessConfigureText(options, script, &error)) << error;
-        PlatReset();
-        PlatUsePresenter(&HeadlessPresenter);
-        DeviceReset();
-        RegisterHostClass();
-        DeviceStart();
-        FillWindowedDevice(&GraphicsDevice);
-        CreateHostWindow();
-        GraphicsDevice.InitGraph();
+        StartWindowedDevice(&HeadlessPresenter);
     }
 };
 

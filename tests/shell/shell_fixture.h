@@ -58,17 +58,6 @@ inline int16_t RefuseClose(const char *, const char *)
 }
 inline PresenterOps ShellScriptOps;
 
-// The windowed device as the program's entry point links it.
-inline void LinkWindowedDevice()
-{
-    DeviceHost.RegisterHostClass = RegisterHostClass;
-    DeviceHost.DeviceStart = DeviceStart;
-    DeviceHost.FillDevice = FillWindowedDevice;
-    DeviceHost.CreateHostWindow = CreateHostWindow;
-    DeviceHost.RepaintHook = &RepaintHook;
-    DeviceHost.ShutdownHook = &ShutdownHook;
-}
-
 inline std::string ReadBytes(const std::filesystem::path &path)
 {
     std::stringstream s;
