@@ -13,6 +13,24 @@
 #include "section/profiles.h"
 #include "section/stress.h"
 
+ResultsRequestRecord ResultsRequest;
+
+const char *const RESULTS_HELP =
+    "The results sheet follows each file's table (and adds its keys to the JSON): for the centroidal\n"
+    "x, y and principal 1, 2 axes the outline points farthest on either side (extreme fibres, of the\n"
+    "profiles with area) with their distance and the section modulus W = J / distance, and the kern:\n"
+    "the polygon of points where a normal force keeps the whole section under one sign of stress.\n"
+    "--cut-y Y adds the area and first moment S about the centroidal x axis above and below a\n"
+    "horizontal cut, and the cut's width just above and just below it. --at X,Y and --fibres add the\n"
+    "stress of the file's load case at those points and at the extreme fibres.\n"
+    "--loads CASES.csv runs every row name,N,Mx,My,Xf,Yf of a CSV file (a header line; commas, or\n"
+    "semicolons with decimal commas allowed) on each FILE: the least and greatest stress over the\n"
+    "outline points of the profiles with area and where, the designer's SigmaAtWMin and SigmaAtWMax\n"
+    "and the neutral-line direction, then the envelope: the cases of the greatest tension and\n"
+    "compression. --limit R adds the utilisation max |sigma| / R, flags cases above 1 and names the\n"
+    "governing one. A malformed row is reported on stderr with its line, the other rows still run,\n"
+    "and the exit code is 1.\n";
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -182,6 +200,25 @@ void Row(std::string *out, const char *name, const std::string &value, const std
         out->append(note);
     }
     out->push_back('\n');
+}
+
+// A number of the command line, spaces allowed around it, within the 32-bit range.
+bool ParseNumber(const std::string &text, Real32 *v)
+{
+    size_t a = 0, b = text.size();
+    while (a < b && text[a] == ' ')
+        ++a;
+    while (b > a && text[b - 1] == ' ')
+        --b;
+    const char *begin = text.data() + a, *end = text.data() + b;
+    if (begin < end && *begin == '+')
+        ++begin;
+    double d = 0;
+    const std::from_chars_result r = std::from_chars(begin, end, d);
+    if (a == b || r.ec != std::errc() || r.ptr != end || !FitsReal32(d))
+        return false;
+    *v = static_cast<Real32>(d);
+    return true;
 }
 
 void Fibres(const CalcResultRecord &calc, const std::vector<Real32> &xs, const std::vector<Real32> &ys,
@@ -355,18 +392,18 @@ std::string RESULTS_TABLE(const ResultsRecord &r)
 {
     std::string out = "Extreme fibres  outline points of the profiles with area farthest from each centroidal axis\n";
     char line[200];
-    std::snprintf(line, sizeof line, "  %-4s%-4s%14s%14s%14s%14s%s\n", "Axis", "Side", "X", "Y", "Distance", "W",
+    std::snprintf(line, sizeof line, "  %-6s%-4s%14s%14s%14s%14s%s\n", "Axis", "Side", "X", "Y", "Distance", "W",
                   r.ShowSigma ? "         Sigma" : "");
     out += line;
     for (int a = 0; a < AXIS_COUNT; ++a) {
         for (int side = 0; side < 2; ++side) {
             const ResultsFibreRecord &f = r.Fibre[a][side];
             if (!f.Found) {
-                std::snprintf(line, sizeof line, "  %-4s%-4s%14s\n", AXIS_NAMES[a], SIDE_NAMES[side], "-");
+                std::snprintf(line, sizeof line, "  %-6s%-4s%14s\n", AXIS_NAMES[a], SIDE_NAMES[side], "-");
                 out += line;
                 continue;
             }
-            std::snprintf(line, sizeof line, "  %-4s%-4s%14s%14s%14s%14s", AXIS_NAMES[a], SIDE_NAMES[side],
+            std::snprintf(line, sizeof line, "  %-6s%-4s%14s%14s%14s%14s", AXIS_NAMES[a], SIDE_NAMES[side],
                           CALC_NUMBER(f.X).c_str(), CALC_NUMBER(f.Y).c_str(), CALC_NUMBER(f.Distance).c_str(),
                           f.HasW ? CALC_NUMBER(f.W).c_str() : "-");
             out += line;
@@ -484,25 +521,89 @@ std::string RESULTS_JSON_LINE(const std::string &calcJson, const ResultsRecord &
 bool RESULTS_PARSE_POINT(const std::string &text, Real32 *x, Real32 *y)
 {
     const size_t comma = text.find(',');
-    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos)
-        return false;
-    const std::string parts[2] = {text.substr(0, comma), text.substr(comma + 1)};
-    Real32 *targets[2] = {x, y};
-    for (int k = 0; k < 2; ++k) {
-        const std::string &s = parts[k];
-        size_t a = 0, b = s.size();
-        while (a < b && s[a] == ' ')
-            ++a;
-        while (b > a && s[b - 1] == ' ')
-            --b;
-        const char *begin = s.data() + a, *end = s.data() + b;
-        if (begin < end && *begin == '+')
-            ++begin;
-        double v = 0;
-        const std::from_chars_result r = std::from_chars(begin, end, v);
-        if (a == b || r.ec != std::errc() || r.ptr != end || !FitsReal32(v))
-            return false;
-        *targets[k] = static_cast<Real32>(v);
+    return comma != std::string::npos && ParseNumber(text.substr(0, comma), x) &&
+           ParseNumber(text.substr(comma + 1), y);
+}
+
+void RESULTS_START(void)
+{
+    ResultsRequest.Options = ResultsOptionsRecord{};
+    ResultsRequest.HasLoads = false;
+    ResultsRequest.Cases = LoadCasesRecord{};
+    ResultsRequest.Malformed = false;
+}
+
+namespace {
+
+bool Usage(const std::string &what, int *exitCode)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "kremika-calc: %s (see --help)\n", what.c_str());
+    *exitCode = 2;
+    return false;
+}
+
+ResultsOptionsRecord RequestOptions()
+{
+    ResultsOptionsRecord options = ResultsRequest.Options;
+    options.Loads = ResultsRequest.HasLoads ? &ResultsRequest.Cases : nullptr;
+    return options;
+}
+
+} // namespace
+
+bool RESULTS_COMMAND(const ResultsCommandRecord &command, int *exitCode)
+{
+    RESULTS_START();
+    ResultsOptionsRecord &o = ResultsRequest.Options;
+    for (const std::string &at : command.At) {
+        ResultsPointRecord p{};
+        if (!RESULTS_PARSE_POINT(at, &p.X, &p.Y))
+            return Usage("--at wants X,Y, two numbers, not \"" + at + "\"", exitCode);
+        o.At.push_back(p);
     }
+    o.Fibres = command.Fibres;
+    for (const std::string &cut : command.CutY) {
+        Real32 y = 0;
+        if (!ParseNumber(cut, &y))
+            return Usage("--cut-y wants a number, not \"" + cut + "\"", exitCode);
+        o.Cuts.push_back(y);
+    }
+    if (!command.Limit.empty()) {
+        if (command.Loads.empty())
+            return Usage("--limit belongs to --loads", exitCode);
+        if (!ParseNumber(command.Limit, &o.Limit) || !(o.Limit > 0))
+            return Usage("--limit wants a number above 0, not \"" + command.Limit + "\"", exitCode);
+        o.HasLimit = true;
+    }
+    if (command.Loads.empty())
+        return true;
+    std::vector<std::string> rowErrors;
+    std::string error;
+    if (!LOADS_READ(command.Loads, &ResultsRequest.Cases, &rowErrors, &error)) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", error.c_str());
+        *exitCode = 1;
+        return false;
+    }
+    ResultsRequest.HasLoads = true;
+    ResultsRequest.Malformed = !rowErrors.empty();
+    std::fflush(stdout);
+    for (const std::string &e : rowErrors)
+        std::fprintf(stderr, "%s\n", e.c_str());
     return true;
+}
+
+std::string RESULTS_TEXT(const CalcResultRecord &calc)
+{
+    ResultsRecord results;
+    RESULTS_SECTION(calc, RequestOptions(), &results);
+    return RESULTS_TABLE(results);
+}
+
+std::string RESULTS_JSON_TEXT(const CalcResultRecord &calc, const std::string &calcJson)
+{
+    ResultsRecord results;
+    RESULTS_SECTION(calc, RequestOptions(), &results);
+    return RESULTS_JSON_LINE(calcJson, results);
 }

@@ -106,3 +106,38 @@ std::string RESULTS_JSON_LINE(const std::string &calcJson, const ResultsRecord &
 
 // "X,Y" as --at takes it (spaces allowed around the numbers); false for anything else.
 bool RESULTS_PARSE_POINT(const std::string &text, Real32 *x, Real32 *y);
+
+// The sheet's part of the calculator's command line, as typed.
+struct ResultsCommandRecord {
+    std::vector<std::string> At;   // --at X,Y, repeatable
+    bool Fibres = false;           // --fibres
+    std::vector<std::string> CutY; // --cut-y Y, repeatable
+    std::string Loads;             // --loads CASES.csv; empty without it
+    std::string Limit;             // --limit R; empty without it
+};
+
+// What the command line asks of the sheet, read and checked, for every file of the run.
+struct ResultsRequestRecord {
+    ResultsOptionsRecord Options; // its Loads is set where it is used
+    bool HasLoads;                // --loads was given and its file read
+    LoadCasesRecord Cases;        // the well-formed rows of that file
+    bool Malformed;               // some row of it was malformed (and reported)
+};
+extern ResultsRequestRecord ResultsRequest;
+
+// The help text of the sheet's options, to follow the calculator's own.
+extern const char *const RESULTS_HELP;
+
+// The request to none: no points, no cuts, no load cases.
+void RESULTS_START(void);
+
+// Checks the sheet's options and reads the load-case file into ResultsRequest. A malformed row is
+// reported on stderr ("FILE: line N: what") and sets Malformed; the other rows are kept. False, after
+// a line on stderr, when an option is not of its form or belongs to another (*exitCode 2, as for any
+// usage error) or when the load-case file cannot be read (*exitCode 1).
+bool RESULTS_COMMAND(const ResultsCommandRecord &command, int *exitCode);
+
+// The sheet of the section now in the table for the request, as text to follow CALC_TABLE, or as the
+// calculator's JSON line calcJson with the sheet's keys added.
+std::string RESULTS_TEXT(const CalcResultRecord &calc);
+std::string RESULTS_JSON_TEXT(const CalcResultRecord &calc, const std::string &calcJson);
