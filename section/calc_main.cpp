@@ -141,12 +141,16 @@ int main(int argc, char **argv)
             ->expected(2)
             ->type_name("PATH");
     app.add_option("FILE", files, "Profile-set files (.ZEL)");
-    // The results sheet: points, fibres, cuts and load cases.
+    // The results sheet: points, fibres, cuts and load cases. A repeatable option takes one value
+    // each time, so that the files after it stay files.
     ResultsCommandRecord sheet;
-    app.add_option("--at", sheet.At, "Stress of the file's load case at the point X,Y (repeatable)")->type_name("X,Y");
+    app.add_option("--at", sheet.At, "Stress of the file's load case at the point X,Y (repeatable)")
+        ->type_name("X,Y")
+        ->allow_extra_args(false);
     app.add_flag("--fibres", sheet.Fibres, "Stress of the file's load case at every extreme fibre");
     app.add_option("--cut-y", sheet.CutY, "Area and first moment above and below the cut at Y (repeatable)")
-        ->type_name("Y");
+        ->type_name("Y")
+        ->allow_extra_args(false);
     app.add_option("--loads", sheet.Loads, "Run every load case of a CSV file on each FILE")->type_name("CASES.csv");
     app.add_option("--limit", sheet.Limit, "Utilisation max |sigma| / R of each load case")->type_name("R");
     app.footer(RESULTS_HELP);
