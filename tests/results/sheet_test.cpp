@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "section/calc_report.h"
 #include "section/results.h"
 #include "tests/section/analysis_fixture.h"
@@ -348,6 +350,70 @@ TEST_F(SheetTest, NoKernWithoutBendingStiffness)
             EXPECT_FALSE(Fibre(axis, 0).HasW);
         EXPECT_EQ(sheet.Cuts[0].AreaAbove, 0);
     }
+}
+
+TEST_F(SheetTest, TableAndJsonOfTheSheet)
+{
+    PutProfile(KIND_RECTANGLE, 0, 0, 0, 10, 20);
+    LoadCase = {1000, 0, 0, 0, 0};
+    ResultsOptionsRecord options;
+    options.Fibres = true;
+    options.Cuts = {10};
+    options.At = {{5, 20, 0}};
+    Compute(options);
+    EXPECT_EQ(RESULTS_TABLE(sheet),
+              "Extreme fibres  outline points of the profiles with area farthest from each centroidal axis\n"
+              "  Axis  Side             X             Y      Distance             W         Sigma\n"
+              "  x     +               10            20            10      666.6666           1.5\n"
+              "  x     -                0             0            10      666.6666          -1.5\n"
+              "  y     +               10             0             5      333.3333          -1.5\n"
+              "  y     -                0             0             5      333.3333          -1.5\n"
+              "  1     +               10            20            10      666.6666           1.5\n"
+              "  1     -                0             0            10      666.6666          -1.5\n"
+              "  2     +               10             0             5      333.3333          -1.5\n"
+              "  2     -                0             0             5      333.3333          -1.5\n"
+              "Kern  4 vertices, counter-clockwise\n"
+              "  Vertex             X             Y\n"
+              "       1             5      13.33333\n"
+              "       2      3.333333            10\n"
+              "       3             5      6.666667\n"
+              "       4      6.666667            10\n"
+              "Cut at y = 10  first moments about the centroidal x axis\n"
+              "  AreaAbove                100\n"
+              "  SAbove                   500\n"
+              "  AreaBelow                100\n"
+              "  SBelow                  -500\n"
+              "  WidthAbove                10  length of the cut in the section, just above it\n"
+              "  WidthBelow                10  just below it\n"
+              "Stress at points  load case of the file\n"
+              "               X             Y         Sigma\n"
+              "               5            20           1.5\n");
+    nlohmann::ordered_json j = {{"file", "r.ZEL"}};
+    RESULTS_JSON(sheet, &j);
+    std::vector<std::string> keys;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"file", "Fibres", "Kern", "Cuts", "At"}));
+    EXPECT_EQ(j["Fibres"].size(), 8u);
+    EXPECT_EQ(j["Fibres"]["x+"]["Y"], 20);
+    // Each real reads back as the very 32-bit value.
+    EXPECT_EQ(static_cast<Real32>(j["Fibres"]["x+"]["Sigma"].get<double>()), sheet.Fibre[AXIS_X][0].Sigma);
+    EXPECT_EQ(static_cast<Real32>(j["Kern"][1]["X"].get<double>()), sheet.Kern[1].X);
+    EXPECT_EQ(j["Cuts"][0]["SAbove"], 500);
+    EXPECT_EQ(static_cast<Real32>(j["At"][0]["Sigma"].get<double>()), sheet.At[0].Sigma);
+
+    // Without --fibres the stresses are left out; a section without area has no fibres and no kern.
+    PROF_START();
+    PutProfile(KIND_BOLT, 0, 0, 0, 4, 0, 10);
+    Compute();
+    j = nlohmann::ordered_json::object();
+    RESULTS_JSON(sheet, &j);
+    EXPECT_TRUE(j["Fibres"]["x+"].is_null());
+    EXPECT_TRUE(j["Kern"].is_null());
+    EXPECT_FALSE(j.contains("Cuts"));
+    EXPECT_NE(RESULTS_TABLE(sheet).find("  x     +                -\n"), std::string::npos);
+    EXPECT_NE(RESULTS_TABLE(sheet).find("Kern  none: the section has no area or no bending stiffness\n"),
+              std::string::npos);
 }
 
 } // namespace
