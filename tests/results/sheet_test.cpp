@@ -219,6 +219,7 @@ struct CutCase {
     Real32 angle, d1, d2, cutY;
     double areaAbove, sAbove, widthAbove, widthBelow;
     double tolerance;
+    int16_t mirror = 0;
 };
 
 TEST_F(SheetTest, FirstMomentsAndWidthsAtCuts)
@@ -231,6 +232,8 @@ TEST_F(SheetTest, FirstMomentsAndWidthsAtCuts)
         {"rectangle at its centroid", KIND_RECTANGLE, 0, 10, 20, 10, 100, 500, 10, 10, 1e-3},
         {"rectangle along its lower edge", KIND_RECTANGLE, 0, 10, 20, 0, 200, 0, 10, 0, 1e-3},
         {"rectangle above its top", KIND_RECTANGLE, 0, 10, 20, 25, 0, 0, 0, 0, 1e-3},
+        // Mirrored, the rectangle hangs below its reference point and its outline runs clockwise.
+        {"mirrored rectangle at its centroid", KIND_RECTANGLE, 0, 10, 20, -10, 100, 500, 10, 10, 1e-3, 1},
         {"diamond at its centre", KIND_RECTANGLE, 45, 10, 10, static_cast<Real32>(d), d * d, d * d * d / 3, 2 * d,
          2 * d, 1e-3},
         {"I-beam at its flange", KIND_IBEAM, 0, 20, 20, 2, 115.7541 - 40, 360, 6, 20, 2e-3},
@@ -241,7 +244,7 @@ TEST_F(SheetTest, FirstMomentsAndWidthsAtCuts)
         SCOPED_TRACE(c.what);
         PROF_START();
         const Real32 x = c.kind == KIND_RECTANGLE ? 0 : 10, y = c.kind == KIND_PIPE ? 10 : 0;
-        PutProfile(c.kind, x, y, c.angle, c.d1, c.d2, 2, 2, 2);
+        PutProfile(c.kind, x, y, c.angle, c.d1, c.d2, 2, 2, 2, c.mirror);
         ResultsOptionsRecord options;
         options.Cuts = {c.cutY};
         Compute(options);
