@@ -26,8 +26,8 @@ const char *const RESULTS_HELP =
     "--loads CASES.csv runs every row name,N,Mx,My,Xf,Yf of a CSV file (a header line; commas, or\n"
     "semicolons with decimal commas allowed) on each FILE: the least and greatest stress over the\n"
     "outline points of the profiles with area and where, the designer's SigmaAtWMin and SigmaAtWMax\n"
-    "and the neutral-line direction, then the envelope: the cases of the greatest tension and\n"
-    "compression. --limit R adds the utilisation max |sigma| / R, flags cases above 1 and names the\n"
+    "and the neutral-line direction, then the envelope: the cases of the greatest tension (the\n"
+    "greatest stress above 0) and compression (the least below 0). --limit R adds the utilisation max |sigma| / R, flags cases above 1 and names the\n"
     "governing one. A malformed row is reported on stderr with its line, the other rows still run,\n"
     "and the exit code is 1.\n";
 
@@ -46,6 +46,7 @@ struct Point {
     RealX x, y;
 };
 
+// Stores a computed value as 32 bits, held at the largest finite value and never NaN.
 Real32 Store32(RealX v)
 {
     if (std::isnan(v))
