@@ -27,9 +27,9 @@ const char *const RESULTS_HELP =
     "semicolons with decimal commas allowed) on each FILE: the least and greatest stress over the\n"
     "outline points of the profiles with area and where, the designer's SigmaAtWMin and SigmaAtWMax\n"
     "and the neutral-line direction, then the envelope: the cases of the greatest tension (the\n"
-    "greatest stress above 0) and compression (the least below 0). --limit R adds the utilisation max |sigma| / R, flags cases above 1 and names the\n"
-    "governing one. A malformed row is reported on stderr with its line, the other rows still run,\n"
-    "and the exit code is 1.\n";
+    "greatest stress above 0) and compression (the least below 0). --limit R adds the utilisation\n"
+    "max |sigma| / R, flags cases above 1 and names the governing one. A malformed row is reported\n"
+    "on stderr with its line, the other rows still run, and the exit code is 1.\n";
 
 namespace {
 
