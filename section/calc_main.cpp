@@ -16,6 +16,7 @@
 #include "section/calc_report.h"
 #include "section/export.h"
 #include "section/profiles.h"
+#include "section/results.h"
 #include "section/stress.h"
 #include "section/ugf_convert.h"
 
@@ -106,11 +107,12 @@ void Fail(const std::string &error, bool *failed)
 void Report(const CalcResultRecord &result, bool json, bool *first)
 {
     if (json) {
-        Write(CALC_JSON(result) + "\n");
+        Write(RESULTS_JSON_TEXT(result, CALC_JSON(result)) + "\n");
     } else {
         if (!*first)
             Write("\n");
         Write(CALC_TABLE(result));
+        Write(RESULTS_TEXT(result));
     }
     *first = false;
 }
@@ -139,6 +141,20 @@ int main(int argc, char **argv)
             ->expected(2)
             ->type_name("PATH");
     app.add_option("FILE", files, "Profile-set files (.ZEL)");
+    // The results sheet: points, fibres, cuts and load cases. A repeatable option takes one value
+    // each time, so that the files after it stay files.
+    ResultsCommandRecord sheet;
+    app.add_option("--at", sheet.At, "Stress of the file's load case at the point X,Y (repeatable)")
+        ->type_name("X,Y")
+        ->allow_extra_args(false);
+    app.add_flag("--fibres", sheet.Fibres, "Stress of the file's load case at every extreme fibre");
+    app.add_option("--cut-y", sheet.CutY, "Area and first moment above and below the cut at Y (repeatable)")
+        ->type_name("Y")
+        ->allow_extra_args(false);
+    app.add_option("--loads", sheet.Loads, "Run every load case of a CSV file on each FILE")->type_name("CASES.csv");
+    app.add_option("--limit", sheet.Limit, "Utilisation max |sigma| / R of each load case")->type_name("R");
+    app.footer(RESULTS_HELP);
+    // End of the results sheet's options.
     app.set_version_flag("--version", CALC_VERSION);
     try {
         app.parse(argc, argv);
@@ -169,8 +185,11 @@ int main(int argc, char **argv)
         return Usage("--size wants WxH between 64x64 and 8192x7500, e.g. 1200x900");
     if (exports && files.size() != 1)
         return Usage("--svg, --png and --dxf take exactly one FILE");
+    int sheetCode = 0;
+    if (!RESULTS_COMMAND(sheet, &sheetCode))
+        return sheetCode;
 
-    bool failed = false;
+    bool failed = ResultsRequest.Malformed;
     bool first = true;
     CalcResultRecord result;
     std::string error;
