@@ -17,6 +17,7 @@
 #include "section/export.h"
 #include "section/profiles.h"
 #include "section/report.h"
+#include "section/results.h"
 #include "section/stress.h"
 #include "section/ugf_convert.h"
 
@@ -113,11 +114,13 @@ void Fail(const std::string &error, bool *failed)
 void Report(const CalcResultRecord &result, bool json, bool exact, bool *first)
 {
     if (json) {
-        Write(REPORT_CALC_JSON(CALC_JSON(result), result, exact) + "\n");
+        Write(REPORT_CALC_JSON(RESULTS_JSON_TEXT(result, CALC_JSON(result)), result, exact) + "\n");
     } else {
         if (!*first)
             Write("\n");
-        Write(CALC_TABLE(result) + REPORT_CALC_TABLE(result, exact));
+        Write(CALC_TABLE(result));
+        Write(RESULTS_TEXT(result));
+        Write(REPORT_CALC_TABLE(result, exact));
     }
     *first = false;
 }
@@ -133,17 +136,33 @@ int main(int argc, char **argv)
     int view = 0;
     app.add_flag("--json", json, "Write one JSON object per file and line instead of the table");
     app.add_option("--svg", svg, "Write the section picture as SVG to this file");
+    app.add_option("--png", png, "Write the picture's drawing area as PNG to this file");
     CLI::Option *sizeOption =
         app.add_option("--size", size, "Size WxH of the PNG in pixels")->capture_default_str();
-    app.add_option("--png", png, "Write the picture's drawing area as PNG to this file");
     app.add_option("--dxf", dxf, "Write the section picture as ASCII DXF R12 to this file");
     CLI::Option *viewOption =
         app.add_option("--view", view, "Standard view 1..9 of the picture (default: the start-up view)")
             ->check(CLI::Range(1, 9));
     app.add_flag("--light", light, "Dark lines on white instead of the designer's colours on black");
-    CLI::Option *ugfOption = app.add_option("--ugf2svg", ugf, "Turn the plot file IN.UGF into the SVG file OUT")
-                                 ->expected(2)
-                                 ->type_name("IN.UGF OUT.svg");
+    CLI::Option *ugfOption =
+        app.add_option("--ugf2svg", ugf, "Turn a plot file into SVG: --ugf2svg IN.UGF OUT.svg")
+            ->expected(2)
+            ->type_name("PATH");
+    app.add_option("FILE", files, "Profile-set files (.ZEL)");
+    // The results sheet: points, fibres, cuts and load cases. A repeatable option takes one value
+    // each time, so that the files after it stay files.
+    ResultsCommandRecord sheet;
+    app.add_option("--at", sheet.At, "Stress of the file's load case at the point X,Y (repeatable)")
+        ->type_name("X,Y")
+        ->allow_extra_args(false);
+    app.add_flag("--fibres", sheet.Fibres, "Stress of the file's load case at every extreme fibre");
+    app.add_option("--cut-y", sheet.CutY, "Area and first moment above and below the cut at Y (repeatable)")
+        ->type_name("Y")
+        ->allow_extra_args(false);
+    app.add_option("--loads", sheet.Loads, "Run every load case of a CSV file on each FILE")->type_name("CASES.csv");
+    app.add_option("--limit", sheet.Limit, "Utilisation max |sigma| / R of each load case")->type_name("R");
+    app.footer(RESULTS_HELP);
+    // End of the results sheet's options.
     // Overlap warnings, true arcs and the calculation report.
     bool exact = false;
     std::string report, lang = "ru";
@@ -152,7 +171,7 @@ int main(int argc, char **argv)
         ->type_name("OUT");
     CLI::Option *langOption =
         app.add_option("--lang", lang, "Language of the report")->check(CLI::IsMember({"ru", "en"}));
-    app.add_option("FILE", files, "Profile-set files (.ZEL)");
+    // End of the report's options.
     app.set_version_flag("--version", CALC_VERSION);
     try {
         app.parse(argc, argv);
@@ -185,8 +204,11 @@ int main(int argc, char **argv)
         return Usage("--size wants WxH between 64x64 and 8192x7500, e.g. 1200x900");
     if (exports && files.size() != 1)
         return Usage("--svg, --png, --dxf and --report take exactly one FILE");
+    int sheetCode = 0;
+    if (!RESULTS_COMMAND(sheet, &sheetCode))
+        return sheetCode;
 
-    bool failed = false;
+    bool failed = ResultsRequest.Malformed;
     bool first = true;
     CalcResultRecord result;
     std::string error;

@@ -25,7 +25,30 @@
 #include "view/view_state.h"
 #include "view/views.h"
 
-ExportHostTable ExportHost;
+namespace {
+
+// Until the program's entry links a host: no surface can be made, none is there, nothing is written.
+bool NoSurface(int32_t, int32_t, std::string *error)
+{
+    *error = "no drawing surface is linked into this program";
+    return false;
+}
+
+const uint32_t *NoPixels(int32_t *width, int32_t *height)
+{
+    *width = 0;
+    *height = 0;
+    return nullptr;
+}
+
+bool NoPng(const std::string &, const uint32_t *, int32_t, int32_t)
+{
+    return false;
+}
+
+} // namespace
+
+ExportHostTable ExportHost = {NoSurface, NoPixels, NoPng};
 ExportStateRecord ExportState;
 
 const ExportLayerRow ExportLayers[EXPORT_LAYERS] = {

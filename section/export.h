@@ -9,7 +9,8 @@
 #include "toolkit/numbers.h"
 
 // What the export needs of the host below the device contract. The program's entry fills it with the
-// headless presenter and the PNG writer; nothing else assigns it.
+// headless presenter and the PNG writer; nothing else assigns it. Until then its slots make no
+// surface, give no pixels and write no file, each saying so through its result.
 struct ExportHostTable {
     // Makes the next window a headless memory surface of this size, and links the windowed device
     // into DeviceHost. False with *error when that cannot be done.

@@ -303,3 +303,24 @@ TEST_F(ExportTest, JsonHoldsTheBoxAndEveryProfile)
     std::vector<DxfPair> pairs;
     EXPECT_TRUE(ParseDxf(dxf, &pairs));
 }
+
+// The reader behind the well-formedness checks turns faulty documents down.
+TEST_F(ExportTest, XmlCheckRejectsFaultyDocuments)
+{
+    XmlElement root;
+    EXPECT_TRUE(ParseXml("<?xml version=\"1.0\"?>\n<!-- c --><a b=\"1\" c='&lt;'><d/>text</a>\n", &root));
+    for (const char *bad : {
+             "<a><b></a>",            // crossed tags
+             "<a b=1/>",              // an unquoted value
+             "<a b=\"1\" b=\"2\"/>",  // a repeated attribute
+             "<a/><b/>",              // two roots
+             "<a b=\"<\"/>",          // "<" in a value
+             "<a>&nbsp;</a>",         // an entity XML does not know
+             "<a><!-- x -- y --></a>", // "--" inside a comment
+             "<a>",                   // no end tag
+             "",                      // no root
+         }) {
+        XmlElement e;
+        EXPECT_FALSE(ParseXml(bad, &e)) << bad;
+    }
+}
