@@ -231,7 +231,7 @@ int main(int argc, char **argv)
                 Fail(error, &failed);
             if (!dxf.empty() && !EXPORT_DXF(dxf, &error))
                 Fail(error, &failed);
-            if (!report.empty() && !REPORT_CALC_FILE(result, files[0], report, exact, lang == "en", {}, &error))
+            if (!report.empty() && !REPORT_CALC_FILE(result, files[0], report, exact, lang == "en", &error))
                 Fail(error, &failed);
         }
         EXPORT_SHUTDOWN();

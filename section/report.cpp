@@ -51,15 +51,16 @@ const char *Say(bool english, const char *ru, const char *en)
     return english ? en : ru;
 }
 
+// A line formatted from a UTF-8 format, in CP866.
 Text Line(const char *format, ...) __attribute__((format(printf, 1, 2)));
 Text Line(const char *format, ...)
 {
-    char buf[TEXT_MAX + 1];
+    char buf[4 * TEXT_MAX + 1];
     va_list args;
     va_start(args, format);
     std::vsnprintf(buf, sizeof buf, format, args);
     va_end(args);
-    return buf;
+    return Cp866(buf);
 }
 
 // A CP866 text padded with blanks (or cut) to width characters, on the left or the right.
@@ -176,6 +177,117 @@ void ResultsBlock(const ReportInputRecord &in, ReportBlockRecord *b)
                                          "по дугам - с точными круговыми сегментами.",
                                      "The designer integrates fillets and pipes by the chords of the outline; "
                                      "true arcs add the exact circular segments.")));
+}
+
+void FibresBlock(const ReportInputRecord &in, ReportBlockRecord *b)
+{
+    const bool en = in.English;
+    const ResultsRecord &r = *in.Sheet;
+    b->Heading = Cp866(Say(en, "Крайние волокна и моменты сопротивления W = J / расстояние",
+                           "Extreme fibres and section moduli W = J / distance"));
+    Text head = Pad(Cp866(Say(en, "Ось", "Axis")), 5, false) + Pad(Cp866(Say(en, "Стор", "Side")), 5, false) +
+                Pad("X", 13, true) + Pad("Y", 13, true) + Pad(Cp866(Say(en, "Расстояние", "Distance")), 13, true) +
+                Pad("W", 14, true);
+    if (r.ShowSigma)
+        head += Pad(Cp866(Say(en, "Напряжение", "Stress")), 13, true);
+    b->Lines.push_back(head);
+    const char *const axes[AXIS_COUNT] = {"x", "y", "1", "2"};
+    for (int a = 0; a < AXIS_COUNT; a++) {
+        for (int side = 0; side < 2; side++) {
+            const ResultsFibreRecord &f = r.Fibre[a][side];
+            Text line = Pad(axes[a], 5, false) + Pad(side == 0 ? "+" : "-", 5, false);
+            if (!f.Found) {
+                b->Lines.push_back(line + Pad("-", 13, true));
+                continue;
+            }
+            line += Pad(Num(f.X), 13, true) + Pad(Num(f.Y), 13, true) + Pad(Num(f.Distance), 13, true) +
+                    Pad(f.HasW ? Num(f.W) : Text("-"), 14, true);
+            if (r.ShowSigma)
+                line += Pad(Num(f.Sigma), 13, true);
+            b->Lines.push_back(line);
+        }
+    }
+    b->Lines.push_back(Cp866(Say(en, "Оси 1 и 2 - главные: 1 под углом оси J1, 2 поперек нее.",
+                                 "Axes 1 and 2 are the principal ones: 1 at the angle of the J1 axis, 2 across it.")));
+}
+
+void KernBlock(const ReportInputRecord &in, ReportBlockRecord *b)
+{
+    const bool en = in.English;
+    const ResultsRecord &r = *in.Sheet;
+    b->Heading = Cp866(Say(en, "Ядро сечения", "Kern"));
+    if (!r.HasKern) {
+        b->Lines.push_back(Cp866(Say(en, "нет: у сечения нет площади или жесткости на изгиб",
+                                     "none: the section has no area or no bending stiffness")));
+        return;
+    }
+    const size_t count = r.Kern.size();
+    b->Lines.push_back(Line("%d", static_cast<int>(count)) +
+                       Cp866(Say(en, " вершин, против часовой стрелки:", " vertices, counter-clockwise:")));
+    Text list;
+    for (size_t k = 0; k < count && k < static_cast<size_t>(REPORT_KERN_VERTICES); k++)
+        list += (k > 0 ? "  " : "") + Where(r.Kern[k].X, r.Kern[k].Y);
+    if (count > static_cast<size_t>(REPORT_KERN_VERTICES))
+        list += Cp866(Say(en, "  ... (все вершины - в выводе kremika-calc)", "  ... (all of them in kremika-calc's output)"));
+    b->Lines.push_back(list);
+}
+
+void CutsAndPointsBlock(const ReportInputRecord &in, ReportBlockRecord *b)
+{
+    const bool en = in.English;
+    const ResultsRecord &r = *in.Sheet;
+    b->Heading = Cp866(Say(en, "Разрезы и точки", "Cuts and points"));
+    for (const ResultsCutRecord &c : r.Cuts) {
+        b->Lines.push_back(Cp866(Say(en, "Разрез y = ", "Cut at y = ")) + Num(c.Y) +
+                           Cp866(Say(en, ": выше A = ", ": above A = ")) + Num(c.AreaAbove) + ", S = " + Num(c.SAbove) +
+                           Cp866(Say(en, "; ниже A = ", "; below A = ")) + Num(c.AreaBelow) + ", S = " + Num(c.SBelow) +
+                           Cp866(Say(en, "; ширина ", "; width ")) + Num(c.WidthAbove) + " / " + Num(c.WidthBelow));
+    }
+    for (const ResultsPointRecord &p : r.At)
+        b->Lines.push_back(Cp866(Say(en, "Напряжение в точке ", "Stress at ")) + Where(p.X, p.Y) + " = " +
+                           Num(p.Sigma));
+}
+
+void LoadCasesBlock(const ReportInputRecord &in, ReportBlockRecord *b)
+{
+    const bool en = in.English;
+    const LoadResultsRecord &r = in.Sheet->Loads;
+    b->Heading = Cp866(Say(en, "Случаи нагрузки из ", "Load cases from ")) + Cp866(r.File);
+    if (r.HasLimit)
+        b->Heading += Cp866(Say(en, ", предел R = ", ", limit R = ")) + Num(r.Limit);
+    Text head = Pad(Cp866(Say(en, "Стр", "Line")), 5, true) + Pad("SigmaMin", 13, true) + Pad("SigmaMax", 13, true);
+    if (r.HasLimit)
+        head += Pad(Cp866(Say(en, "Использ.", "Utilis.")), 13, true) + "  ";
+    b->Lines.push_back(head + "  " + Cp866(Say(en, "Случай", "Case")));
+    for (const LoadCaseResultRecord &c : r.Cases) {
+        Text line = Pad(Line("%d", c.Row.Line), 5, true);
+        if (!c.HasFibres) {
+            b->Lines.push_back(line + Pad("-", 13, true) + Pad("-", 13, true) + "  " + Cp866(c.Row.Name));
+            continue;
+        }
+        line += Pad(Num(c.SigmaMin.Sigma), 13, true) + Pad(Num(c.SigmaMax.Sigma), 13, true);
+        if (r.HasLimit && c.HasUtilisation)
+            line += Pad(Num(c.Utilisation), 13, true) + (c.Over ? " !" : "  ");
+        b->Lines.push_back(line + "  " + Cp866(c.Row.Name));
+    }
+    const auto governing = [&](const LoadGoverningRecord &g, const char *ru, const char *enText) {
+        Text line = Cp866(Say(en, ru, enText));
+        if (!g.Found || g.Case < 0 || static_cast<size_t>(g.Case) >= r.Cases.size())
+            return line + Cp866(Say(en, "нет", "none"));
+        const LoadCaseResultRecord &c = r.Cases[static_cast<size_t>(g.Case)];
+        return line + Num(g.Where.Sigma) + Cp866(Say(en, " в точке ", " at ")) + Where(g.Where.X, g.Where.Y) +
+               Cp866(Say(en, ", случай ", ", case ")) + Cp866(c.Row.Name) +
+               Line(Say(en, " (строка %d)", " (line %d)"), c.Row.Line);
+    };
+    b->Lines.push_back(governing(r.Tension, "Огибающая: растяжение ", "Envelope: tension "));
+    b->Lines.push_back(governing(r.Compression, "Огибающая: сжатие ", "Envelope: compression "));
+    if (r.HasGoverning && r.Governing >= 0 && static_cast<size_t>(r.Governing) < r.Cases.size()) {
+        const LoadCaseResultRecord &c = r.Cases[static_cast<size_t>(r.Governing)];
+        b->Lines.push_back(Cp866(Say(en, "Наибольшее использование ", "Greatest utilisation ")) + Num(c.Utilisation) +
+                           Cp866(Say(en, ", случай ", ", case ")) + Cp866(c.Row.Name) +
+                           Line(Say(en, "; выше 1: %d из %d", "; above 1: %d of %d"), r.Over,
+                                static_cast<int>(r.Cases.size())));
+    }
 }
 
 void LoadBlock(const ReportInputRecord &in, ReportBlockRecord *b)
@@ -376,11 +488,27 @@ void REPORT_BLOCKS(const ReportInputRecord &in, std::vector<ReportBlockRecord> *
     b = ReportBlockRecord{};
     ResultsBlock(in, &b);
     blocks->push_back(b);
+    if (in.Sheet != nullptr) {
+        b = ReportBlockRecord{};
+        FibresBlock(in, &b);
+        blocks->push_back(b);
+        b = ReportBlockRecord{};
+        KernBlock(in, &b);
+        blocks->push_back(b);
+        if (!in.Sheet->Cuts.empty() || !in.Sheet->At.empty()) {
+            b = ReportBlockRecord{};
+            CutsAndPointsBlock(in, &b);
+            blocks->push_back(b);
+        }
+    }
     b = ReportBlockRecord{};
     LoadBlock(in, &b);
     blocks->push_back(b);
-    for (const ReportBlockRecord &extra : in.Extra)
-        blocks->push_back(extra);
+    if (in.Sheet != nullptr && in.Sheet->HasLoads) {
+        b = ReportBlockRecord{};
+        LoadCasesBlock(in, &b);
+        blocks->push_back(b);
+    }
     b = ReportBlockRecord{};
     WarningsBlock(in, &b);
     blocks->push_back(b);
@@ -701,7 +829,7 @@ std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord
 }
 
 bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, const std::string &path, bool exact,
-                      bool english, const std::vector<ReportBlockRecord> &extra, std::string *error)
+                      bool english, std::string *error)
 {
     OverlapsRecord overlaps;
     OVERLAPS_SECTION(&overlaps);
@@ -715,24 +843,12 @@ bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, con
     input.Calc = &calc;
     input.Overlaps = &overlaps;
     input.Exact = exact ? &arcs : nullptr;
-    input.Extra = extra;
+    ResultsOptionsRecord options = ResultsRequest.Options;
+    options.Loads = ResultsRequest.HasLoads ? &ResultsRequest.Cases : nullptr;
+    ResultsRecord sheet;
+    RESULTS_SECTION(calc, options, &sheet);
+    input.Sheet = &sheet;
     return REPORT_WRITE(input, path, error);
 }
 
-ReportBlockRecord REPORT_TEXT_BLOCK(const std::string &heading, const std::string &text)
-{
-    ReportBlockRecord b;
-    b.Heading = Cp866(heading);
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t end = text.find('\n', from);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(from, end - from);
-        if (line.rfind("  ", 0) == 0)
-            line.erase(0, 2);
-        b.Lines.push_back(Cp866(line));
-        from = end + 1;
-    }
-    return b;
-}
+

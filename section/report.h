@@ -9,6 +9,7 @@
 #include "section/calc_report.h"
 #include "section/exact_arcs.h"
 #include "section/overlaps.h"
+#include "section/results.h"
 #include "toolkit/numbers.h"
 #include "toolkit/text866.h"
 
@@ -40,8 +41,10 @@ struct ReportInputRecord {
     const CalcResultRecord *Calc = nullptr;   // the calculator's results of the section now in the table
     const OverlapsRecord *Overlaps = nullptr; // its warnings, or null for none
     const ExactPropsRecord *Exact = nullptr;  // the true-arc values beside the chorded ones, or null
-    std::vector<ReportBlockRecord> Extra; // further blocks, after the load case, before the warnings
+    const ResultsRecord *Sheet = nullptr;     // the results sheet and the load cases, or null
 };
+// A kern of more vertices than this lists the first ones and says how many there are.
+constexpr int REPORT_KERN_VERTICES = 12;
 
 // One path of the page: a colour of the palette (drawn as the light print draws it), a line width
 // and its subpaths, in page millimetres with y downwards.
@@ -61,8 +64,9 @@ struct ReportPageRecord {
     std::vector<ReportPathRecord> Paths;
 };
 
-// The blocks of the report in order: profiles, results (with the true-arc values when given), load
-// case, the extra blocks, warnings.
+// The blocks of the report in order: profiles, properties (with the true-arc values when given),
+// then from the sheet the extreme fibres with their moduli, the kern, the cuts and the points asked
+// for, then the file's load case, the load cases of the sheet with their envelope, and the warnings.
 void REPORT_BLOCKS(const ReportInputRecord &input, std::vector<ReportBlockRecord> *blocks);
 
 // The scale of a picture w x h length units in a frame fw x fh millimetres: the largest of 1, 2, 2.5,
@@ -102,10 +106,7 @@ bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::
 std::string REPORT_CALC_TABLE(const CalcResultRecord &calc, bool exact);
 // ... and as keys added to its JSON line: Warnings always, Exact with exact.
 std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord &calc, bool exact);
-// The calculation report of that file (its UTF-8 path) written to path, the export host started;
-// extra holds further blocks, such as the calculator's results sheet and load cases.
+// The calculation report of that file (its UTF-8 path) written to path, the export host started,
+// with the results sheet of the calculator's request (ResultsRequest).
 bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, const std::string &path, bool exact,
-                      bool english, const std::vector<ReportBlockRecord> &extra, std::string *error);
-// A block made of a UTF-8 text block of the calculator's table: one line per line of the text, the
-// two blanks that indent its rows taken off.
-ReportBlockRecord REPORT_TEXT_BLOCK(const std::string &heading, const std::string &text);
+                      bool english, std::string *error);

@@ -59,8 +59,11 @@ bool Have(const char *program)
 
 TEST_F(ReportProcessTest, TheReportOfAnExampleAsSvgAndPdf)
 {
+    // Every block of the page: true arcs, a cut, and load cases against a limit.
     CopyExample("PIPEBOLT.ZEL");
-    CalcRun r = Calc("--exact --report p.svg PIPEBOLT.ZEL");
+    WriteBytes(dir / "cases.csv", ReadBytes(TestDataPath("report/pipebolt_cases.csv")));
+    const std::string sheet = "--exact --cut-y 84.15 --loads cases.csv --limit 240 ";
+    CalcRun r = Calc(sheet + "--report p.svg PIPEBOLT.ZEL");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string svg = ReadBytes(dir / "p.svg");
@@ -71,14 +74,14 @@ TEST_F(ReportProcessTest, TheReportOfAnExampleAsSvgAndPdf)
     EXPECT_EQ(root.attrs["viewBox"], "0 0 210 297");
 
     // English labels: the same page with other strokes.
-    r = Calc("--exact --lang en --report e.svg PIPEBOLT.ZEL");
+    r = Calc(sheet + "--lang en --report e.svg PIPEBOLT.ZEL");
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string english = ReadBytes(dir / "e.svg");
     EXPECT_NE(english, svg);
     XmlElement other;
     EXPECT_TRUE(ParseXml(english, &other));
 
-    r = Calc("--exact --report p.pdf PIPEBOLT.ZEL");
+    r = Calc(sheet + "--report p.pdf PIPEBOLT.ZEL");
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(ReadBytes(dir / "p.pdf").rfind("%PDF-", 0), 0u);
     if (!Have("pdfinfo") || !Have("pdftoppm"))

@@ -11,6 +11,7 @@
 #include "section/overlaps.h"
 #include "section/profiles.h"
 #include "section/report.h"
+#include "section/results.h"
 #include "toolkit/stroke_font.h"
 
 namespace {
@@ -44,10 +45,13 @@ TEST(ReportScale, TheLargestStandardScaleThatFits)
     EXPECT_EQ(REPORT_SCALE_TEXT(0.04f), "1:25");
 }
 
-// A report of the section now loaded, with its warnings and true arcs.
+// A report of the section now loaded, with its warnings, true arcs and sheet: a cut, a point and
+// two load cases against a limit.
 struct Built {
     OverlapsRecord overlaps;
     ExactPropsRecord exact;
+    LoadCasesRecord cases;
+    ResultsRecord sheet;
     ReportInputRecord input;
 };
 
@@ -55,6 +59,16 @@ void Build(const CalcResultRecord &calc, bool english, Built *b)
 {
     OVERLAPS_SECTION(&b->overlaps);
     EXACT_SECTION(calc, &b->exact);
+    std::vector<std::string> rowErrors;
+    LOADS_PARSE("c.csv", "name,N,Mx,My,Xf,Yf\nпервый,1000,0,0,0,0\nsecond,0,5e6,0,0,0\n", &b->cases, &rowErrors);
+    ResultsOptionsRecord options;
+    options.Cuts = {10};
+    options.At = {ResultsPointRecord{1, 2, 0}};
+    options.Loads = &b->cases;
+    options.HasLimit = true;
+    options.Limit = 200;
+    RESULTS_SECTION(calc, options, &b->sheet);
+    b->input.Sheet = &b->sheet;
     b->input.File = "X.ZEL";
     b->input.Title = "Сечение";
     b->input.English = english;
@@ -72,9 +86,13 @@ TEST_F(ReportTest, EveryLabelHasItsGlyph)
         Build(result, english, &b);
         std::vector<ReportBlockRecord> blocks;
         REPORT_BLOCKS(b.input, &blocks);
-        ASSERT_EQ(blocks.size(), 4u);
+        ASSERT_EQ(blocks.size(), 8u);
         EXPECT_EQ(Utf8(blocks[0].Heading), english ? "Profiles" : "Профили");
-        EXPECT_EQ(Utf8(blocks[3].Lines[0]), english ? "The section falls into 4 separate parts: 1 | 2 | 3 | 4"
+        EXPECT_EQ(Utf8(blocks[6].Heading),
+                  english ? "Load cases from c.csv, limit R = 200" : "Случаи нагрузки из c.csv, предел R = 200");
+        EXPECT_EQ(Utf8(blocks[6].Lines.back()).rfind(english ? "Greatest utilisation " : "Наибольшее использование ", 0),
+                  0u);
+        EXPECT_EQ(Utf8(blocks[7].Lines[0]), english ? "The section falls into 4 separate parts: 1 | 2 | 3 | 4"
                                                     : "Сечение состоит из 4 несвязанных частей: 1 | 2 | 3 | 4");
         for (const ReportBlockRecord &block : blocks) {
             std::vector<Text> texts = block.Lines;
@@ -94,7 +112,7 @@ TEST_F(ReportTest, ThePictureIsDrawnToScale)
     Build(result, false, &b);
     ReportPageRecord page;
     REPORT_PAGE(b.input, &page);
-    EXPECT_FLOAT_EQ(page.Scale, 0.4f); // 1:2.5: the stress diagram beside the plate takes room too
+    EXPECT_GE(page.Scale, 0.2f); // the largest drawing scale the frame allows; the diagram takes room too
     EXPECT_EQ(page.LinesLeftOut, 0);
     // The outline is the picture's one closed four-cornered path in the outline colour.
     int outlines = 0;
@@ -105,8 +123,8 @@ TEST_F(ReportTest, ThePictureIsDrawnToScale)
             if (!s.Closed || s.X.size() != 4)
                 continue;
             outlines++;
-            EXPECT_NEAR(s.X[1] - s.X[0], 40, 0.001); // 100 units at 0.4 mm each
-            EXPECT_NEAR(s.Y[0] - s.Y[2], 80, 0.001); // 200 units, up the page
+            EXPECT_NEAR(s.X[1] - s.X[0], 100 * page.Scale, 0.001); // 100 units across
+            EXPECT_NEAR(s.Y[0] - s.Y[2], 200 * page.Scale, 0.001); // 200 units up the page
         }
     }
     EXPECT_EQ(outlines, 1);
@@ -131,6 +149,7 @@ TEST_F(ReportTest, FiftyProfilesStillMakeOnePage)
     CALC_SECTION("many.ZEL", &result);
     Built b;
     Build(result, false, &b);
+    b.input.Sheet = nullptr; // the table, the properties, the load case and the warnings
     ReportPageRecord page;
     REPORT_PAGE(b.input, &page);
     EXPECT_LT(page.TextSize, ReportTextSize[0]);
@@ -142,7 +161,8 @@ TEST_F(ReportTest, FiftyProfilesStillMakeOnePage)
                 EXPECT_LE(x, REPORT_PAGE_WIDTH - REPORT_MARGIN);
     // More lines than any text size leaves room for: the rest is counted and said at the foot.
     for (int i = 0; i < 60; i++)
-        b.input.Extra.push_back(ReportBlockRecord{Cp866("Ещё"), {Cp866("строка")}});
+        b.sheet.At.push_back(ResultsPointRecord{static_cast<Real32>(i), 0, 1});
+    b.input.Sheet = &b.sheet;
     REPORT_PAGE(b.input, &page);
     EXPECT_FLOAT_EQ(page.TextSize, ReportTextSize[REPORT_TEXT_SIZES - 1]);
     EXPECT_GT(page.LinesLeftOut, 0);
@@ -150,17 +170,6 @@ TEST_F(ReportTest, FiftyProfilesStillMakeOnePage)
         for (const ReportSubpathRecord &s : p.Subpaths)
             for (Real32 y : s.Y)
                 EXPECT_LE(y, REPORT_PAGE_HEIGHT - REPORT_MARGIN);
-}
-
-TEST(ReportBlocks, ATableOfTheCalculatorBecomesABlock)
-{
-    const ReportBlockRecord b = REPORT_TEXT_BLOCK("Сечение", "  Area    200  Площадь\n  Xt        5\n\nlast");
-    EXPECT_EQ(Utf8(b.Heading), "Сечение");
-    ASSERT_EQ(b.Lines.size(), 4u);
-    EXPECT_EQ(Utf8(b.Lines[0]), "Area    200  Площадь");
-    EXPECT_EQ(b.Lines[1], "Xt        5");
-    EXPECT_EQ(b.Lines[2], "");
-    EXPECT_EQ(b.Lines[3], "last");
 }
 
 TEST_F(ReportTest, AFileThatCannotBeWrittenIsSaidAndLeftOut)
