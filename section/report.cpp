@@ -43,7 +43,7 @@ constexpr Real32 kBlockGap = 0.8f;
 constexpr int16_t kInk = 15;
 // Glyph coordinates: 70 units are one advance and the full height.
 constexpr RealX kGlyphUnits = 70;
-// A4 in points for cairo, and points per millimetre.
+// Points per millimetre, the unit of cairo's PDF surface.
 constexpr double kPointsPerMm = 72.0 / 25.4;
 
 const char *Say(bool english, const char *ru, const char *en)
@@ -472,11 +472,6 @@ int Drawable(uint8_t c)
     return '?';
 }
 
-std::string SvgNumber(Real32 v)
-{
-    return ExportNumber(v);
-}
-
 } // namespace
 
 void REPORT_BLOCKS(const ReportInputRecord &in, std::vector<ReportBlockRecord> *blocks)
@@ -597,15 +592,15 @@ void REPORT_PAGE(const ReportInputRecord &in, ReportPageRecord *page)
     Rect(&frame, REPORT_MARGIN, REPORT_MARGIN, REPORT_PAGE_WIDTH - REPORT_MARGIN, REPORT_PAGE_HEIGHT - REPORT_MARGIN);
     page->Paths.push_back(frame);
 
-    // Title and file.
+    // The title.
     Real32 y = top + kTitleSize;
     AddText(page, Cp866(Say(en, "Расчет сечения", "Section calculation")), left, y, kTitleSize,
             kTitleWidth / kTitleSize);
     // The file and the section's title, each on a line of its own, cut at the frame.
     const size_t chars = static_cast<size_t>((right - left) / kFileSize);
-    Text lines2[2] = {Cp866(Say(en, "Файл: ", "File: ")) + Cp866(in.File), Cp866(in.Title)};
+    Text heads[2] = {Cp866(Say(en, "Файл: ", "File: ")) + Cp866(in.File), Cp866(in.Title)};
     y += kFileSize * 0.6f;
-    for (Text &t : lines2) {
+    for (Text &t : heads) {
         if (t.empty())
             continue;
         if (t.size() > chars)
@@ -683,7 +678,7 @@ void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg)
     SVG_OUT_START();
     SvgOut.Light = true;
     std::string &doc = SvgOut.Document;
-    const std::string w = SvgNumber(REPORT_PAGE_WIDTH), h = SvgNumber(REPORT_PAGE_HEIGHT);
+    const std::string w = ExportNumber(REPORT_PAGE_WIDTH), h = ExportNumber(REPORT_PAGE_HEIGHT);
     doc += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
     doc += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "mm\" height=\"" + h +
            "mm\" viewBox=\"0 0 " + w + " " + h + "\">\n";
@@ -696,7 +691,7 @@ void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg)
             SVG_PATH_END();
             if (group)
                 doc += "</g>\n";
-            doc += "<g fill=\"none\" stroke-width=\"" + SvgNumber(p.Width) +
+            doc += "<g fill=\"none\" stroke-width=\"" + ExportNumber(p.Width) +
                    "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
             group = true;
             width = p.Width;
