@@ -72,6 +72,7 @@ struct DesignerFuzzRecord {
     fs::path base;                     // this process's folder of runs
     fs::path work;                     // the folder a child runs in
     fs::path log;                      // the child's stdout and stderr
+    bool verbose;                      // KREMIKA_FUZZ_VERBOSE set: every child's output is shown
     // In the child:
     bool errorBox;                     // the run-time error report was shown
     std::string errorText;
@@ -394,6 +395,21 @@ int RunOnce(const std::string &argument, const std::string &script)
     return status;
 }
 
+// The child's output and the files of the folder that are new or changed.
+void ShowRun(void)
+{
+    std::fprintf(stderr, "%s", ReadBytes(DesignerFuzz.log).c_str());
+    std::error_code ec;
+    for (const fs::directory_entry &entry : fs::directory_iterator(DesignerFuzz.work, ec)) {
+        const std::string name = entry.path().filename().string();
+        bool same = false;
+        for (const ExampleFile &e : DesignerFuzz.examples)
+            same = same || (e.name == name && ReadBytes(entry.path()) == e.bytes);
+        if (!same)
+            std::fprintf(stderr, "written: %s\n", name.c_str());
+    }
+}
+
 void RemoveBase(void)
 {
     std::error_code ec;
@@ -413,6 +429,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     DesignerFuzz.base = fs::temp_directory_path() / ("kremika-designer-fuzz-" + std::to_string(getpid()));
     DesignerFuzz.work = DesignerFuzz.base / "run" / "work";
     DesignerFuzz.log = DesignerFuzz.base / "run" / "log.txt";
+    DesignerFuzz.verbose = std::getenv("KREMIKA_FUZZ_VERBOSE") != nullptr;
     std::atexit(RemoveBase);
     ChildCoverageStart();
 
@@ -438,5 +455,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string folder = FolderFault();
     if (!folder.empty())
         ParentFault(folder, argument, script);
+    if (DesignerFuzz.verbose)
+        ShowRun();
     return 0;
 }

@@ -9,5 +9,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 // Called once before the first input; a target that needs nothing leaves it out.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) __attribute__((weak));
 
-// The exit code of a target that cannot run on this machine; CTest counts it as skipped.
-constexpr int FUZZ_CANNOT_RUN = 77;
+// The exit code of a target that cannot run on this machine; CTest counts it as skipped (77 is libFuzzer's own code for a failed input).
+constexpr int FUZZ_CANNOT_RUN = 79;
