@@ -2,6 +2,7 @@
 // view plane, and the group writer of the flush's SVG mode.
 #include "geometry/svg_out.h"
 
+#include <cfloat>
 #include <cstdio>
 
 #include "device/graphics_device.h"
@@ -63,8 +64,15 @@ std::string Hex(uint32_t rgb)
     return buf;
 }
 
+// A value of the document as stored. A plot spanning nearly the whole float range goes beyond it
+// with its margin or a marker's arm: such a value is cut to the largest float, so the document never
+// holds an infinity.
 Real32 Store(RealX v)
 {
+    if (v > FLT_MAX)
+        return FLT_MAX;
+    if (v < -FLT_MAX)
+        return -FLT_MAX;
     return static_cast<Real32>(v);
 }
 

@@ -262,11 +262,17 @@ void DelayBegin(int32_t ms)
     }
 }
 
-// The answer is the one the script gave before the box, else the <Yes> or <No> that comes next in
-// it; once the script has ended, its close request is answered Yes. With no answer at all the box
-// is answered No, the harmless choice for every box of the program, and stderr says so.
+// Once the script has ended, its close request is answered Yes. Before, the answer is the one the
+// script gave before the box, else the <Yes> or <No> that comes next in it. With no answer at all
+// the box is answered No, the harmless choice for every box of the program, and stderr says so.
 int16_t MessageBoxYesNo(const char *captionUtf8, const char *textUtf8)
 {
+    // An answer the script gave for a box that never came does not turn down the close request
+    // that ends the run.
+    if (Headless.ended) {
+        Headless.answer = 0;
+        return PLAT_ANSWER_YES;
+    }
     if (Headless.answer != 0) {
         const int16_t a = Headless.answer;
         Headless.answer = 0;
@@ -279,8 +285,6 @@ int16_t MessageBoxYesNo(const char *captionUtf8, const char *textUtf8)
             return k == KS_YES ? PLAT_ANSWER_YES : PLAT_ANSWER_NO;
         }
     }
-    if (Headless.ended)
-        return PLAT_ANSWER_YES;
     std::fprintf(stderr, "kremika: message box \"%s\": \"%s\" answered No (no answer in the key script)\n",
                  captionUtf8, textUtf8);
     return PLAT_ANSWER_NO;

@@ -5,6 +5,7 @@
 #include "chooser/chooser.h"
 #include "geometry/output.h"
 #include "geometry/plot_file.h"
+#include "geometry/replay.h"
 #include "toolkit/host_files.h"
 #include "toolkit/line_edit.h"
 #include "toolkit/screen.h"
@@ -16,6 +17,9 @@
 namespace {
 
 typedef void (*PlotWriter)(std::FILE *file, const Text &fileName);
+
+// The plot file between its temporary file's creation and its being put in place or thrown away.
+HostReplacementRecord Plotting;
 
 bool FileOpens(const Text &name)
 {
@@ -54,7 +58,7 @@ void PlotToFile(const char *prompt, const char *extension, PlotWriter writer)
         if (answer != 'Y' && answer != 'y')
             return;
     }
-    HostReplacementRecord file;
+    HostReplacementRecord &file = Plotting;
     Text why;
     if (!HostReplaceBegin(name, &file, &why)) {
         ReportFailure(name, why);
@@ -79,6 +83,21 @@ void PlotToFile(const char *prompt, const char *extension, PlotWriter writer)
 }
 
 } // namespace
+
+void OUTPUT_MENU_START(void)
+{
+    Plotting = HostReplacementRecord{nullptr, std::string(), std::string(), std::string()};
+}
+
+void OUTPUT_MENU_SHUTDOWN(void)
+{
+    if (Plotting.file == nullptr)
+        return;
+    // the writer that was running never comes back: its file goes, and nothing more is plotted
+    PlotFile.File = nullptr;
+    OutputMode = 0;
+    HostReplaceAbandon(&Plotting);
+}
 
 void OUTPUT_MENU(KeyCode *key)
 {

@@ -6,3 +6,9 @@
 // replaces an existing one only after the "Y" answer and only once it is complete; a file that cannot
 // be created or written is reported in the band, waiting for a key, and leaves nothing behind.
 void OUTPUT_MENU(KeyCode *key);
+
+// The start of the menu's record: no plot file being written.
+void OUTPUT_MENU_START(void);
+// The end of the run: a plot file still being written (the window closed while its header is asked
+// or its picture runs) is thrown away, so no temporary file is left, and the output is the screen's.
+void OUTPUT_MENU_SHUTDOWN(void);

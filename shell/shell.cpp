@@ -7,6 +7,7 @@
 #include "chooser/chooser.h"
 #include "geometry/output.h"
 #include "geometry/replay.h"
+#include "section/output_menu.h"
 #include "section/picture.h"
 #include "section/profile_file.h"
 #include "section/profiles.h"
@@ -132,6 +133,7 @@ void KREMIKA_START(int argc, const Text *args)
     SECT_START();
     PICTURE_START();
     CHOOSER_START();
+    OUTPUT_MENU_START();
     BANNER_START();
 
     // 2. The device table before anything is drawn, then the window.
@@ -191,6 +193,7 @@ void KREMIKA_SHUTDOWN(void)
         return;
     ShellState.ShutDown = true;
     FreeStrokeFont();
+    OUTPUT_MENU_SHUTDOWN();
     GEOMETRY_OUTPUT_SHUTDOWN();
 }
 

@@ -24,9 +24,10 @@ extern ShellStateRecord ShellState;
 void KREMIKA_START(int argc, const Text *args);
 // The main menu, called with the pending key again and again until it hands back "~".
 void KREMIKA_MAIN_LOOP(void);
-// The end of the run before the device closes: the stroke font and the geometry output released,
-// the overflow files erased. Only the first call does anything. It is also the device's shutdown
-// hook, so that closing the window (or the end of a key script) leaves no temporary file behind.
+// The end of the run before the device closes: the stroke font released, a plot file still being
+// written thrown away, the geometry output released, the overflow files erased. Only the first call
+// does anything. It is also the device's shutdown hook, so that closing the window (or the end of a
+// key script) leaves no temporary file behind.
 void KREMIKA_SHUTDOWN(void);
 
 // The state file "TEK.DAT" of the current directory, when there is one: its line 2 names the working

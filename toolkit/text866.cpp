@@ -111,6 +111,13 @@ bool DecodeUtf8(std::string_view s, size_t *pos, uint32_t *cp)
         }
         v = (v << 6) | (c & 0x3F);
     }
+    // A character written longer than it needs ("/" as C0 AF), a surrogate or a value beyond
+    // U+10FFFF is no character: taken for one it would slip a "/" or a line end into a name.
+    static constexpr uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+    if (v < kLeast[extra] || (v >= 0xD800 && v <= 0xDFFF) || v > 0x10FFFF) {
+        *pos = i + 1;
+        return false;
+    }
     *cp = v;
     *pos = i + 1 + extra;
     return true;

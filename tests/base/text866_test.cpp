@@ -35,6 +35,26 @@ TEST(Text866, CharactersOutsideTheCodePage)
     EXPECT_EQ(bad, 1);
 }
 
+TEST(Text866, SequencesThatAreNoCharacterAreMalformed)
+{
+    const struct {
+        const char *utf8, *cp866;
+        int bad; // the byte of the first one that does not convert
+    } cases[] = {
+        {"a\xC0\xAF" "b", "a??b", 1},                 // "/" written in two bytes
+        {"\xE0\x80\x8A", "???", 0},                  // a line end in three
+        {"\xF0\x82\x82\xAC", "????", 0},             // the euro sign in four
+        {"\xED\xA0\x80", "???", 0},                  // a surrogate
+        {"\xF4\x90\x80\x80", "????", 0},             // beyond U+10FFFF
+        {"\xC2\xA0\xF0\x9F\x98\x80", "\xFF?", 2}, // shortest forms decode, U+1F600 is not in CP866
+    };
+    for (const auto &c : cases) {
+        int bad = -1;
+        EXPECT_EQ(Cp866(c.utf8, &bad), c.cp866) << c.utf8;
+        EXPECT_EQ(bad, c.bad) << c.utf8;
+    }
+}
+
 TEST(Text866, CapitalsAndCuts)
 {
     EXPECT_EQ(Cp866Upper('a'), 'A');

@@ -214,7 +214,8 @@ TEST_F(HeadlessTest, MessageBoxAnswers)
 
 TEST_F(HeadlessTest, EndOfScriptPostsACloseAnsweredYes)
 {
-    Play("<Repaint> <ShotDelay never.png>");
+    // the <No> is for a box that never comes: it does not answer the close request
+    Play("<Repaint> <No> <ShotDelay never.png>");
     PlatInputPoint(true);
     EXPECT_EQ(Kinds(Pump()), (std::vector<int16_t>{PLAT_MSG_PAINT}));
     PlatInputPoint(false); // not idle: the end does not count yet
