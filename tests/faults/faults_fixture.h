@@ -117,7 +117,9 @@ inline BandPixels BandNow()
 struct FaultWatchRecord {
     std::vector<BandPixels> bands;          // each new look of the band at a wait or a Delay
     std::function<void()> onAnswerYes;      // run once when the program reads the key "Y" or "y"
-    std::function<void()> afterListing;     // run once after the first directory search of the chooser
+    std::function<void()> afterListing;     // run once after the directory search numbered listingToFault
+    int listingToFault;                     // counted from 1, the file list of the chooser's start first
+    int listings;                           // the directory searches so far
     KeyCode (*readKey)(void);               // the device's own slots
     void (*dirFirst)(bool, const char *, DirEntryName *, int16_t *);
 };
@@ -157,7 +159,8 @@ inline KeyCode FaultReadKey(void)
 inline void FaultDirFirst(bool dirs, const char *mask, DirEntryName *entry, int16_t *attr)
 {
     FaultWatch.dirFirst(dirs, mask, entry, attr);
-    if (FaultWatch.afterListing) {
+    FaultWatch.listings++;
+    if (FaultWatch.afterListing && FaultWatch.listings >= FaultWatch.listingToFault) {
         auto action = std::move(FaultWatch.afterListing);
         FaultWatch.afterListing = nullptr;
         action();
@@ -309,6 +312,7 @@ protected:
                                  fs::perms::others_read | fs::perms::others_exec);
         fs::current_path(dir);
         FaultWatch = FaultWatchRecord{};
+        FaultWatch.listingToFault = 1;
     }
     void TearDown() override
     {
@@ -334,6 +338,8 @@ protected:
     // The program's start-up with the arguments (UTF-8), the keyboard and the pointer the script's.
     void Start(const std::string &script, const std::vector<std::string> &arguments = {})
     {
+        FaultWatch.bands.clear();
+        FaultWatch.listings = 0;
         HeadlessOptions options;
         options.shotDir = dir.string();
         std::string error;
@@ -364,15 +370,21 @@ protected:
         KREMIKA_MAIN_LOOP();
     }
 
-    // Whether the band, at one of the waits or Delays of the run, showed exactly this text on its
-    // first row and nothing else, as a report leaves it. Draws on the band: call after the run.
-    static ::testing::AssertionResult Said(const char *utf8)
+    // How many times the band, at the waits and Delays of the run, came to show exactly this text
+    // on its first row and nothing else, as a report leaves it. Draws on the band: call after the run.
+    static int TimesSaid(const char *utf8)
     {
         ShowPrompt(0, Cp866(utf8));
         const BandPixels expected = BandNow();
+        int times = 0;
         for (const BandPixels &b : FaultWatch.bands)
-            if (b == expected)
-                return ::testing::AssertionSuccess();
+            times += b == expected;
+        return times;
+    }
+    static ::testing::AssertionResult Said(const char *utf8)
+    {
+        if (TimesSaid(utf8) > 0)
+            return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the band never said \"" << utf8 << "\" alone ("
                                              << FaultWatch.bands.size() << " looks of the band seen)";
     }
