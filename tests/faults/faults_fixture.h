@@ -363,6 +363,16 @@ protected:
         GraphicsDevice.DirFirst = FaultDirFirst;
     }
 
+    // From now on the keyboard and the pointer of a started program are this script's.
+    void Play(const std::string &script)
+    {
+        HeadlessOptions options;
+        options.shotDir = dir.string();
+        std::string error;
+        ASSERT_TRUE(HeadlessConfigureText(options, script, &error)) << error;
+        PlatUsePresenter(&FaultScriptOps);
+    }
+
     // The start-up, then the main loop until the script leaves through the exit prompt.
     void Run(const std::string &script, const std::vector<std::string> &arguments = {})
     {
