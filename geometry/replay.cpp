@@ -6,6 +6,7 @@
 #include "geometry/buffer.h"
 #include "geometry/plot.h"
 #include "geometry/plot_file.h"
+#include "geometry/svg_out.h"
 #include "toolkit/stroke_font.h"
 #include "toolkit/text866.h"
 #include "view/hooks.h"
@@ -192,6 +193,10 @@ void BUF_DISPATCH(void)
         BUF_DRAW();
         ExportColour = GraphicsDevice.GetColor();
         GEO_GROUP();
+        break;
+    case OUTPUT_MODE_SVG:
+        // The SVG writer's mode: the group written in the colour of the flush; nothing is drawn.
+        SVG_GROUP();
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 // The batch calculator kremika-calc: loads profile-set files and prints, for each, the section
-// properties and stresses that the designer computes, as a text table or as JSON.
+// properties and stresses that the designer computes, as a text table or as JSON; writes the section
+// picture as SVG, PNG or DXF, and turns ".UGF" plot files into SVG.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,10 +8,17 @@
 #include <CLI/CLI.hpp>
 
 #include "device/graphics_device.h"
+#include "device/windowed_device.h"
 #include "geometry/buffer.h"
+#include "platform/platform.h"
+#include "platform/png_image.h"
+#include "platform/presenter.h"
 #include "section/calc_report.h"
+#include "section/export.h"
 #include "section/profiles.h"
+#include "section/results.h"
 #include "section/stress.h"
+#include "section/ugf_convert.h"
 
 namespace {
 
@@ -26,13 +34,87 @@ constexpr const char *CALC_DESCRIPTION =
     "scale), and the least and greatest stress over the outline points of the profiles with area\n"
     "(SigmaMin, SigmaMax) with the points where they occur.\n"
     "The table writes numbers with 7 significant digits; JSON (one object per file and line) writes\n"
-    "the shortest decimal that reads back as the stored 32-bit value.\n"
+    "the shortest decimal that reads back as the stored 32-bit value, and adds the box of every\n"
+    "profile's outline, bolts included (BBox), and each profile's kind, position, angle, mirror,\n"
+    "dimensions D1..D6 and its own area and centroid (Profiles).\n"
     "A file that cannot be loaded is reported on stderr as FILE: line N: what; the other files are\n"
-    "still processed, and the exit code is 1 if any file failed.";
+    "still processed, and the exit code is 1 if any file failed.\n"
+    "\n"
+    "With --svg, --png or --dxf (one FILE), the section picture as the designer draws it is written\n"
+    "too, in the start-up view or the standard view of --view: SVG and DXF in the length unit of\n"
+    "the view plane (SVG's y is the plane's v turned downwards), the PNG of the drawing area fitted\n"
+    "to the picture. --light draws dark lines on white. --ugf2svg turns a .UGF plot file into SVG.\n"
+    "A file that cannot be written, or a malformed .UGF (named with its line), is reported on stderr\n"
+    "and the exit code is 1.";
 
 void Write(const std::string &text)
 {
     std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+bool ParseSize(const std::string &text, int32_t *w, int32_t *h)
+{
+    int a = 0, b = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X'))
+        return false;
+    if (a < EXPORT_PNG_LEAST || b < EXPORT_PNG_LEAST || a > EXPORT_PNG_MOST_WIDTH || b > EXPORT_PNG_MOST_HEIGHT)
+        return false;
+    *w = a;
+    *h = b;
+    return true;
+}
+
+// The exports' host: the headless presenter with a memory surface of the size asked, which needs no
+// display, and the windowed device drawing on it.
+bool UseHeadlessSurface(int32_t width, int32_t height, std::string *error)
+{
+    HeadlessOptions options;
+    options.width = width;
+    options.height = height;
+    if (!HeadlessConfigure(options, error))
+        return false;
+    PlatUsePresenter(&HeadlessPresenter);
+    LinkWindowedDevice();
+    return true;
+}
+
+const uint32_t *SurfacePixels(int32_t *width, int32_t *height)
+{
+    return PlatSurface(width, height);
+}
+
+void LinkExportHost()
+{
+    ExportHost.UseSurface = UseHeadlessSurface;
+    ExportHost.Surface = SurfacePixels;
+    ExportHost.WritePng = PngWrite;
+}
+
+int Usage(const char *what)
+{
+    std::fprintf(stderr, "kremika-calc: %s (see --help)\n", what);
+    return 2;
+}
+
+void Fail(const std::string &error, bool *failed)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", error.c_str());
+    *failed = true;
+}
+
+void Report(const CalcResultRecord &result, bool json, bool *first)
+{
+    if (json) {
+        Write(RESULTS_JSON_TEXT(result, CALC_JSON(result)) + "\n");
+    } else {
+        if (!*first)
+            Write("\n");
+        Write(CALC_TABLE(result));
+        Write(RESULTS_TEXT(result));
+    }
+    *first = false;
 }
 
 } // namespace
@@ -40,10 +122,39 @@ void Write(const std::string &text)
 int main(int argc, char **argv)
 {
     CLI::App app{CALC_DESCRIPTION, "kremika-calc"};
-    bool json = false;
-    std::vector<std::string> files;
+    bool json = false, light = false;
+    std::vector<std::string> files, ugf;
+    std::string svg, png, dxf, size = "1200x900";
+    int view = 0;
     app.add_flag("--json", json, "Write one JSON object per file and line instead of the table");
-    app.add_option("FILE", files, "Profile-set files (.ZEL)")->required();
+    app.add_option("--svg", svg, "Write the section picture as SVG to this file");
+    app.add_option("--png", png, "Write the picture's drawing area as PNG to this file");
+    CLI::Option *sizeOption =
+        app.add_option("--size", size, "Size WxH of the PNG in pixels")->capture_default_str();
+    app.add_option("--dxf", dxf, "Write the section picture as ASCII DXF R12 to this file");
+    CLI::Option *viewOption =
+        app.add_option("--view", view, "Standard view 1..9 of the picture (default: the start-up view)")
+            ->check(CLI::Range(1, 9));
+    app.add_flag("--light", light, "Dark lines on white instead of the designer's colours on black");
+    CLI::Option *ugfOption =
+        app.add_option("--ugf2svg", ugf, "Turn a plot file into SVG: --ugf2svg IN.UGF OUT.svg")
+            ->expected(2)
+            ->type_name("PATH");
+    app.add_option("FILE", files, "Profile-set files (.ZEL)");
+    // The results sheet: points, fibres, cuts and load cases. A repeatable option takes one value
+    // each time, so that the files after it stay files.
+    ResultsCommandRecord sheet;
+    app.add_option("--at", sheet.At, "Stress of the file's load case at the point X,Y (repeatable)")
+        ->type_name("X,Y")
+        ->allow_extra_args(false);
+    app.add_flag("--fibres", sheet.Fibres, "Stress of the file's load case at every extreme fibre");
+    app.add_option("--cut-y", sheet.CutY, "Area and first moment above and below the cut at Y (repeatable)")
+        ->type_name("Y")
+        ->allow_extra_args(false);
+    app.add_option("--loads", sheet.Loads, "Run every load case of a CSV file on each FILE")->type_name("CASES.csv");
+    app.add_option("--limit", sheet.Limit, "Utilisation max |sigma| / R of each load case")->type_name("R");
+    app.footer(RESULTS_HELP);
+    // End of the results sheet's options.
     app.set_version_flag("--version", CALC_VERSION);
     try {
         app.parse(argc, argv);
@@ -52,31 +163,72 @@ int main(int argc, char **argv)
         return app.exit(e) == 0 ? 0 : 2;
     }
 
+    const bool exports = !svg.empty() || !png.empty() || !dxf.empty();
+    if (ugfOption->count() > 0) {
+        if (!files.empty() || exports || json || viewOption->count() > 0 || sizeOption->count() > 0)
+            return Usage("--ugf2svg takes no FILE and no other output; --light is the one option it takes");
+        std::string error;
+        if (!UGF_TO_SVG(ugf[0], ugf[1], light, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (files.empty())
+        return Usage("a profile-set FILE is required");
+    if (!exports && (light || viewOption->count() > 0 || sizeOption->count() > 0))
+        return Usage("--view, --light and --size belong to --svg, --png and --dxf");
+    if (sizeOption->count() > 0 && png.empty())
+        return Usage("--size belongs to --png");
+    int32_t width = EXPORT_PNG_WIDTH, height = EXPORT_PNG_HEIGHT;
+    if (!ParseSize(size, &width, &height))
+        return Usage("--size wants WxH between 64x64 and 8192x7500, e.g. 1200x900");
+    if (exports && files.size() != 1)
+        return Usage("--svg, --png and --dxf take exactly one FILE");
+    int sheetCode = 0;
+    if (!RESULTS_COMMAND(sheet, &sheetCode))
+        return sheetCode;
+
+    bool failed = ResultsRequest.Malformed;
+    bool first = true;
+    CalcResultRecord result;
+    std::string error;
+    if (exports) {
+        // The designer itself draws the picture, on a memory surface.
+        LinkExportHost();
+        if (!EXPORT_START(width, height, &error)) {
+            std::fprintf(stderr, "kremika-calc: %s\n", error.c_str());
+            return 1;
+        }
+        if (!CALC_FILE(files[0], &result, &error)) {
+            Fail(error, &failed);
+        } else {
+            Report(result, json, &first);
+            std::fflush(stdout);
+            EXPORT_VIEW(static_cast<int16_t>(view));
+            if (!svg.empty() && !EXPORT_SVG(svg, light, &error))
+                Fail(error, &failed);
+            if (!png.empty() && !EXPORT_PNG(png, light, &error))
+                Fail(error, &failed);
+            if (!dxf.empty() && !EXPORT_DXF(dxf, &error))
+                Fail(error, &failed);
+        }
+        EXPORT_SHUTDOWN();
+        return failed ? 1 : 0;
+    }
+
     // What the designer's start-up sets before it loads a file.
     FillDeviceDefaults(&GraphicsDevice);
     BUF_START();
     PROF_START();
     SECT_START();
 
-    bool failed = false;
-    bool first = true;
-    CalcResultRecord result;
-    std::string error;
     for (const std::string &file : files) {
         if (!CALC_FILE(file, &result, &error)) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "%s\n", error.c_str());
-            failed = true;
+            Fail(error, &failed);
             continue;
         }
-        if (json) {
-            Write(CALC_JSON(result) + "\n");
-        } else {
-            if (!first)
-                Write("\n");
-            Write(CALC_TABLE(result));
-        }
-        first = false;
+        Report(result, json, &first);
     }
     std::fflush(stdout);
     BUF_SHUTDOWN();

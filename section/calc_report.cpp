@@ -12,6 +12,7 @@
 #include "geometry/buffer.h"
 #include "section/outline.h"
 #include "section/profile_file.h"
+#include "section/properties.h"
 #include "toolkit/text866.h"
 
 namespace {
@@ -116,16 +117,37 @@ void CALC_SECTION(const std::string &file, CalcResultRecord *r)
                p.Jxy, &field);
     const int slots = PROF_SLOTS_IN_USE();
     for (int i = 1; i <= slots; ++i) {
+        const int16_t n = static_cast<int16_t>(i);
         int16_t kind, mirror;
         Real32 x0, y0, angle;
-        PROF_GET(static_cast<int16_t>(i), &kind, &mirror, &x0, &y0, &angle);
-        if (kind < KIND_RECTANGLE || kind > KIND_PIPE)
-            continue;
-        PROF_OUTLINE(static_cast<int16_t>(i));
+        PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
+        CalcProfileRecord &own = r->Profile[r->Profiles++];
+        own.Kind = kind;
+        own.Mirror = mirror;
+        own.X = x0;
+        own.Y = y0;
+        own.Angle = angle;
+        PROF_GETDIM(n, &own.D[0], &own.D[1], &own.D[2], &own.D[3], &own.D[4], &own.D[5]);
+        Real32 jx, jy, jxy;
+        PROF_PROPS(n, &own.Area, &own.Xc, &own.Yc, &jx, &jy, &jxy);
+        PROF_OUTLINE(n);
+        const bool hasArea = kind >= KIND_RECTANGLE && kind <= KIND_PIPE;
         const int points = GeometryBuffer.PointCount;
         for (int j = 1; j <= points; ++j) {
             Real32 x, y, z;
             BUF_GET(static_cast<int16_t>(j), &x, &y, &z);
+            if (!r->HasBox) {
+                r->HasBox = true;
+                r->BoxXMin = r->BoxXMax = x;
+                r->BoxYMin = r->BoxYMax = y;
+            } else {
+                r->BoxXMin = x < r->BoxXMin ? x : r->BoxXMin;
+                r->BoxXMax = x > r->BoxXMax ? x : r->BoxXMax;
+                r->BoxYMin = y < r->BoxYMin ? y : r->BoxYMin;
+                r->BoxYMax = y > r->BoxYMax ? y : r->BoxYMax;
+            }
+            if (!hasArea)
+                continue;
             const CalcFibreRecord f = {SECT_SIGMA(field, x, y), x, y};
             if (!r->HasFibres) {
                 r->HasFibres = true;
@@ -157,6 +179,28 @@ bool CALC_FILE(const std::string &file, CalcResultRecord *result, std::string *e
     }
     CALC_SECTION(file, result);
     return true;
+}
+
+const char *CALC_KIND_NAME(int16_t kind)
+{
+    switch (kind) {
+    case KIND_RECTANGLE:
+        return "rectangle";
+    case KIND_ANGLE:
+        return "angle";
+    case KIND_TEE:
+        return "tee";
+    case KIND_CHANNEL:
+        return "channel";
+    case KIND_IBEAM:
+        return "ibeam";
+    case KIND_PIPE:
+        return "pipe";
+    case KIND_BOLT:
+        return "bolt";
+    default:
+        return "unknown";
+    }
 }
 
 std::string CALC_NUMBER(Real32 v)
@@ -246,6 +290,30 @@ std::string CALC_JSON(const CalcResultRecord &r)
     j["DiagramScale"] = Json32(s.DiagramScale);
     j["SigmaMin"] = JsonFibre(r.HasFibres, r.SigmaMin);
     j["SigmaMax"] = JsonFibre(r.HasFibres, r.SigmaMax);
+    if (r.HasBox)
+        j["BBox"] = Json{{"XMin", Json32(r.BoxXMin)}, {"YMin", Json32(r.BoxYMin)}, {"XMax", Json32(r.BoxXMax)},
+                         {"YMax", Json32(r.BoxYMax)}};
+    else
+        j["BBox"] = nullptr;
+    Json profiles = Json::array();
+    const int16_t listed = r.Profiles < 0 ? int16_t{0} : r.Profiles > MAX_PROFILES ? int16_t{MAX_PROFILES} : r.Profiles;
+    for (int16_t i = 0; i < listed; i++) {
+        const CalcProfileRecord &p = r.Profile[i];
+        Json d = Json::array();
+        for (Real32 v : p.D)
+            d.push_back(Json32(v));
+        profiles.push_back(Json{{"Kind", p.Kind},
+                                {"Name", CALC_KIND_NAME(p.Kind)},
+                                {"X", Json32(p.X)},
+                                {"Y", Json32(p.Y)},
+                                {"Angle", Json32(p.Angle)},
+                                {"Mirror", p.Mirror},
+                                {"D", d},
+                                {"Area", Json32(p.Area)},
+                                {"Xc", Json32(p.Xc)},
+                                {"Yc", Json32(p.Yc)}});
+    }
+    j["Profiles"] = profiles;
     // A name that is not valid UTF-8 is written with replacement characters rather than refused.
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -15,6 +15,14 @@ struct CalcFibreRecord {
     Real32 X, Y;
 };
 
+// One profile of the section as the file gives it, with its own area and centroid.
+struct CalcProfileRecord {
+    int16_t Kind, Mirror;
+    Real32 X, Y, Angle;                // reference point and turn, degrees
+    Real32 D[6];                       // the six dimensions D1..D6
+    Real32 Area, Xc, Yc;               // 0 for a bolt
+};
+
 // Everything reported for one file.
 struct CalcResultRecord {
     std::string File;                  // the name as given, UTF-8
@@ -28,6 +36,10 @@ struct CalcResultRecord {
     StressStateRecord Stress;          // as SECT_STRESS leaves it
     bool HasFibres;                    // some profile of kinds 1-6 has outline points
     CalcFibreRecord SigmaMin, SigmaMax; // least and greatest stress over those points, first found
+    bool HasBox;                       // some profile has outline points
+    Real32 BoxXMin, BoxYMin, BoxXMax, BoxYMax; // the box of every profile's outline, bolts included
+    int16_t Profiles;                  // profiles listed, slots 1..Profiles at 0..Profiles-1
+    CalcProfileRecord Profile[MAX_PROFILES];
 };
 
 // Computes the results for the section now in the profile table and load case: SECT_PROPS, then
@@ -45,6 +57,11 @@ std::string CALC_NUMBER(Real32 v);
 // quantity, names left-aligned in one column and values right-aligned in the next.
 std::string CALC_TABLE(const CalcResultRecord &result);
 
+// The English name of a profile kind for the reports ("rectangle" ... "bolt"); "unknown" for any
+// other code.
+const char *CALC_KIND_NAME(int16_t kind);
+
 // One JSON object on one line (no newline at its end). Reals are written as the shortest decimal
-// that reads back as the same 32-bit value.
+// that reads back as the same 32-bit value. After the quantities of the table come the section's
+// box (BBox, null when no profile has outline points) and the list of profiles (Profiles).
 std::string CALC_JSON(const CalcResultRecord &result);

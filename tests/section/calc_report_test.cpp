@@ -147,7 +147,7 @@ TEST_F(CalcReportTest, JsonHoldsTheStoredValuesExactly)
     EXPECT_EQ(static_cast<Real32>(j["SigmaMin"]["Sigma"].get<double>()), r.SigmaMin.Sigma);
     EXPECT_EQ(static_cast<Real32>(j["SigmaMin"]["X"].get<double>()), r.SigmaMin.X);
     EXPECT_NE(j["Jxy"].get<double>(), 0);
-    EXPECT_EQ(j.size(), 33u);
+    EXPECT_EQ(j.size(), 35u); // the quantities of the table, the box and the profiles
 
     PROF_START();
     CALC_SECTION("\xff.ZEL", &r); // not UTF-8: written with a replacement character

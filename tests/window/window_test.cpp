@@ -1,9 +1,10 @@
-// End-to-end runs of the built program in its window, in a private X server (Xvfb): keys typed through
-// the server with xdotool, each only once the program has said it is idle (--idle-fifo), screenshots of
-// the window taken with ImageMagick's import and compared pixel for pixel with a headless run of the
-// same keys at the same drawing-area size, the window manager's close request answered in the
-// program's box, and a recorded run replayed headless to the same screen and files. The runs are
-// tables of steps, so other keys drive other screens of the program with the same machinery.
+// End-to-end runs of the designer in its window, in a private X server (Xvfb), on an example section
+// in a working folder that holds a copy of the examples: keys typed through the server with xdotool,
+// each only once the program has said it is idle (--idle-fifo), screenshots of the window taken with
+// ImageMagick's import and compared pixel for pixel with a headless run of the same keys at the same
+// drawing-area size, the files it saves compared with the headless run's, the window manager's close
+// request answered in the program's box, and a recorded run replayed headless to the same screen and
+// files. The runs are tables of steps, so other keys drive other screens with the same machinery.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 
 #include "platform/png_image.h"
 #include "tests/support/golden.h"
+#include "toolkit/text866.h"
 #ifdef KREMIKA_HAVE_X11
 #include "tests/window/x_display.h"
 #endif
@@ -43,12 +45,13 @@ constexpr int IDLE_WAIT_MS = 30000;   // the longest a step may take to bring th
 struct Step {
     enum Kind : uint8_t {
         EVENT,  // live: xdotool's command for one input event, sent to the focused window
+        TEXT,   // characters typed one by one, each once the program is idle again; script: the same
         SHOT,   // a screenshot of the window; script: <Shot NAME>
         CLOSE,  // the window manager's close request, the box answered with Enter (Yes) or Esc (No)
         LAYOUT, // live only: setxkbmap's arguments, the keyboard layout for the steps that follow
     } kind;
     std::string live;   // EVENT: xdotool's arguments ({window} for the window's id); LAYOUT: setxkbmap's;
-                        // SHOT: the file name
+                        // SHOT: the file name; TEXT: the characters (UTF-8)
     std::string script; // EVENT: the key script's token for the same event
     bool yes;           // CLOSE: the answer
 };
@@ -57,10 +60,30 @@ Step Key(const std::string &xdotoolKey, const std::string &token)
 {
     return Step{Step::EVENT, "key " + xdotoolKey, token, false};
 }
-// One character, typed as itself (an ASCII character or a letter of the layout in force).
+// Characters typed as themselves (ASCII or letters of the layout in force), each a token of its own in
+// a key script: no blanks, "<" or "#".
 Step Type(const std::string &utf8)
 {
-    return Step{Step::EVENT, "type '" + utf8 + "'", utf8, false};
+    return Step{Step::TEXT, utf8, "", false};
+}
+
+// The characters of a UTF-8 text, one string each.
+std::vector<std::string> Characters(const std::string &utf8)
+{
+    std::vector<std::string> chars;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t n = 1;
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        if (lead >= 0xF0)
+            n = 4;
+        else if (lead >= 0xE0)
+            n = 3;
+        else if (lead >= 0xC0)
+            n = 2;
+        chars.push_back(utf8.substr(i, n));
+        i += n;
+    }
+    return chars;
 }
 Step Shot(const std::string &name)
 {
@@ -99,6 +122,11 @@ std::string ScriptOf(const std::vector<Step> &steps)
     for (const Step &st : steps) {
         switch (st.kind) {
         case Step::EVENT: s += st.script + "\n"; break;
+        case Step::TEXT:
+            for (const std::string &c : Characters(st.live))
+                s += c + " ";
+            s += "\n";
+            break;
         case Step::SHOT: s += "<Shot " + st.live + ">\n"; break;
         case Step::CLOSE: s += std::string("<Close> ") + (st.yes ? "<Yes>" : "<No>") + "\n"; break;
         case Step::LAYOUT: break;
@@ -206,7 +234,7 @@ std::vector<std::pair<std::string, std::string>> FilesOf(const fs::path &dir)
 
 class WindowTest : public ::testing::Test {
 protected:
-    fs::path dir;          // live/ and headless/ below it, each with a copy of the example
+    fs::path dir;          // live/ and headless/ below it, each with a copy of the examples
     int xvfb = 0;
     pid_t program = 0;     // the live run, while it runs
     int status = 0;        // its wait status once it ended
@@ -232,9 +260,13 @@ protected:
         dir = fs::temp_directory_path() / ("kremika_window_" + std::to_string(getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
+        // each run's working folder holds a copy of the examples, as the run command's does
         for (const char *side : {"live", "headless"}) {
             fs::create_directories(dir / side);
-            fs::copy_file(ExamplePath("PLATE.ZEL"), dir / side / "PLATE.ZEL");
+            for (const fs::directory_entry &e : fs::directory_iterator(ExamplePath(""))) {
+                if (e.path().extension() == ".ZEL")
+                    fs::copy_file(e.path(), dir / side / e.path().filename());
+            }
         }
 #ifdef KREMIKA_HAVE_X11
         std::string why;
@@ -263,7 +295,7 @@ protected:
             fs::remove_all(dir);
     }
 
-    // Starts the program in live/ with the idle hook, the example on its command line.
+    // Starts the designer in live/ with the idle hook, the plate example named by its name part.
     void StartLive(const std::string &args)
     {
         const fs::path fifoPath = dir / "idle.fifo";
@@ -274,7 +306,7 @@ protected:
                                     " SDL_VIDEODRIVER=x11 exec " +
                                     Quote(std::string(KREMIKA_BINARY_DIR) + "/kremika") + " --idle-fifo " +
                                     Quote(fifoPath.string()) + " --timeout " + std::to_string(RUN_BOUND_SECONDS) +
-                                    " " + args + " PLATE.ZEL 2>stderr.txt";
+                                    " " + args + " PLATE 2>stderr.txt";
         const char *argv[] = {"sh", "-c", command.c_str(), nullptr};
         ASSERT_EQ(posix_spawn(&program, "/bin/sh", nullptr, nullptr, const_cast<char **>(argv), environ), 0);
     }
@@ -386,6 +418,14 @@ protected:
             case Step::LAYOUT:
                 Output("setxkbmap " + s.live);
                 break;
+            case Step::TEXT: {
+                const std::vector<std::string> chars = Characters(s.live);
+                for (size_t c = 0; c < chars.size(); c++) {
+                    Output("xdotool windowfocus " + window + " type " + Quote(chars[c]));
+                    ASSERT_TRUE(WaitIdle() || (last && c + 1 == chars.size())) << "after typing " << chars[c];
+                }
+                break;
+            }
             case Step::EVENT: {
                 std::string command = s.live;
                 const size_t at = command.find("{window}");
@@ -418,7 +458,7 @@ protected:
                                     Quote(std::string(KREMIKA_BINARY_DIR) + "/kremika") + " --headless --size " +
                                     std::to_string(width) + "x" + std::to_string(height) +
                                     " --keys run.keys --timeout " + std::to_string(RUN_BOUND_SECONDS) +
-                                    " PLATE.ZEL 2>stderr.txt";
+                                    " PLATE 2>stderr.txt";
         return ExitCode(std::system(command.c_str()));
     }
 
@@ -459,33 +499,50 @@ TEST(WindowStart, WithoutADisplayItSaysSoAndShowsTheHeadlessCommand)
     }
 }
 
-TEST_F(WindowTest, KeysTypedAndAResizeGiveTheHeadlessScreens)
+// The first key comes while the banner waits (its wait stops there, as in a headless run of the same
+// keys) and the main menu reads it.
+TEST_F(WindowTest, TheCalculationScreenOpensAndTheExitPromptLeaves)
 {
     PlayAndCompare({
-        Shot("font_sheet.png"),
+        Type("6"),
+        Shot("calculation.png"),
         Resize(560, 420), // the surface takes the new size and the program repaints it
         Shot("resized.png"),
-        Key("Return", "<Enter>"),
-        Type("1"), Type("2"), Type("."), Type("5"),
-        Shot("entry.png"),
-        Key("BackSpace", "<Bksp>"), Type("7"),
-        Key("Return", "<Enter>"),
-        Shot("done.png"),
         Key("ctrl+z", "<C-z>"),
-        Close(true),
+        Shot("exit_prompt.png"),
+        Type("0"),
     });
+}
+
+TEST_F(WindowTest, ASectionSavedThroughTheFileMenuIsTheFileTheHeadlessRunWrites)
+{
+    PlayAndCompare({
+        Type("4"),
+        Shot("file_menu.png"),
+        Type("1"),
+        Type("BEAM"),
+        Key("Return", "<Enter>"),
+        Type(",fkrf"), // the title's editor starts in its Cyrillic layout: these keys type "балка"
+        Key("Return", "<Enter>"),
+        Shot("saved.png"),
+        Key("Escape", "<Esc>"),
+        Key("ctrl+z", "<C-z>"),
+        Type("0"),
+    });
+    const std::string saved = ReadText(dir / "live" / "BEAM.ZEL");
+    EXPECT_EQ(saved.substr(0, saved.find_first_of("\r\n")), Cp866("балка"));
+    EXPECT_EQ(ReadText(dir / "live" / "PLATE.ZEL"), ReadText(ExamplePath("PLATE.ZEL")));
 }
 
 TEST_F(WindowTest, CloseRequestAnsweredNoChangesNothingThenYesEnds)
 {
     PlayAndCompare({
-        Key("Return", "<Enter>"),
-        Type("3"),
+        Type("6"),
         Shot("before.png"),
         Close(false),
         Shot("after_no.png"), // the box was over the window: what it hid comes back from the surface
-        Type("4"),
-        Shot("typed.png"),
+        Key("Escape", "<Esc>"),
+        Shot("main_menu.png"),
         Close(true),
     });
 }
@@ -493,21 +550,24 @@ TEST_F(WindowTest, CloseRequestAnsweredNoChangesNothingThenYesEnds)
 TEST_F(WindowTest, RecordedRunReplaysHeadlessToTheSameScreenAndFiles)
 {
     const std::vector<Step> before = {
+        Type("7"),         // the entry of Mx captures the pointer
         Pointer(300, 200),
-        RightClick(300, 200), // a right click is Enter: the number entry captures the pointer
-        Pointer(300, 470),    // held above the prompt band
+        Pointer(300, 470), // held above the prompt band
     };
     const std::vector<Step> steps = {
-        Type("8"),
+        Type("25"),
+        RightClick(300, 470), // a right click is Enter
+        Key("shift+Down", "<S-Down>"),
+        Type("41BEAM"),
         Key("Return", "<Enter>"),
         Layout("ru"),         // a Russian layout: its letters type Cyrillic, Ctrl+Я is still 26
-        Type("ф"),
+        Type("Балка"),
+        Key("Return", "<Enter>"),
         Key("ctrl+Cyrillic_ya", "<C-z>"),
         Layout("us"),
-        Key("shift+Down", "<S-Down>"),
         Shot("final.png"),
         Close(false),
-        Close(true),
+        Type("0"),
     };
     ASSERT_NO_FATAL_FAILURE(StartLive("--record record.keys"));
     ASSERT_NO_FATAL_FAILURE(FindWindow());
@@ -523,12 +583,13 @@ TEST_F(WindowTest, RecordedRunReplaysHeadlessToTheSameScreenAndFiles)
     EXPECT_LT(y, 430) << "the pointer went into the band";
     ASSERT_NO_FATAL_FAILURE(PlayLive(steps));
     ASSERT_EQ(WaitExit(), 0) << ReadText(dir / "live" / "stderr.txt");
+    ASSERT_TRUE(fs::exists(dir / "live" / "BEAM.ZEL"));
 
     std::string recorded = ReadText(dir / "live" / "record.keys");
-    for (const char *expected : {"--size 639x479", "<RClick 300,200>", "8", "ф", "<C-z>", "<S-Down>",
-                                 "<Close> <No>", "<Close> <Yes>"})
+    for (const char *expected : {"--size 639x479", "7", "<RClick 300,", "2 5", "<S-Down>", "Б а л к а", "<C-z>",
+                                 "<Close> <No>", "0"})
         EXPECT_NE(recorded.find(expected), std::string::npos) << expected << " in\n" << recorded;
-    // the replay's shot where the live one was taken: before the first close request
+    // the replay's shot where the live one was taken: before the close request
     const size_t close = recorded.find("<Close>");
     ASSERT_NE(close, std::string::npos);
     recorded.insert(close, "<Shot final.png> ");

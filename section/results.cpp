@@ -1,0 +1,610 @@
+// The results sheet: extreme fibres, section moduli, the kern, first moments at cuts and stresses at
+// points, all measured on the outlines the designer integrates and with its stress field.
+#include "section/results.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "geometry/buffer.h"
+#include "section/outline.h"
+#include "section/profiles.h"
+#include "section/stress.h"
+
+ResultsRequestRecord ResultsRequest;
+
+const char *const RESULTS_HELP =
+    "The results sheet follows each file's table (and adds its keys to the JSON): for the centroidal\n"
+    "x, y and principal 1, 2 axes the outline points farthest on either side (extreme fibres, of the\n"
+    "profiles with area) with their distance and the section modulus W = J / distance, and the kern:\n"
+    "the polygon of points where a normal force keeps the whole section under one sign of stress.\n"
+    "--cut-y Y adds the area and first moment S about the centroidal x axis above and below a\n"
+    "horizontal cut, and the cut's width just above and just below it. --at X,Y and --fibres add the\n"
+    "stress of the file's load case at those points and at the extreme fibres.\n"
+    "--loads CASES.csv runs every row name,N,Mx,My,Xf,Yf of a CSV file (a header line; commas, or\n"
+    "semicolons with decimal commas allowed) on each FILE: the least and greatest stress over the\n"
+    "outline points of the profiles with area and where, the designer's SigmaAtWMin and SigmaAtWMax\n"
+    "and the neutral-line direction, then the envelope: the cases of the greatest tension (the\n"
+    "greatest stress above 0) and compression (the least below 0). --limit R adds the utilisation\n"
+    "max |sigma| / R, flags cases above 1 and names the governing one. A malformed row is reported\n"
+    "on stderr with its line, the other rows still run, and the exit code is 1.\n";
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Degrees per radian, the section model's factor.
+constexpr RealX DEGREES_PER_RADIAN = 57.295779L;
+
+constexpr const char *AXIS_NAMES[AXIS_COUNT] = {"x", "y", "1", "2"};
+constexpr const char *SIDE_NAMES[2] = {"+", "-"};
+
+// A point relative to the centroid, in the wide type.
+struct Point {
+    RealX x, y;
+};
+
+// Stores a computed value as 32 bits, held at the largest finite value and never NaN.
+Real32 Store32(RealX v)
+{
+    if (std::isnan(v))
+        return 0.0f;
+    if (v > FLT_MAX)
+        return FLT_MAX;
+    if (v < -FLT_MAX)
+        return -FLT_MAX;
+    return static_cast<Real32>(v);
+}
+
+bool HasArea(int16_t n)
+{
+    int16_t kind, mirror;
+    Real32 x0, y0, angle;
+    PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
+    return kind >= KIND_RECTANGLE && kind <= KIND_PIPE;
+}
+
+// The closed contours of the outline now in the buffer, relative to (xt, yt); hatching pairs and
+// empty elements enclose nothing and are left out.
+void Contours(RealX xt, RealX yt, std::vector<std::vector<Point>> *contours)
+{
+    contours->clear();
+    const int elements = GeometryBuffer.ElementCount;
+    for (int e = 1; e <= elements; ++e) {
+        int16_t start, last;
+        BUF_RANGE(static_cast<int16_t>(e), &start, &last);
+        if (start <= 0 || last < start)
+            continue;
+        std::vector<Point> c;
+        for (int j = start; j <= last; ++j) {
+            Real32 x, y, z;
+            BUF_GET(static_cast<int16_t>(j), &x, &y, &z);
+            c.push_back({static_cast<RealX>(x) - xt, static_cast<RealX>(y) - yt});
+        }
+        contours->push_back(c);
+    }
+}
+
+// Twice the signed area (counter-clockwise positive) and six times the first moment about y = 0 of a
+// closed polygon.
+void Moments(const std::vector<Point> &p, RealX *area2, RealX *moment6)
+{
+    *area2 = 0;
+    *moment6 = 0;
+    const size_t n = p.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Point &a = p[i], &b = p[(i + 1) % n];
+        const RealX c = a.x * b.y - b.x * a.y;
+        *area2 += c;
+        *moment6 += (a.y + b.y) * c;
+    }
+}
+
+// The part of a closed polygon on one side of the line y = cut, with stretches along the line where
+// the polygon leaves and enters it; its signed moments are those of the polygon's area on that side.
+void ClipAt(const std::vector<Point> &p, RealX cut, bool above, std::vector<Point> *out)
+{
+    out->clear();
+    const size_t n = p.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Point &prev = p[(i + n - 1) % n], &cur = p[i];
+        const bool inPrev = above ? prev.y >= cut : prev.y <= cut;
+        const bool inCur = above ? cur.y >= cut : cur.y <= cut;
+        if (inPrev != inCur) {
+            const RealX t = (cut - prev.y) / (cur.y - prev.y);
+            out->push_back({prev.x + t * (cur.x - prev.x), cut});
+        }
+        if (inCur)
+            out->push_back(cur);
+    }
+}
+
+// The signed length of the line y = cut inside a closed polygon: edges crossing it upwards count
+// their x, downwards minus their x. An edge ending on the line counts as crossing it just above or
+// just below, as asked, so a vertex on the line is counted once.
+RealX Chord(const std::vector<Point> &p, RealX cut, bool above)
+{
+    RealX width = 0;
+    const size_t n = p.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Point &a = p[(i + n - 1) % n], &b = p[i];
+        const bool up = above ? (a.y <= cut && cut < b.y) : (a.y < cut && cut <= b.y);
+        const bool down = above ? (b.y <= cut && cut < a.y) : (b.y < cut && cut <= a.y);
+        if (!up && !down)
+            continue;
+        const RealX x = a.x + (cut - a.y) / (b.y - a.y) * (b.x - a.x);
+        width += up ? x : -x;
+    }
+    return width;
+}
+
+RealX Cross(const Point &o, const Point &a, const Point &b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The convex hull, counter-clockwise, without points in the middle of its edges.
+std::vector<Point> Hull(std::vector<Point> p)
+{
+    std::sort(p.begin(), p.end(), [](const Point &a, const Point &b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    p.erase(std::unique(p.begin(), p.end(), [](const Point &a, const Point &b) { return a.x == b.x && a.y == b.y; }),
+            p.end());
+    if (p.size() < 3)
+        return p;
+    std::vector<Point> h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && Cross(h[k - 2], h[k - 1], p[i - 1]) <= 0)
+            --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k - 1);
+    // A ring's last point repeats its first within float precision; such a near twin would add an
+    // edge of no length whose direction is noise, so vertices closer than a millionth of the hull's
+    // size are taken once.
+    RealX low = p.front().y, high = p.front().y;
+    for (const Point &q : p) {
+        low = std::fmin(low, q.y);
+        high = std::fmax(high, q.y);
+    }
+    const RealX near = 1e-6L * std::hypot(p.back().x - p.front().x, high - low);
+    std::vector<Point> kept;
+    for (const Point &q : h) {
+        if (!kept.empty() && std::hypot(q.x - kept.back().x, q.y - kept.back().y) <= near)
+            continue;
+        kept.push_back(q);
+    }
+    while (kept.size() > 1 && std::hypot(kept.back().x - kept.front().x, kept.back().y - kept.front().y) <= near)
+        kept.pop_back();
+    return kept;
+}
+
+Json JsonPoint(Real32 x, Real32 y)
+{
+    return Json{{"X", LOADS_JSON_REAL(x)}, {"Y", LOADS_JSON_REAL(y)}};
+}
+
+void Row(std::string *out, const char *name, const std::string &value, const std::string &note = "")
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-14s%14s", name, value.c_str());
+    out->append(line);
+    if (!note.empty()) {
+        out->append("  ");
+        out->append(note);
+    }
+    out->push_back('\n');
+}
+
+// A number of the command line, spaces allowed around it, within the 32-bit range.
+bool ParseNumber(const std::string &text, Real32 *v)
+{
+    size_t a = 0, b = text.size();
+    while (a < b && text[a] == ' ')
+        ++a;
+    while (b > a && text[b - 1] == ' ')
+        --b;
+    const char *begin = text.data() + a, *end = text.data() + b;
+    if (begin < end && *begin == '+')
+        ++begin;
+    double d = 0;
+    const std::from_chars_result r = std::from_chars(begin, end, d);
+    if (a == b || r.ec != std::errc() || r.ptr != end || !FitsReal32(d))
+        return false;
+    *v = static_cast<Real32>(d);
+    return true;
+}
+
+void Fibres(const CalcResultRecord &calc, const std::vector<Real32> &xs, const std::vector<Real32> &ys,
+            ResultsRecord *r)
+{
+    const SectionPropertiesRecord &p = calc.Props;
+    StressFieldRecord field;
+    SECT_FIELD(calc.Load.N, calc.Load.Mx, calc.Load.My, calc.Load.Xf, calc.Load.Yf, p.Area, p.Xt, p.Yt, p.Jx, p.Jy,
+               p.Jxy, &field);
+    const RealX theta = static_cast<RealX>(calc.AngleJ1) / DEGREES_PER_RADIAN;
+    const RealX c = std::cos(theta), s = std::sin(theta);
+    const Real32 moments[AXIS_COUNT] = {p.Jx, p.Jy, calc.J1, calc.J2};
+    RealX best[AXIS_COUNT][2] = {};
+    for (size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
+        const RealX dx = static_cast<RealX>(xs[i]) - p.Xt, dy = static_cast<RealX>(ys[i]) - p.Yt;
+        const RealX d[AXIS_COUNT] = {dy, dx, -dx * s + dy * c, dx * c + dy * s};
+        for (int a = 0; a < AXIS_COUNT; ++a) {
+            for (int side = 0; side < 2; ++side) {
+                ResultsFibreRecord &f = r->Fibre[a][side];
+                const bool onSide = side == 0 ? d[a] >= 0 : d[a] <= 0;
+                const bool farther = side == 0 ? d[a] > best[a][side] : d[a] < best[a][side];
+                if (!onSide || (f.Found && !farther))
+                    continue;
+                f.Found = true;
+                best[a][side] = d[a];
+                f.X = xs[i];
+                f.Y = ys[i];
+            }
+        }
+    }
+    for (int a = 0; a < AXIS_COUNT; ++a) {
+        for (int side = 0; side < 2; ++side) {
+            ResultsFibreRecord &f = r->Fibre[a][side];
+            if (!f.Found)
+                continue;
+            const RealX distance = std::fabs(best[a][side]);
+            f.Distance = Store32(distance);
+            f.HasW = distance > 0 && moments[a] > 0;
+            f.W = f.HasW ? Store32(moments[a] / distance) : 0.0f;
+            f.Sigma = SECT_SIGMA(field, f.X, f.Y);
+        }
+    }
+}
+
+} // namespace
+
+void RESULTS_POINTS(std::vector<Real32> *x, std::vector<Real32> *y)
+{
+    x->clear();
+    y->clear();
+    const int slots = PROF_SLOTS_IN_USE();
+    for (int i = 1; i <= slots; ++i) {
+        const int16_t n = static_cast<int16_t>(i);
+        if (!HasArea(n))
+            continue;
+        PROF_OUTLINE(n);
+        const int points = GeometryBuffer.PointCount;
+        for (int j = 1; j <= points; ++j) {
+            Real32 px, py, pz;
+            BUF_GET(static_cast<int16_t>(j), &px, &py, &pz);
+            x->push_back(px);
+            y->push_back(py);
+        }
+    }
+}
+
+bool RESULTS_KERN(const SectionPropertiesRecord &p, const std::vector<Real32> &x, const std::vector<Real32> &y,
+                  std::vector<ResultsKernPoint> *kern)
+{
+    kern->clear();
+    const RealX jx = p.Jx, jy = p.Jy, jxy = p.Jxy, area = p.Area;
+    const RealX det = jx * jy - jxy * jxy;
+    // The stress field's own condition for bending stiffness (SECT_FIELD).
+    if (!(area > 0) || !(jx > 0) || !(jy > 0) || !(1 - jxy * jxy / jx / jy > 0))
+        return false;
+    std::vector<Point> points;
+    for (size_t i = 0; i < x.size() && i < y.size(); ++i)
+        points.push_back({static_cast<RealX>(x[i]) - p.Xt, static_cast<RealX>(y[i]) - p.Yt});
+    const std::vector<Point> hull = Hull(points);
+    if (hull.size() < 3)
+        return false;
+    // A normal force N at e (from the centroid) gives sigma(q) = N / A (1 + a(q) ex + b(q) ey) with
+    // a(q) = A (Jx qx - Jxy qy) / det and b(q) = A (Jy qy - Jxy qx) / det. The force point whose
+    // neutral line passes through two hull vertices makes both brackets 0.
+    const RealX k = area / det;
+    std::vector<ResultsKernPoint> vertices;
+    for (size_t i = 0; i < hull.size(); ++i) {
+        const Point &q1 = hull[i], &q2 = hull[(i + 1) % hull.size()];
+        const RealX a1 = k * (jx * q1.x - jxy * q1.y), b1 = k * (jy * q1.y - jxy * q1.x);
+        const RealX a2 = k * (jx * q2.x - jxy * q2.y), b2 = k * (jy * q2.y - jxy * q2.x);
+        const RealX d = a1 * b2 - a2 * b1;
+        // An edge through the centroid: the section lies on one side of a line through it.
+        if (d == 0 || !std::isfinite(d))
+            return false;
+        const RealX ex = (b1 - b2) / d, ey = (a2 - a1) / d;
+        vertices.push_back({Store32(p.Xt + ex), Store32(p.Yt + ey)});
+    }
+    *kern = vertices;
+    return true;
+}
+
+void RESULTS_CUT(const SectionPropertiesRecord &p, Real32 y, ResultsCutRecord *cut)
+{
+    *cut = ResultsCutRecord{};
+    cut->Y = y;
+    const RealX level = static_cast<RealX>(y) - p.Yt;
+    RealX areaAbove = 0, areaBelow = 0, sAbove = 0, sBelow = 0, widthAbove = 0, widthBelow = 0;
+    std::vector<std::vector<Point>> contours;
+    std::vector<Point> part;
+    const int slots = PROF_SLOTS_IN_USE();
+    for (int i = 1; i <= slots; ++i) {
+        const int16_t n = static_cast<int16_t>(i);
+        if (!HasArea(n))
+            continue;
+        PROF_OUTLINE(n);
+        Contours(p.Xt, p.Yt, &contours);
+        // A profile drawn clockwise (a rectangle entered from the opposite corner) counts with its
+        // area positive, as in the properties.
+        RealX whole = 0, a2, m6;
+        for (const std::vector<Point> &c : contours) {
+            Moments(c, &a2, &m6);
+            whole += a2;
+        }
+        const RealX sign = whole < 0 ? -1 : 1;
+        for (const std::vector<Point> &c : contours) {
+            ClipAt(c, level, true, &part);
+            Moments(part, &a2, &m6);
+            areaAbove += sign * a2 / 2;
+            sAbove += sign * m6 / 6;
+            ClipAt(c, level, false, &part);
+            Moments(part, &a2, &m6);
+            areaBelow += sign * a2 / 2;
+            sBelow += sign * m6 / 6;
+            widthAbove += sign * Chord(c, level, true);
+            widthBelow += sign * Chord(c, level, false);
+        }
+    }
+    cut->AreaAbove = Store32(areaAbove);
+    cut->AreaBelow = Store32(areaBelow);
+    cut->SAbove = Store32(sAbove);
+    cut->SBelow = Store32(sBelow);
+    cut->WidthAbove = Store32(widthAbove);
+    cut->WidthBelow = Store32(widthBelow);
+}
+
+void RESULTS_SECTION(const CalcResultRecord &calc, const ResultsOptionsRecord &options, ResultsRecord *r)
+{
+    *r = ResultsRecord{};
+    r->ShowSigma = options.Fibres;
+    std::vector<Real32> xs, ys;
+    RESULTS_POINTS(&xs, &ys);
+    Fibres(calc, xs, ys, r);
+    r->HasKern = RESULTS_KERN(calc.Props, xs, ys, &r->Kern);
+    for (const Real32 y : options.Cuts) {
+        ResultsCutRecord cut;
+        RESULTS_CUT(calc.Props, y, &cut);
+        r->Cuts.push_back(cut);
+    }
+    const SectionPropertiesRecord &p = calc.Props;
+    StressFieldRecord field;
+    SECT_FIELD(calc.Load.N, calc.Load.Mx, calc.Load.My, calc.Load.Xf, calc.Load.Yf, p.Area, p.Xt, p.Yt, p.Jx, p.Jy,
+               p.Jxy, &field);
+    for (const ResultsPointRecord &at : options.At)
+        r->At.push_back({at.X, at.Y, SECT_SIGMA(field, at.X, at.Y)});
+    r->HasLoads = options.Loads != nullptr;
+    if (r->HasLoads)
+        LOADS_RUN(p, xs, ys, *options.Loads, options.HasLimit, options.Limit, &r->Loads);
+}
+
+std::string RESULTS_TABLE(const ResultsRecord &r)
+{
+    std::string out = "Extreme fibres  outline points of the profiles with area farthest from each centroidal axis\n";
+    char line[200];
+    std::snprintf(line, sizeof line, "  %-6s%-4s%14s%14s%14s%14s%s\n", "Axis", "Side", "X", "Y", "Distance", "W",
+                  r.ShowSigma ? "         Sigma" : "");
+    out += line;
+    for (int a = 0; a < AXIS_COUNT; ++a) {
+        for (int side = 0; side < 2; ++side) {
+            const ResultsFibreRecord &f = r.Fibre[a][side];
+            if (!f.Found) {
+                std::snprintf(line, sizeof line, "  %-6s%-4s%14s\n", AXIS_NAMES[a], SIDE_NAMES[side], "-");
+                out += line;
+                continue;
+            }
+            std::snprintf(line, sizeof line, "  %-6s%-4s%14s%14s%14s%14s", AXIS_NAMES[a], SIDE_NAMES[side],
+                          CALC_NUMBER(f.X).c_str(), CALC_NUMBER(f.Y).c_str(), CALC_NUMBER(f.Distance).c_str(),
+                          f.HasW ? CALC_NUMBER(f.W).c_str() : "-");
+            out += line;
+            if (r.ShowSigma) {
+                std::snprintf(line, sizeof line, "%14s", CALC_NUMBER(f.Sigma).c_str());
+                out += line;
+            }
+            out += "\n";
+        }
+    }
+
+    if (!r.HasKern) {
+        out += "Kern  none: the section has no area or no bending stiffness\n";
+    } else {
+        std::snprintf(line, sizeof line, "Kern  %d vertices, counter-clockwise\n", static_cast<int>(r.Kern.size()));
+        out += line;
+        std::snprintf(line, sizeof line, "  %6s%14s%14s\n", "Vertex", "X", "Y");
+        out += line;
+        int i = 0;
+        for (const ResultsKernPoint &k : r.Kern) {
+            std::snprintf(line, sizeof line, "  %6d%14s%14s\n", ++i, CALC_NUMBER(k.X).c_str(), CALC_NUMBER(k.Y).c_str());
+            out += line;
+        }
+    }
+
+    for (const ResultsCutRecord &c : r.Cuts) {
+        out += "Cut at y = " + CALC_NUMBER(c.Y) + "  first moments about the centroidal x axis\n";
+        Row(&out, "AreaAbove", CALC_NUMBER(c.AreaAbove));
+        Row(&out, "SAbove", CALC_NUMBER(c.SAbove));
+        Row(&out, "AreaBelow", CALC_NUMBER(c.AreaBelow));
+        Row(&out, "SBelow", CALC_NUMBER(c.SBelow));
+        Row(&out, "WidthAbove", CALC_NUMBER(c.WidthAbove), "length of the cut in the section, just above it");
+        Row(&out, "WidthBelow", CALC_NUMBER(c.WidthBelow), "just below it");
+    }
+
+    if (!r.At.empty()) {
+        out += "Stress at points  load case of the file\n";
+        std::snprintf(line, sizeof line, "  %14s%14s%14s\n", "X", "Y", "Sigma");
+        out += line;
+        for (const ResultsPointRecord &at : r.At) {
+            std::snprintf(line, sizeof line, "  %14s%14s%14s\n", CALC_NUMBER(at.X).c_str(), CALC_NUMBER(at.Y).c_str(),
+                          CALC_NUMBER(at.Sigma).c_str());
+            out += line;
+        }
+    }
+
+    if (r.HasLoads)
+        out += LOADS_TABLE(r.Loads);
+    return out;
+}
+
+void RESULTS_JSON(const ResultsRecord &r, Json *object)
+{
+    Json fibres;
+    for (int a = 0; a < AXIS_COUNT; ++a) {
+        for (int side = 0; side < 2; ++side) {
+            const ResultsFibreRecord &f = r.Fibre[a][side];
+            const std::string key = std::string(AXIS_NAMES[a]) + SIDE_NAMES[side];
+            if (!f.Found) {
+                fibres[key] = nullptr;
+                continue;
+            }
+            Json o = JsonPoint(f.X, f.Y);
+            o["Distance"] = LOADS_JSON_REAL(f.Distance);
+            o["W"] = f.HasW ? LOADS_JSON_REAL(f.W) : Json(nullptr);
+            if (r.ShowSigma)
+                o["Sigma"] = LOADS_JSON_REAL(f.Sigma);
+            fibres[key] = o;
+        }
+    }
+    (*object)["Fibres"] = fibres;
+    if (r.HasKern) {
+        Json kern = Json::array();
+        for (const ResultsKernPoint &k : r.Kern)
+            kern.push_back(JsonPoint(k.X, k.Y));
+        (*object)["Kern"] = kern;
+    } else {
+        (*object)["Kern"] = nullptr;
+    }
+    if (!r.Cuts.empty()) {
+        Json cuts = Json::array();
+        for (const ResultsCutRecord &c : r.Cuts)
+            cuts.push_back(Json{{"Y", LOADS_JSON_REAL(c.Y)},
+                                {"AreaAbove", LOADS_JSON_REAL(c.AreaAbove)},
+                                {"SAbove", LOADS_JSON_REAL(c.SAbove)},
+                                {"AreaBelow", LOADS_JSON_REAL(c.AreaBelow)},
+                                {"SBelow", LOADS_JSON_REAL(c.SBelow)},
+                                {"WidthAbove", LOADS_JSON_REAL(c.WidthAbove)},
+                                {"WidthBelow", LOADS_JSON_REAL(c.WidthBelow)}});
+        (*object)["Cuts"] = cuts;
+    }
+    if (!r.At.empty()) {
+        Json at = Json::array();
+        for (const ResultsPointRecord &p : r.At) {
+            Json o = JsonPoint(p.X, p.Y);
+            o["Sigma"] = LOADS_JSON_REAL(p.Sigma);
+            at.push_back(o);
+        }
+        (*object)["At"] = at;
+    }
+    if (r.HasLoads)
+        (*object)["Loads"] = LOADS_JSON(r.Loads);
+}
+
+std::string RESULTS_JSON_LINE(const std::string &calcJson, const ResultsRecord &r)
+{
+    Json object = Json::parse(calcJson, nullptr, false);
+    if (object.is_discarded() || !object.is_object())
+        object = Json::object();
+    RESULTS_JSON(r, &object);
+    // A name that is not valid UTF-8 is written with replacement characters rather than refused.
+    return object.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool RESULTS_PARSE_POINT(const std::string &text, Real32 *x, Real32 *y)
+{
+    const size_t comma = text.find(',');
+    return comma != std::string::npos && ParseNumber(text.substr(0, comma), x) &&
+           ParseNumber(text.substr(comma + 1), y);
+}
+
+void RESULTS_START(void)
+{
+    ResultsRequest.Options = ResultsOptionsRecord{};
+    ResultsRequest.HasLoads = false;
+    ResultsRequest.Cases = LoadCasesRecord{};
+    ResultsRequest.Malformed = false;
+}
+
+namespace {
+
+bool Usage(const std::string &what, int *exitCode)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "kremika-calc: %s (see --help)\n", what.c_str());
+    *exitCode = 2;
+    return false;
+}
+
+ResultsOptionsRecord RequestOptions()
+{
+    ResultsOptionsRecord options = ResultsRequest.Options;
+    options.Loads = ResultsRequest.HasLoads ? &ResultsRequest.Cases : nullptr;
+    return options;
+}
+
+} // namespace
+
+bool RESULTS_COMMAND(const ResultsCommandRecord &command, int *exitCode)
+{
+    RESULTS_START();
+    ResultsOptionsRecord &o = ResultsRequest.Options;
+    for (const std::string &at : command.At) {
+        ResultsPointRecord p{};
+        if (!RESULTS_PARSE_POINT(at, &p.X, &p.Y))
+            return Usage("--at wants X,Y, two numbers, not \"" + at + "\"", exitCode);
+        o.At.push_back(p);
+    }
+    o.Fibres = command.Fibres;
+    for (const std::string &cut : command.CutY) {
+        Real32 y = 0;
+        if (!ParseNumber(cut, &y))
+            return Usage("--cut-y wants a number, not \"" + cut + "\"", exitCode);
+        o.Cuts.push_back(y);
+    }
+    if (!command.Limit.empty()) {
+        if (command.Loads.empty())
+            return Usage("--limit belongs to --loads", exitCode);
+        if (!ParseNumber(command.Limit, &o.Limit) || !(o.Limit > 0))
+            return Usage("--limit wants a number above 0, not \"" + command.Limit + "\"", exitCode);
+        o.HasLimit = true;
+    }
+    if (command.Loads.empty())
+        return true;
+    std::vector<std::string> rowErrors;
+    std::string error;
+    if (!LOADS_READ(command.Loads, &ResultsRequest.Cases, &rowErrors, &error)) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", error.c_str());
+        *exitCode = 1;
+        return false;
+    }
+    ResultsRequest.HasLoads = true;
+    ResultsRequest.Malformed = !rowErrors.empty();
+    std::fflush(stdout);
+    for (const std::string &e : rowErrors)
+        std::fprintf(stderr, "%s\n", e.c_str());
+    return true;
+}
+
+std::string RESULTS_TEXT(const CalcResultRecord &calc)
+{
+    ResultsRecord results;
+    RESULTS_SECTION(calc, RequestOptions(), &results);
+    return RESULTS_TABLE(results);
+}
+
+std::string RESULTS_JSON_TEXT(const CalcResultRecord &calc, const std::string &calcJson)
+{
+    ResultsRecord results;
+    RESULTS_SECTION(calc, RequestOptions(), &results);
+    return RESULTS_JSON_LINE(calcJson, results);
+}

@@ -1,0 +1,153 @@
+// The built calculator with the results sheet's options: the sheet and the load cases on an example,
+// a malformed row reported while the others run, and the usage faults.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct CalcRun {
+    int code;
+    std::string out, err;
+};
+
+std::string ReadAll(const std::filesystem::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class CalcSheetTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    std::string calc = std::string(KREMIKA_BINARY_DIR) + "/kremika-calc";
+
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(calc))
+            GTEST_SKIP() << "kremika-calc is not built";
+        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = std::filesystem::temp_directory_path() /
+              ("kremika-sheet-" + std::string(test) + "-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        for (const char *name : {"WELDED.ZEL", "PLATE.ZEL"})
+            std::filesystem::copy_file(std::filesystem::path(KREMIKA_EXAMPLES) / name, dir / name);
+        std::filesystem::copy_file(std::filesystem::path(KREMIKA_TEST_DATA) / "results" / "welded_cases.csv",
+                                   dir / "cases.csv");
+    }
+    void TearDown() override
+    {
+        if (!dir.empty())
+            std::filesystem::remove_all(dir);
+    }
+
+    // Runs the calculator in the test's directory with the arguments (already quoted for the shell).
+    CalcRun Calc(const std::string &args)
+    {
+        const std::filesystem::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        const std::string command = "cd '" + dir.string() + "' && '" + calc + "' " + args + " >'" + out.string() +
+                                    "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        CalcRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+        std::filesystem::remove(out);
+        std::filesystem::remove(err);
+        return r;
+    }
+};
+
+TEST_F(CalcSheetTest, LoadCasesOnTheWeldedSectionWithAMalformedRow)
+{
+    // The welded I-section: A 16600, Jx 772 713 333, W 3 090 853 about x. The bending case gives
+    // +-97.06, the strut -2000 kN / A = -120.48, both together -60.24 -+ 64.71: that case governs
+    // the compression, the bending case the tension.
+    const CalcRun r = Calc("--json --loads cases.csv --limit 120 WELDED.ZEL");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "cases.csv: line 6: field 4 (My) is not a number: \"\"\n");
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(r.out);
+    const nlohmann::ordered_json &loads = j["Loads"];
+    ASSERT_EQ(loads["Cases"].size(), 5u);
+    const double expected[][2] = {{-97.0606, 97.0606}, {60.24096, 60.24096}, {-120.4819, -120.4819},
+                                  {-124.948, 4.466099}, {-54.30474, -5.936218}};
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(loads["Cases"][i]["SigmaMin"]["Sigma"].get<double>(), expected[i][0], 1e-3);
+        EXPECT_NEAR(loads["Cases"][i]["SigmaMax"]["Sigma"].get<double>(), expected[i][1], 1e-3);
+    }
+    EXPECT_EQ(loads["Cases"][4]["Line"], 7);
+    EXPECT_EQ(loads["Envelope"]["Tension"]["Case"], "bend");
+    EXPECT_EQ(loads["Envelope"]["Tension"]["Y"], 500);
+    EXPECT_EQ(loads["Envelope"]["Compression"]["Case"], "strut and bend");
+    EXPECT_EQ(loads["Envelope"]["Compression"]["Line"], 5);
+    EXPECT_EQ(loads["Envelope"]["Governing"]["Case"], "strut and bend");
+    EXPECT_EQ(loads["Envelope"]["Over"], 2);
+    EXPECT_TRUE(loads["Cases"][2]["Over"]);
+    EXPECT_FALSE(loads["Cases"][0]["Over"]);
+    // The file's own results stay in front, the sheet's keys follow.
+    EXPECT_EQ(j.begin().key(), "file");
+    EXPECT_NEAR(j["Fibres"]["x+"]["W"].get<double>(), 3090853, 5);
+    EXPECT_EQ(j["Kern"].size(), 4u);
+}
+
+TEST_F(CalcSheetTest, TheSheetFollowsEveryFilesTable)
+{
+    const CalcRun r = Calc("--cut-y 100 --at 0,0 --at=-5,3 --fibres --loads cases.csv PLATE.ZEL WELDED.ZEL");
+    EXPECT_EQ(r.code, 1);
+    // The malformed row is reported once, not once for each file.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    const size_t welded = r.out.find("\nWELDED.ZEL\n");
+    ASSERT_NE(welded, std::string::npos);
+    const std::string plate = r.out.substr(0, welded);
+    EXPECT_NE(plate.find("  x     +              100           200           100      666666.8            60\n"),
+              std::string::npos)
+        << plate;
+    EXPECT_NE(plate.find("Kern  4 vertices, counter-clockwise\n"), std::string::npos);
+    EXPECT_NE(plate.find("  SAbove                500000\n"), std::string::npos);
+    EXPECT_NE(plate.find("              -5             3         -58.2\n"), std::string::npos);
+    EXPECT_NE(plate.find("Load cases  5 from cases.csv\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Load cases  5 from cases.csv\n", welded), std::string::npos);
+    EXPECT_NE(r.out.find("  Compression         -124.948  at (-150, 0), case strut and bend (line 5)\n", welded),
+              std::string::npos);
+}
+
+TEST_F(CalcSheetTest, UsageFaultsAndAnUnreadableCaseFile)
+{
+    struct Fault {
+        const char *args;
+        int code;
+        const char *says;
+    };
+    std::filesystem::create_directory(dir / "folder.csv");
+    const Fault faults[] = {
+        {"--at 5 PLATE.ZEL", 2, "--at wants X,Y"},
+        {"--at 1,2,3 PLATE.ZEL", 2, "--at wants X,Y"},
+        {"--cut-y high PLATE.ZEL", 2, "--cut-y wants a number"},
+        {"--limit 100 PLATE.ZEL", 2, "--limit belongs to --loads"},
+        {"--loads cases.csv --limit 0 PLATE.ZEL", 2, "--limit wants a number above 0"},
+        {"--loads cases.csv --limit=-5 PLATE.ZEL", 2, "--limit wants a number above 0"},
+        {"--at 0,0 --at nan,1 PLATE.ZEL", 2, "--at wants X,Y"},
+        {"--loads missing.csv PLATE.ZEL", 1, "missing.csv: cannot be read"},
+        {"--loads folder.csv PLATE.ZEL", 1, "folder.csv: is a directory"},
+    };
+    for (const Fault &f : faults) {
+        SCOPED_TRACE(f.args);
+        const CalcRun r = Calc(f.args);
+        EXPECT_EQ(r.code, f.code);
+        EXPECT_NE(r.err.find(f.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+} // namespace
