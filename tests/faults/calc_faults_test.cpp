@@ -37,8 +37,6 @@ TEST_F(FaultRun, TheCalculatorSaysEachFileItCannotReadAndWorksOutTheOthers)
 {
     if (!fs::exists(std::string(KREMIKA_BINARY_DIR) + "/kremika-calc"))
         GTEST_SKIP() << "the calculator is not built";
-    if (!PermissionsHold())
-        GTEST_SKIP() << "permissions do not keep this user out";
     struct Case {
         const char *what;
         ChildUser user;

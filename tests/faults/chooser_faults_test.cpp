@@ -24,8 +24,6 @@ void EightSections(const fs::path &dir)
 
 TEST_F(FaultRun, AFirstLineThatCannotBeReadIsReportedOncePerListing)
 {
-    if (!PermissionsHold())
-        GTEST_SKIP() << "permissions do not keep this user out";
     struct Case {
         const char *what;
         ChildUser user;
@@ -82,8 +80,6 @@ TEST_F(FaultRun, AFirstLineUnderANameInCyrillicIsRead)
 
 TEST_F(FaultRun, ADirectoryThatCannotBeEnteredIsReportedAndTheFolderStays)
 {
-    if (!PermissionsHold())
-        GTEST_SKIP() << "permissions do not keep this user out";
     struct Case {
         const char *what;
         ChildUser user;

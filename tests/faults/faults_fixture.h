@@ -191,16 +191,42 @@ inline std::string Typed(int x, int y)
 constexpr uid_t NOBODY = 65534;
 enum ChildUser { AS_ROOT, AS_NOBODY };
 
+// Drops the privileges of a child: from here on it is nobody.
+inline bool BecomeNobody()
+{
+    return setgroups(0, nullptr) == 0 && setgid(NOBODY) == 0 && setuid(NOBODY) == 0;
+}
+
+// Whether the faults of an unprivileged user can be made here: the tests run as root, who is not
+// kept out by permissions, and nobody can reach the current folder.
+inline bool NobodyCanRun()
+{
+    if (geteuid() != 0)
+        return false;
+    std::error_code ec;
+    const std::string folder = fs::current_path(ec).string();
+    const pid_t pid = fork();
+    if (pid == 0)
+        std::_Exit(BecomeNobody() && access(folder.c_str(), R_OK | X_OK) == 0 ? 0 : 1);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Runs body in a forked child as the given user. The child's checks are reported as they fail, and
-// the test fails with them when the child's exit says that any did.
+// the test fails with them when the child's exit says that any did. Where no unprivileged user can
+// be made, a body meant for nobody is passed over and the log says so.
 inline void InChild(ChildUser user, const std::function<void()> &body)
 {
+    if (user == AS_NOBODY && !NobodyCanRun()) {
+        std::printf("[ passed over: no unprivileged user can be made here ]\n");
+        return;
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0) << "no child";
     if (pid == 0) {
-        if (user == AS_NOBODY && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
+        if (user == AS_NOBODY && !BecomeNobody()) {
             std::fprintf(stderr, "cannot become nobody\n");
             std::_Exit(2);
         }
@@ -213,13 +239,6 @@ inline void InChild(ChildUser user, const std::function<void()> &body)
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the child's checks failed (status " << status << ", see above)";
-}
-
-// Whether an unprivileged user is kept out by permissions here; when not, the read-only cases are
-// not meaningful and are skipped.
-inline bool PermissionsHold()
-{
-    return geteuid() == 0;
 }
 
 // A full disk under the folder, inside a child: a small file system mounted there in a mount space

@@ -52,8 +52,6 @@ void PictureWithManyElements(void)
 
 TEST_F(FaultRun, AnOverflowFileThatCannotBeMadeOrWrittenIsReportedAndTheProgramGoesOn)
 {
-    if (!PermissionsHold())
-        GTEST_SKIP() << "permissions do not keep this user out";
     auto directory = [](const fs::path &dir) {
         BigSection(dir);
         fs::create_directory(dir / "BUF.TMP");
@@ -75,8 +73,6 @@ TEST_F(FaultRun, AnOverflowFileThatCannotBeMadeOrWrittenIsReportedAndTheProgramG
 
 TEST_F(FaultRun, TheEntryFileFailsTheSameWay)
 {
-    if (!PermissionsHold())
-        GTEST_SKIP() << "permissions do not keep this user out";
     const FaultCase cases[] = {
         {"a full disk", AS_ROOT, true, nullptr, nullptr, nullptr, {}, "6 <Esc>", "BUF_PUTNA-Ошибка записи файла", {},
          true},

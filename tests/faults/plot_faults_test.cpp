@@ -43,8 +43,6 @@ std::string Report(const PlotKind &k, const char *name, const char *why)
 
 TEST_F(FaultRun, APlotFileThatCannotBeWrittenIsReportedAndLosesNothing)
 {
-    if (!PermissionsHold())
-        GTEST_SKIP() << "permissions do not keep this user out";
     for (const PlotKind &k : KINDS) {
         SCOPED_TRACE(k.ext);
         const std::string old = std::string("OLD") + k.ext;

@@ -19,8 +19,6 @@ std::string StateFile(const std::string &line2)
 
 TEST_F(FaultRun, AStateFileOrFolderThatCannotBeUsedIsPassedOverInSilence)
 {
-    if (!PermissionsHold())
-        GTEST_SKIP() << "permissions do not keep this user out";
     // the band of a start without any state file, to compare every other start with
     const char *keys = "<Ahead 100000> 6 <Esc> <C-z> 0";
     Run(keys);
@@ -70,17 +68,22 @@ TEST_F(FaultRun, AStateFileOrFolderThatCannotBeUsedIsPassedOverInSilence)
     }
 }
 
-TEST_F(FaultRun, AStateFileNamingAFolderInCyrillicLettersEntersIt)
+TEST_F(FaultRun, AStateFileNamingAFolderInCyrillicLettersEntersItAlsoOnAFullDisk)
 {
-    for (const char *line2 : {"Проект", "Проект\\", "проект/"}) {
-        SCOPED_TRACE(line2);
-        EmptyFolder();
-        fs::create_directory(dir / "Проект");
-        WriteBytes(dir / "tek.dat", StateFile(Cp866(line2))); // found whatever the case of its letters
-        InChild(AS_ROOT, [&] {
-            Run("<Ahead 100000> <C-z> 0");
-            EXPECT_EQ(fs::current_path(), dir / "Проект");
-        });
+    for (const bool full : {false, true}) {
+        for (const char *line2 : {"Проект", "Проект\\", "проект/"}) {
+            SCOPED_TRACE(std::string(line2) + (full ? " on a full disk" : ""));
+            EmptyFolder();
+            fs::create_directory(dir / "Проект");
+            WriteBytes(dir / "tek.dat", StateFile(Cp866(line2))); // found whatever the case of its letters
+            InChild(AS_ROOT, [&] {
+                if (full) {
+                    ASSERT_FALSE(MakeDiskFull(dir).empty());
+                }
+                Run("<Ahead 100000> <C-z> 0");
+                EXPECT_EQ(fs::current_path(), dir / "Проект");
+            });
+        }
     }
 }
 

@@ -34,8 +34,6 @@ std::string SaveAs(const std::string &name, bool exists)
 
 TEST_F(FaultRun, ASaveThatCannotBeWrittenIsReportedAndLosesNothing)
 {
-    if (!PermissionsHold())
-        GTEST_SKIP() << "permissions do not keep this user out";
     const FaultCase cases[] = {
         {"over an old file on a full disk", AS_ROOT, true, StartSectionAndOld, nullptr, nullptr, {"SECT"},
          SaveAs("OLD", true), "Файл OLD.ZEL не записан: Ошибка записи файла", {}, true},
@@ -85,8 +83,6 @@ TEST_F(FaultRun, AFileThatVanishesAfterTheOverwriteQuestionIsSavedAsNew)
 
 TEST_F(FaultRun, ALoadThatCannotBeReadIsReportedAndTheSectionStays)
 {
-    if (!PermissionsHold())
-        GTEST_SKIP() << "permissions do not keep this user out";
     // The chooser lists SECT and OTHER; the first cell is OTHER, which is loaded.
     auto withOther = [](const fs::path &dir) {
         StartSection(dir);
@@ -136,7 +132,7 @@ TEST_F(FaultRun, ALoadThatCannotBeReadIsReportedAndTheSectionStays)
     });
 }
 
-TEST_F(FaultRun, LoadingNeedsNoRoomOnTheDiskNorARightToWrite)
+TEST_F(FaultRun, LoadingAndTheChoosersFirstLinesNeedNoRoomOnTheDiskNorARightToWrite)
 {
     auto withOther = [](const fs::path &dir) {
         StartSection(dir);
@@ -153,14 +149,15 @@ TEST_F(FaultRun, LoadingNeedsNoRoomOnTheDiskNorARightToWrite)
             Run("<Ahead 100000> 4 2 <Enter> <Esc> <C-z> 0", {"SECT"});
             EXPECT_EQ(ProfileTable.Count, 0);
             EXPECT_EQ(LoadCase.Yf, 5);
+            // the chooser read both first lines
+            EXPECT_EQ(TimesSaid("Не удалось прочитать файл OTHER.ZEL"), 0);
+            EXPECT_EQ(TimesSaid("Не удалось прочитать файл SECT.ZEL"), 0);
         });
     }
 }
 
 TEST_F(FaultRun, AFileOfTheCommandLineThatCannotBeReadIsReportedAndTheSectionIsEmpty)
 {
-    if (!PermissionsHold())
-        GTEST_SKIP() << "permissions do not keep this user out";
     struct Case {
         const char *what;
         ChildUser user;

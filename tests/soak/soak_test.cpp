@@ -91,9 +91,6 @@ TEST(Soak, ALongRunComesBackToItsStartHoldsItsHeapAndLeavesTheReferenceFiles)
     std::printf("[ soak ] heap in use at round %zu: %zu bytes, at the end: %zu bytes\n", warm,
                 s[std::min(warm, static_cast<size_t>(rounds)) * per].heap, s.back().heap);
 
-    if (std::getenv("KREMIKA_SOAK_TRACE") != nullptr)
-        for (size_t r = 0; r <= static_cast<size_t>(rounds); r++)
-            std::printf("[ soak ] round %zu: heap %zu\n", r, s[r * per].heap);
     // The files the run leaves, as the references hold them; none of the overflow files is left.
     EXPECT_FALSE(fs::exists(dir / "BUF.TMP"));
     EXPECT_FALSE(fs::exists(dir / "BUFN.TMP"));
