@@ -149,6 +149,8 @@ std::vector<Profile> EveryKind(Real32 s, Real32 x0)
 struct EdgeCase {
     const char *what;
     std::function<void()> section;
+    const char *typed = nullptr;                 // keys typed at the main menu before the edge run's own
+    std::function<void()> typedChecks = nullptr; // what the typed keys must have made
 };
 
 class EdgeRun : public ::testing::Test {
@@ -208,6 +210,14 @@ const char EDGE_KEYS[] = "<Ahead 100000> 6 1 <Esc> B <PgUp> <PgUp> <PgDn> <PgDn>
 TEST_F(EdgeRun, ExtremeSectionsShowAndWriteOnlyNumbers)
 {
     const Real32 big = 1e6f, tiny = 1e-6f;
+    // numbers as the number entry takes them: digits
+    const std::string e38 = "1" + std::string(38, '0'), too = "1" + std::string(39, '0'),
+                      most = "34" + std::string(37, '0'), three = "3" + std::string(38, '0');
+    const std::string typed = "7 nan <Enter> 7 " + most + " <Enter> 8 -" + most + " <Enter> 8 " + too +
+                              " <Enter> 9 inf <Enter> <Esc> <Esc> 9 " + three + " <Enter> G " + three + " <Enter> -" +
+                              three + " <Enter> <Enter> 1 5 1 " + three + " <Enter> 4 " + three + " <Enter> 2 " + e38 +
+                              " <Enter> <Esc> w <Space> 1 G " + e38 + " <Enter> " + e38 + " <Enter> <Enter> G -" + e38 +
+                              " <Enter> -" + e38 + " <Enter> <Enter> w <Esc> <Esc> ";
     const EdgeCase cases[] = {
         {"every kind a millionth long", [&] { Fill(EveryKind(tiny / 20, 0), {tiny, -tiny, tiny, tiny, 0}); }},
         {"every kind a million long", [&] { Fill(EveryKind(big / 20, 0), {1e12f, -1e12f, 1e6f, 3e6f, 1e6f}); }},
@@ -246,17 +256,37 @@ TEST_F(EdgeRun, ExtremeSectionsShowAndWriteOnlyNumbers)
                    {KIND_PIPE, 0, 0, 0, 1e30f, 1e29f, 4.5e29f, 0, 0}},
                   {FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX, -FLT_MAX});
          }},
+        // the largest values typed into the load case, a new profile's dialog and a point entry;
+        // what is beyond 32 bits is refused by the entry, and letters read as no number, 0; a
+        // hatching too fine for a profile that large is said in the band and waits for a key ("w")
+        {"the largest values typed", [&] { Fill({{KIND_RECTANGLE, 0, 0, 0, 10, 20, 0, 0, 0}}, {0, 0, 0, 0, 0}); },
+         typed.c_str(),
+         [] {
+             EXPECT_EQ(LoadCase.Mx, 3.4e38f);
+             EXPECT_EQ(LoadCase.My, -3.4e38f) << "1e39 refused";
+             EXPECT_EQ(LoadCase.N, 3e38f);
+             EXPECT_EQ(LoadCase.Xf, 3e38f);
+             EXPECT_EQ(LoadCase.Yf, -3e38f);
+             ASSERT_EQ(ProfileTable.Count, 3);
+             EXPECT_EQ(ProfileTable.D1[2], 3e38f);
+             EXPECT_EQ(ProfileTable.D2[2], 3e38f);
+             EXPECT_EQ(ProfileTable.D3[2], 1e38f);
+             EXPECT_EQ(ProfileTable.D1[3], -2e38f);
+         }},
     };
     const bool calc = fs::exists(std::string(KREMIKA_BINARY_DIR) + "/kremika-calc");
     for (const EdgeCase &c : cases) {
         SCOPED_TRACE(c.what);
         c.section();
         WriteBytes(dir / "EDGE.ZEL", PSET_FORMAT(Cp866("EDGE")));
-        Run(EDGE_KEYS);
+        Run(c.typed == nullptr ? std::string(EDGE_KEYS)
+                               : std::string("<Ahead 100000> ") + c.typed + (EDGE_KEYS + sizeof "<Ahead 100000>" - 1));
         KREMIKA_SHUTDOWN();
         started = false;
         for (const std::string &f : EdgeWatch.faults)
             ADD_FAILURE() << "not a number: " << f;
+        if (c.typedChecks)
+            c.typedChecks();
         const SectionPropertiesRecord &p = SectionProperties;
         const StressStateRecord &s = StressState;
         const Real32 results[] = {p.Area, p.Xt, p.Yt, p.Jx, p.Jy, p.Jxy, p.Alpha, p.SinAlpha, p.CosAlpha,
