@@ -45,8 +45,8 @@ TEST_F(FaultRun, TheCalculatorSaysEachFileItCannotReadAndWorksOutTheOthers)
         const char *said; // the line on stderr
     };
     const Case cases[] = {
-        {"a missing file", AS_ROOT, [](const fs::path &) {}, "BAD.ZEL", "BAD.ZEL: Файл не найден"},
-        {"a directory", AS_ROOT, [](const fs::path &dir) { fs::create_directory(dir / "BAD.ZEL"); }, "BAD.ZEL",
+        {"a missing file", AS_SELF, [](const fs::path &) {}, "BAD.ZEL", "BAD.ZEL: Файл не найден"},
+        {"a directory", AS_SELF, [](const fs::path &dir) { fs::create_directory(dir / "BAD.ZEL"); }, "BAD.ZEL",
          "BAD.ZEL: Ошибка чтения файла"},
         {"a file the user may not read", AS_NOBODY,
          [](const fs::path &dir) {
@@ -54,14 +54,14 @@ TEST_F(FaultRun, TheCalculatorSaysEachFileItCannotReadAndWorksOutTheOthers)
              fs::permissions(dir / "BAD.ZEL", fs::perms::none);
          },
          "BAD.ZEL", "BAD.ZEL: Файл не открывается"},
-        {"a value that is not a number", AS_ROOT,
+        {"a value that is not a number", AS_SELF,
          [](const fs::path &dir) {
              std::string bytes = ThreeProfilesFile("");
              bytes.replace(bytes.find("100.000"), 7, "    inf");
              WriteBytes(dir / "BAD.ZEL", bytes);
          },
          "BAD.ZEL", "BAD.ZEL: line 6: Не число \"inf\" (профиль 1: D1)"},
-        {"a name CP866 cannot hold", AS_ROOT,
+        {"a name CP866 cannot hold", AS_SELF,
          [](const fs::path &dir) { WriteBytes(dir / "Träger.ZEL", ThreeProfilesFile("")); }, "Träger.ZEL",
          "Träger.ZEL: the name cannot be given to the program (CP866, at most 255 characters)"},
     };

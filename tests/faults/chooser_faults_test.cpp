@@ -33,12 +33,12 @@ TEST_F(FaultRun, AFirstLineThatCannotBeReadIsReportedOncePerListing)
     const Case cases[] = {
         {"a file the user may not read", AS_NOBODY,
          [](const fs::path &dir) { fs::permissions(dir / "A.ZEL", fs::perms::none); }, nullptr},
-        {"a file removed after the listing", AS_ROOT, nullptr,
+        {"a file removed after the listing", AS_SELF, nullptr,
          [](const fs::path &dir, Tree *expected) {
              fs::remove(dir / "A.ZEL");
              expected->erase("A.ZEL");
          }},
-        {"a file made a directory after the listing", AS_ROOT, nullptr,
+        {"a file made a directory after the listing", AS_SELF, nullptr,
          [](const fs::path &dir, Tree *expected) {
              fs::remove(dir / "A.ZEL");
              fs::create_directory(dir / "A.ZEL");
@@ -68,7 +68,7 @@ TEST_F(FaultRun, AFirstLineThatCannotBeReadIsReportedOncePerListing)
 TEST_F(FaultRun, AFirstLineUnderANameInCyrillicIsRead)
 {
     WriteBytes(dir / "Балка.ZEL", Cp866(SECTION_BYTES));
-    InChild(AS_ROOT, [&] {
+    InChild(AS_SELF, [&] {
         Run("<Ahead 100000> 4 2 <Esc> <Esc> <C-z> 0");
         ASSERT_EQ(DirCount, 1);
         Text line;
@@ -89,20 +89,20 @@ TEST_F(FaultRun, ADirectoryThatCannotBeEnteredIsReportedAndTheFolderStays)
     };
     const Case cases[] = {
         {"one the user may not enter", AS_NOBODY, "locked", nullptr, "Не удалось перейти в каталог LOCKED"},
-        {"one removed after the listing", AS_ROOT, "gone",
+        {"one removed after the listing", AS_SELF, "gone",
          [](const fs::path &dir, Tree *expected) {
              fs::remove(dir / "gone");
              expected->erase("gone");
          },
          "Не удалось перейти в каталог GONE"},
-        {"one made a file after the listing", AS_ROOT, "gone",
+        {"one made a file after the listing", AS_SELF, "gone",
          [](const fs::path &dir, Tree *expected) {
              fs::remove(dir / "gone");
              WriteBytes(dir / "gone", "a file now");
              (*expected)["gone"] = "a file now";
          },
          "Не удалось перейти в каталог GONE"},
-        {"one listed without its extension", AS_ROOT, "dir.ext", nullptr, "Не удалось перейти в каталог DIR"},
+        {"one listed without its extension", AS_SELF, "dir.ext", nullptr, "Не удалось перейти в каталог DIR"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,7 +133,7 @@ TEST_F(FaultRun, DirectoriesNamedInCyrillicOrLongerThanEightAreEntered)
         EmptyFolder();
         fs::create_directory(dir / onDisk);
         WriteBytes(dir / onDisk / "IN.ZEL", Cp866(SECTION_BYTES));
-        InChild(AS_ROOT, [&] {
+        InChild(AS_SELF, [&] {
             // into the directory, back to the files there, and the first one loaded
             Run("<Ahead 100000> 4 2 <Tab> <Right> <Enter> <Tab> <Enter> <Esc> <C-z> 0");
             EXPECT_EQ(fs::current_path(), dir / onDisk);

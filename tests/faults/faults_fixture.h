@@ -31,7 +31,6 @@
 #include "section/profile_file.h"
 #include "section/profiles.h"
 #include "shell/shell.h"
-#include "tests/support/golden.h"
 #include "toolkit/screen.h"
 #include "toolkit/text866.h"
 #include "view/view_state.h"
@@ -181,15 +180,9 @@ inline std::string SectionNow()
     return PSET_FORMAT(Text());
 }
 
-// A typed point: "G", x, y and z entered.
-inline std::string Typed(int x, int y)
-{
-    return " G " + std::to_string(x) + " <Enter> " + std::to_string(y) + " <Enter> <Enter> ";
-}
-
 // Who a child runs as: the test's own user, or nobody, who owns nothing in the test's folders.
 constexpr uid_t NOBODY = 65534;
-enum ChildUser { AS_ROOT, AS_NOBODY };
+enum ChildUser { AS_SELF, AS_NOBODY };
 
 // Drops the privileges of a child: from here on it is nobody.
 inline bool BecomeNobody()
@@ -327,6 +320,8 @@ protected:
         Unlock(dir);
         fs::remove_all(dir);
         fs::create_directories(dir);
+        // others may enter and read it, and none but its owner write: the folder an unprivileged
+        // user may not write
         fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
         fs::current_path(dir);

@@ -72,7 +72,7 @@ TEST_F(FaultRun, AProfileSetSaveKilledBeforeAnyLineLeavesTheOldFileOrTheNew)
             if (existed)
                 WriteBytes(dir / "SAVED.ZEL", OLD_BYTES);
             KillAt = n;
-            InChild(AS_ROOT, [&] {
+            InChild(AS_SELF, [&] {
                 PsetWriteHook = KillBeforeLine;
                 PsetStatus status{};
                 EXPECT_TRUE(PSET_WRITE(Cp866("SAVED.ZEL"), Cp866("Пятьдесят"), &status)) << Utf8(status.what);
@@ -107,7 +107,7 @@ TEST_F(FaultRun, APlotFileKilledBeforeAnyLineLeavesTheOldFileOrTheNew)
         // the whole new file, from a run that is not stopped
         WriteBytes(dir / k.file, OLD_BYTES);
         KillAt = 0;
-        InChild(AS_ROOT, [&] {
+        InChild(AS_SELF, [&] {
             Play(keys);
             PlotWriteHook = KillBeforeLine;
             KeyCode key = 0;
@@ -121,7 +121,7 @@ TEST_F(FaultRun, APlotFileKilledBeforeAnyLineLeavesTheOldFileOrTheNew)
             SCOPED_TRACE(n);
             WriteBytes(dir / k.file, OLD_BYTES);
             KillAt = n;
-            InChild(AS_ROOT, [&] {
+            InChild(AS_SELF, [&] {
                 Play(keys);
                 PlotWriteHook = KillBeforeLine;
                 KeyCode key = 0;

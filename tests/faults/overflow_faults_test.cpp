@@ -60,11 +60,11 @@ TEST_F(FaultRun, AnOverflowFileThatCannotBeMadeOrWrittenIsReportedAndTheProgramG
     // the section drawn at the start, the calculation screen, the File menu and back
     const char *keys = "6 <Esc> 4 <Esc>";
     const FaultCase cases[] = {
-        {"a full disk", AS_ROOT, true, BigSection, nullptr, nullptr, {"BIG"}, keys, "BUF_PUT-Ошибка записи файла",
+        {"a full disk", AS_SELF, true, BigSection, nullptr, nullptr, {"BIG"}, keys, "BUF_PUT-Ошибка записи файла",
          {}, true},
         {"a folder the user may not write", AS_NOBODY, false, BigSection, nullptr, nullptr, {"BIG"}, keys,
          "BUF_PUT-Ошибка создания файла", {}, true},
-        {"a directory of that name", AS_ROOT, false, directory, nullptr, nullptr, {"BIG"}, keys,
+        {"a directory of that name", AS_SELF, false, directory, nullptr, nullptr, {"BIG"}, keys,
          "BUF_PUT-Ошибка создания файла", {}, true},
     };
     for (const FaultCase &c : cases)
@@ -74,11 +74,11 @@ TEST_F(FaultRun, AnOverflowFileThatCannotBeMadeOrWrittenIsReportedAndTheProgramG
 TEST_F(FaultRun, TheEntryFileFailsTheSameWay)
 {
     const FaultCase cases[] = {
-        {"a full disk", AS_ROOT, true, nullptr, nullptr, nullptr, {}, "6 <Esc>", "BUF_PUTNA-Ошибка записи файла", {},
+        {"a full disk", AS_SELF, true, nullptr, nullptr, nullptr, {}, "6 <Esc>", "BUF_PUTNA-Ошибка записи файла", {},
          true},
         {"a folder the user may not write", AS_NOBODY, false, nullptr, nullptr, nullptr, {}, "6 <Esc>",
          "BUF_PUTNA-Ошибка создания файла", {}, true},
-        {"a directory of that name", AS_ROOT, false,
+        {"a directory of that name", AS_SELF, false,
          [](const fs::path &dir) { fs::create_directory(dir / "BUFN.TMP"); }, nullptr, nullptr, {}, "6 <Esc>",
          "BUF_PUTNA-Ошибка создания файла", {}, true},
     };
@@ -118,7 +118,7 @@ TEST_F(FaultRun, AnOverflowFileNeverWritesThroughALinkOfItsName)
         EmptyFolder();
         BigSection(dir);
         c.link(dir);
-        InChild(AS_ROOT, [&] {
+        InChild(AS_SELF, [&] {
             Run("<Ahead 100000> 6 <Esc> <C-z> 0", {"BIG"});
             EXPECT_TRUE(GeometryBuffer.PointFile.open);
             EXPECT_FALSE(GeometryBuffer.PointFile.failed);
@@ -148,7 +148,7 @@ TEST_F(FaultRun, AnOverflowFileRemovedOrReplacedWhileOpenIsNoFault)
         SCOPED_TRACE(c.what);
         EmptyFolder();
         BigSection(dir);
-        InChild(AS_ROOT, [&] {
+        InChild(AS_SELF, [&] {
             Tree expected = TreeOf(dir);
             FaultWatch.afterListing = [&] { c.fault(dir, &expected); };
             // the chooser's listing comes after the first pictures; the File menu's return redraws
@@ -167,7 +167,7 @@ TEST_F(FaultRun, AnOverflowFileInAFolderNamedInCyrillicIsMadeAndErasedThere)
     fs::create_directory(dir / "Проект");
     BigSection(dir / "Проект");
     WriteBytes(dir / "TEK.DAT", "\r\n" + Cp866("Проект") + "\\\r\n\r\n\r\n\r\n\r\n1 2 3 4 5\r\n");
-    InChild(AS_ROOT, [&] {
+    InChild(AS_SELF, [&] {
         const Tree before = TreeOf(dir);
         // the section loaded from the new working folder through the chooser, drawn, and left
         Start("<Ahead 100000> 4 2 <Enter> <Esc> <C-z> 0");

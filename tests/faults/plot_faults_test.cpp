@@ -55,9 +55,9 @@ TEST_F(FaultRun, APlotFileThatCannotBeWrittenIsReportedAndLosesNothing)
                           roOld = Report(k, "OLD", "Не удалось создать файл"),
                           roNew = Report(k, "NEW", "Не удалось создать файл"), notFile = Report(k, "OLD", "Это не файл");
         const FaultCase cases[] = {
-            {"over an old file on a full disk", AS_ROOT, true, withOld, nullptr, nullptr, {"SECT"},
+            {"over an old file on a full disk", AS_SELF, true, withOld, nullptr, nullptr, {"SECT"},
              PlotAs(k, "OLD", true), full.c_str(), {}, true},
-            {"a new file on a full disk", AS_ROOT, true, StartSection, nullptr, nullptr, {"SECT"},
+            {"a new file on a full disk", AS_SELF, true, StartSection, nullptr, nullptr, {"SECT"},
              PlotAs(k, "NEW", false), fullNew.c_str(), {}, true},
             {"over an old file in a folder the user may not write", AS_NOBODY, false, withOld, nullptr, nullptr,
              {"SECT"}, PlotAs(k, "OLD", true), locked.c_str(), {}, true},
@@ -69,14 +69,14 @@ TEST_F(FaultRun, APlotFileThatCannotBeWrittenIsReportedAndLosesNothing)
              nullptr, nullptr, {"SECT"}, PlotAs(k, "OLD", true), roOld.c_str(), {}, true},
             {"a new file in a folder the user may not write", AS_NOBODY, false, StartSection, nullptr, nullptr,
              {"SECT"}, PlotAs(k, "NEW", false), roNew.c_str(), {}, true},
-            {"over a directory of that name", AS_ROOT, false,
+            {"over a directory of that name", AS_SELF, false,
              [&](const fs::path &dir) {
                  StartSection(dir);
                  fs::create_directory(dir / old);
                  WriteBytes(dir / old / "inside", "kept");
              },
              nullptr, nullptr, {"SECT"}, PlotAs(k, "OLD", true), notFile.c_str(), {}, true},
-            {"over an old file that became a directory after the question", AS_ROOT, false, withOld,
+            {"over an old file that became a directory after the question", AS_SELF, false, withOld,
              [&](const fs::path &dir, Tree *expected) {
                  fs::remove(dir / old);
                  fs::create_directory(dir / old);
@@ -95,7 +95,7 @@ TEST_F(FaultRun, APlotFileWhoseOldFileVanishedOrWhoseNameIsCyrillicIsWritten)
         SCOPED_TRACE(k.ext);
         const std::string old = std::string("OLD") + k.ext, cyrillic = std::string("Балка") + k.ext;
         const FaultCase cases[] = {
-            {"the old file removed after the question", AS_ROOT, false,
+            {"the old file removed after the question", AS_SELF, false,
              [&](const fs::path &dir) {
                  StartSection(dir);
                  WriteBytes(dir / old, OLD_BYTES);
@@ -105,7 +105,7 @@ TEST_F(FaultRun, APlotFileWhoseOldFileVanishedOrWhoseNameIsCyrillicIsWritten)
                  expected->erase(old);
              },
              nullptr, {"SECT"}, PlotAs(k, "OLD", true), "Вывод завершен", {old}, true},
-            {"a name in Cyrillic letters", AS_ROOT, false, StartSection, nullptr, nullptr, {"SECT"},
+            {"a name in Cyrillic letters", AS_SELF, false, StartSection, nullptr, nullptr, {"SECT"},
              PlotAs(k, "Балка", false), "Вывод завершен", {cyrillic}, true},
         };
         for (const FaultCase &c : cases) {

@@ -31,16 +31,16 @@ TEST_F(FaultRun, AStateFileOrFolderThatCannotBeUsedIsPassedOverInSilence)
         void (*prepare)(const fs::path &dir);
     };
     const Case cases[] = {
-        {"no state file", AS_ROOT, [](const fs::path &) {}},
+        {"no state file", AS_SELF, [](const fs::path &) {}},
         {"a state file the user may not read", AS_NOBODY,
          [](const fs::path &dir) {
              fs::create_directory(dir / "work");
              WriteBytes(dir / "TEK.DAT", StateFile("work"));
              fs::permissions(dir / "TEK.DAT", fs::perms::none);
          }},
-        {"a directory named TEK.DAT", AS_ROOT, [](const fs::path &dir) { fs::create_directory(dir / "TEK.DAT"); }},
-        {"a state file of one line", AS_ROOT, [](const fs::path &dir) { WriteBytes(dir / "TEK.DAT", "only\r\n"); }},
-        {"a folder that does not exist here", AS_ROOT,
+        {"a directory named TEK.DAT", AS_SELF, [](const fs::path &dir) { fs::create_directory(dir / "TEK.DAT"); }},
+        {"a state file of one line", AS_SELF, [](const fs::path &dir) { WriteBytes(dir / "TEK.DAT", "only\r\n"); }},
+        {"a folder that does not exist here", AS_SELF,
          [](const fs::path &dir) { WriteBytes(dir / "TEK.DAT", StateFile("C:\\KREMIKA\\WORK\\")); }},
         {"a folder the user may not enter", AS_NOBODY,
          [](const fs::path &dir) {
@@ -48,7 +48,7 @@ TEST_F(FaultRun, AStateFileOrFolderThatCannotBeUsedIsPassedOverInSilence)
              fs::permissions(dir / "locked", fs::perms::none);
              WriteBytes(dir / "TEK.DAT", StateFile("locked"));
          }},
-        {"a file where the folder should be", AS_ROOT,
+        {"a file where the folder should be", AS_SELF,
          [](const fs::path &dir) {
              WriteBytes(dir / "work", "a file");
              WriteBytes(dir / "TEK.DAT", StateFile("work"));
@@ -76,7 +76,7 @@ TEST_F(FaultRun, AStateFileNamingAFolderInCyrillicLettersEntersItAlsoOnAFullDisk
             EmptyFolder();
             fs::create_directory(dir / "Проект");
             WriteBytes(dir / "tek.dat", StateFile(Cp866(line2))); // found whatever the case of its letters
-            InChild(AS_ROOT, [&] {
+            InChild(AS_SELF, [&] {
                 if (full) {
                     ASSERT_FALSE(MakeDiskFull(dir).empty());
                 }

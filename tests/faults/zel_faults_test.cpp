@@ -35,9 +35,9 @@ std::string SaveAs(const std::string &name, bool exists)
 TEST_F(FaultRun, ASaveThatCannotBeWrittenIsReportedAndLosesNothing)
 {
     const FaultCase cases[] = {
-        {"over an old file on a full disk", AS_ROOT, true, StartSectionAndOld, nullptr, nullptr, {"SECT"},
+        {"over an old file on a full disk", AS_SELF, true, StartSectionAndOld, nullptr, nullptr, {"SECT"},
          SaveAs("OLD", true), "Файл OLD.ZEL не записан: Ошибка записи файла", {}, true},
-        {"a new file on a full disk", AS_ROOT, true, StartSection, nullptr, nullptr, {"SECT"},
+        {"a new file on a full disk", AS_SELF, true, StartSection, nullptr, nullptr, {"SECT"},
          SaveAs("NEW", false), "Файл NEW.ZEL не записан: Ошибка записи файла", {}, true},
         {"over an old file in a folder the user may not write", AS_NOBODY, false, StartSectionAndOld, nullptr,
          nullptr, {"SECT"}, SaveAs("OLD", true), "Файл OLD.ZEL не записан: Файл защищён от записи", {}, true},
@@ -50,14 +50,14 @@ TEST_F(FaultRun, ASaveThatCannotBeWrittenIsReportedAndLosesNothing)
          true},
         {"a new file in a folder the user may not write", AS_NOBODY, false, StartSection, nullptr, nullptr,
          {"SECT"}, SaveAs("NEW", false), "Файл NEW.ZEL не записан: Не удалось создать файл", {}, true},
-        {"over a directory of that name", AS_ROOT, false,
+        {"over a directory of that name", AS_SELF, false,
          [](const fs::path &dir) {
              StartSection(dir);
              fs::create_directory(dir / "OLD.ZEL");
              WriteBytes(dir / "OLD.ZEL" / "inside", "kept");
          },
          nullptr, nullptr, {"SECT"}, SaveAs("OLD", true), "Файл OLD.ZEL не записан: Это не файл", {}, true},
-        {"over an old file that became a directory after the question", AS_ROOT, false, StartSectionAndOld,
+        {"over an old file that became a directory after the question", AS_SELF, false, StartSectionAndOld,
          [](const fs::path &dir, Tree *expected) {
              fs::remove(dir / "OLD.ZEL");
              fs::create_directory(dir / "OLD.ZEL");
@@ -71,7 +71,7 @@ TEST_F(FaultRun, ASaveThatCannotBeWrittenIsReportedAndLosesNothing)
 
 TEST_F(FaultRun, AFileThatVanishesAfterTheOverwriteQuestionIsSavedAsNew)
 {
-    const FaultCase c{"the old file removed after the question", AS_ROOT, false, StartSectionAndOld,
+    const FaultCase c{"the old file removed after the question", AS_SELF, false, StartSectionAndOld,
                       [](const fs::path &dir, Tree *expected) {
                           fs::remove(dir / "OLD.ZEL");
                           expected->erase("OLD.ZEL");
@@ -98,20 +98,20 @@ TEST_F(FaultRun, ALoadThatCannotBeReadIsReportedAndTheSectionStays)
          },
          nullptr, nullptr, {"SECT"}, previewThenLoad, "Файл OTHER.ZEL не прочитан: Файл не открывается", {},
          true},
-        {"a file removed after the listing", AS_ROOT, false, withOther, nullptr,
+        {"a file removed after the listing", AS_SELF, false, withOther, nullptr,
          [](const fs::path &dir, Tree *expected) {
              fs::remove(dir / "OTHER.ZEL");
              expected->erase("OTHER.ZEL");
          },
          {"SECT"}, previewThenLoad, "Файл OTHER.ZEL не прочитан: Файл не найден", {}, true},
-        {"a file made a directory after the listing", AS_ROOT, false, withOther, nullptr,
+        {"a file made a directory after the listing", AS_SELF, false, withOther, nullptr,
          [](const fs::path &dir, Tree *expected) {
              fs::remove(dir / "OTHER.ZEL");
              fs::create_directory(dir / "OTHER.ZEL");
              (*expected)["OTHER.ZEL"] = "<dir>";
          },
          {"SECT"}, previewThenLoad, "Файл OTHER.ZEL не прочитан: Ошибка чтения файла", {}, true},
-        {"a file that is no section", AS_ROOT, false,
+        {"a file that is no section", AS_SELF, false,
          [](const fs::path &dir) {
              StartSection(dir);
              WriteBytes(dir / "OTHER.ZEL", "other\r\n  0\r\n Профилей\r\n       2\r\n");
@@ -124,7 +124,7 @@ TEST_F(FaultRun, ALoadThatCannotBeReadIsReportedAndTheSectionStays)
     // the preview's report names the file too
     EmptyFolder();
     StartSection(dir);
-    InChild(AS_ROOT, [&] {
+    InChild(AS_SELF, [&] {
         FaultWatch.afterListing = [&] { fs::remove(dir / "SECT.ZEL"); };
         Start("<Ahead 100000> 4 2 <Right> w <Enter> w <Esc> <C-z> 0", {"SECT"});
         KREMIKA_MAIN_LOOP();
@@ -138,12 +138,12 @@ TEST_F(FaultRun, LoadingAndTheChoosersFirstLinesNeedNoRoomOnTheDiskNorARightToWr
         StartSection(dir);
         WriteBytes(dir / "OTHER.ZEL", "other\r\n  0\r\n Профилей\r\n       0\r\n I      X\r\n 1.0 2.0 3.0 4.0 5.0\r\n");
     };
-    for (const ChildUser user : {AS_ROOT, AS_NOBODY}) {
-        SCOPED_TRACE(user == AS_ROOT ? "a full disk" : "a folder the user may not write");
+    for (const ChildUser user : {AS_SELF, AS_NOBODY}) {
+        SCOPED_TRACE(user == AS_SELF ? "a full disk" : "a folder the user may not write");
         EmptyFolder();
         withOther(dir);
         InChild(user, [&] {
-            if (user == AS_ROOT) {
+            if (user == AS_SELF) {
                 ASSERT_FALSE(MakeDiskFull(dir).empty());
             }
             Run("<Ahead 100000> 4 2 <Enter> <Esc> <C-z> 0", {"SECT"});
@@ -165,8 +165,8 @@ TEST_F(FaultRun, AFileOfTheCommandLineThatCannotBeReadIsReportedAndTheSectionIsE
         const char *said;
     };
     const Case cases[] = {
-        {"missing", AS_ROOT, [](const fs::path &) {}, "SECT.ZEL: Файл не найден"},
-        {"a directory", AS_ROOT, [](const fs::path &dir) { fs::create_directory(dir / "SECT.ZEL"); },
+        {"missing", AS_SELF, [](const fs::path &) {}, "SECT.ZEL: Файл не найден"},
+        {"a directory", AS_SELF, [](const fs::path &dir) { fs::create_directory(dir / "SECT.ZEL"); },
          "SECT.ZEL: Ошибка чтения файла"},
         {"unreadable to the user", AS_NOBODY,
          [](const fs::path &dir) {
@@ -174,7 +174,7 @@ TEST_F(FaultRun, AFileOfTheCommandLineThatCannotBeReadIsReportedAndTheSectionIsE
              fs::permissions(dir / "SECT.ZEL", fs::perms::none);
          },
          "SECT.ZEL: Файл не открывается"},
-        {"cut short", AS_ROOT,
+        {"cut short", AS_SELF,
          [](const fs::path &dir) {
              // the header and two of the three profile lines
              const std::string whole = ThreeProfilesFile("");
@@ -203,7 +203,7 @@ TEST_F(FaultRun, NamesInCyrillicAndOtherLettersAreSavedAndLoaded)
 {
     StartSection(dir);
     // typed in Cyrillic into the name: the file is named in UTF-8 on the disk
-    InChild(AS_ROOT, [&] {
+    InChild(AS_SELF, [&] {
         Run("<Ahead 100000> 4 1 Балка <Enter> t <Enter> <Esc> <C-z> 0", {"SECT"});
     });
     EXPECT_EQ(ReadBytes(dir / "Балка.ZEL"), ThreeProfilesFile("е"));
@@ -223,7 +223,7 @@ TEST_F(FaultRun, NamesInCyrillicAndOtherLettersAreSavedAndLoaded)
         EmptyFolder();
         WriteBytes(dir / c.onDisk, "other\r\n  0\r\n Профилей\r\n       0\r\n I      X\r\n 1.0 2.0 3.0 4.0 5.0\r\n");
         const Tree before = TreeOf(dir);
-        InChild(AS_ROOT, [&] {
+        InChild(AS_SELF, [&] {
             Run("<Ahead 100000> 4 2 <Enter> <Esc> <C-z> 0");
             EXPECT_EQ(LoadCase.Yf, 5);
             EXPECT_EQ(Utf8(DirList[1]), c.listed);
