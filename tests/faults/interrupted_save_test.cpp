@@ -117,6 +117,7 @@ TEST_F(FaultRun, APlotFileKilledBeforeAnyLineLeavesTheOldFileOrTheNew)
         const int32_t lines = Lines(wanted);
         ASSERT_GT(lines, 20);
         ASSERT_LT(lines, 400) << "the section is meant to be small";
+        std::printf("[ killed before each of %d lines ] %s\n", static_cast<int>(lines), k.file);
         for (int32_t n = 1; n <= lines; n++) {
             SCOPED_TRACE(n);
             WriteBytes(dir / k.file, OLD_BYTES);
