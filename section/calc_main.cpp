@@ -16,6 +16,7 @@
 #include "section/calc_report.h"
 #include "section/export.h"
 #include "section/profiles.h"
+#include "section/report.h"
 #include "section/results.h"
 #include "section/stress.h"
 #include "section/ugf_convert.h"
@@ -45,7 +46,13 @@ constexpr const char *CALC_DESCRIPTION =
     "the view plane (SVG's y is the plane's v turned downwards), the PNG of the drawing area fitted\n"
     "to the picture. --light draws dark lines on white. --ugf2svg turns a .UGF plot file into SVG.\n"
     "A file that cannot be written, or a malformed .UGF (named with its line), is reported on stderr\n"
-    "and the exit code is 1.";
+    "and the exit code is 1.\n"
+    "\n"
+    "Profiles whose areas overlap (with the area they share, counted twice in the properties) and a\n"
+    "section in separate parts are warned of after the table (Warnings in JSON). --exact adds the\n"
+    "properties with fillets and pipe walls integrated as true arcs beside the chorded ones the\n"
+    "designer shows (Exact in JSON). --report OUT.svg or OUT.pdf (one FILE) writes a one-page\n"
+    "calculation report with the picture to scale; --lang en gives it English labels.";
 
 void Write(const std::string &text)
 {
@@ -104,15 +111,16 @@ void Fail(const std::string &error, bool *failed)
     *failed = true;
 }
 
-void Report(const CalcResultRecord &result, bool json, bool *first)
+void Report(const CalcResultRecord &result, bool json, bool exact, bool *first)
 {
     if (json) {
-        Write(RESULTS_JSON_TEXT(result, CALC_JSON(result)) + "\n");
+        Write(REPORT_CALC_JSON(RESULTS_JSON_TEXT(result, CALC_JSON(result)), result, exact) + "\n");
     } else {
         if (!*first)
             Write("\n");
         Write(CALC_TABLE(result));
         Write(RESULTS_TEXT(result));
+        Write(REPORT_CALC_TABLE(result, exact));
     }
     *first = false;
 }
@@ -155,6 +163,15 @@ int main(int argc, char **argv)
     app.add_option("--limit", sheet.Limit, "Utilisation max |sigma| / R of each load case")->type_name("R");
     app.footer(RESULTS_HELP);
     // End of the results sheet's options.
+    // Overlap warnings, true arcs and the calculation report.
+    bool exact = false;
+    std::string report, lang = "ru";
+    app.add_flag("--exact", exact, "Also give the properties with fillets and pipe walls as true arcs");
+    app.add_option("--report", report, "Write the calculation report of one FILE to OUT.svg or OUT.pdf")
+        ->type_name("OUT");
+    CLI::Option *langOption =
+        app.add_option("--lang", lang, "Language of the report")->check(CLI::IsMember({"ru", "en"}));
+    // End of the report's options.
     app.set_version_flag("--version", CALC_VERSION);
     try {
         app.parse(argc, argv);
@@ -163,7 +180,7 @@ int main(int argc, char **argv)
         return app.exit(e) == 0 ? 0 : 2;
     }
 
-    const bool exports = !svg.empty() || !png.empty() || !dxf.empty();
+    const bool exports = !svg.empty() || !png.empty() || !dxf.empty() || !report.empty();
     if (ugfOption->count() > 0) {
         if (!files.empty() || exports || json || viewOption->count() > 0 || sizeOption->count() > 0)
             return Usage("--ugf2svg takes no FILE and no other output; --light is the one option it takes");
@@ -180,11 +197,13 @@ int main(int argc, char **argv)
         return Usage("--view, --light and --size belong to --svg, --png and --dxf");
     if (sizeOption->count() > 0 && png.empty())
         return Usage("--size belongs to --png");
+    if (langOption->count() > 0 && report.empty())
+        return Usage("--lang belongs to --report");
     int32_t width = EXPORT_PNG_WIDTH, height = EXPORT_PNG_HEIGHT;
     if (!ParseSize(size, &width, &height))
         return Usage("--size wants WxH between 64x64 and 8192x7500, e.g. 1200x900");
     if (exports && files.size() != 1)
-        return Usage("--svg, --png and --dxf take exactly one FILE");
+        return Usage("--svg, --png, --dxf and --report take exactly one FILE");
     int sheetCode = 0;
     if (!RESULTS_COMMAND(sheet, &sheetCode))
         return sheetCode;
@@ -203,7 +222,7 @@ int main(int argc, char **argv)
         if (!CALC_FILE(files[0], &result, &error)) {
             Fail(error, &failed);
         } else {
-            Report(result, json, &first);
+            Report(result, json, exact, &first);
             std::fflush(stdout);
             EXPORT_VIEW(static_cast<int16_t>(view));
             if (!svg.empty() && !EXPORT_SVG(svg, light, &error))
@@ -211,6 +230,8 @@ int main(int argc, char **argv)
             if (!png.empty() && !EXPORT_PNG(png, light, &error))
                 Fail(error, &failed);
             if (!dxf.empty() && !EXPORT_DXF(dxf, &error))
+                Fail(error, &failed);
+            if (!report.empty() && !REPORT_CALC_FILE(result, files[0], report, exact, lang == "en", &error))
                 Fail(error, &failed);
         }
         EXPORT_SHUTDOWN();
@@ -228,7 +249,7 @@ int main(int argc, char **argv)
             Fail(error, &failed);
             continue;
         }
-        Report(result, json, &first);
+        Report(result, json, exact, &first);
     }
     std::fflush(stdout);
     BUF_SHUTDOWN();
