@@ -2,6 +2,8 @@
 // view plane, and the group writer of the flush's SVG mode.
 #include "geometry/svg_out.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 #include "device/graphics_device.h"
@@ -63,8 +65,17 @@ std::string Hex(uint32_t rgb)
     return buf;
 }
 
+// A computed number stored as 32 bits, held at the largest finite value where it would overflow
+// and never NaN, so that the document's box and lines are always numbers (a picture as wide as the
+// largest values a section file holds overflows its width and margin).
 Real32 Store(RealX v)
 {
+    if (std::isnan(v))
+        return 0.0f;
+    if (v > FLT_MAX)
+        return FLT_MAX;
+    if (v < -FLT_MAX)
+        return -FLT_MAX;
     return static_cast<Real32>(v);
 }
 

@@ -1,7 +1,8 @@
 // Numbers at the edges: sections of profiles a millionth and a million long, fifty profiles at one
-// point, fifty on one line, the largest values a file holds, each loaded, computed, drawn, fitted,
-// zoomed, edited, saved, plotted and worked out by the calculator, never show a value that is not a
-// number, nor put one into a file; a file holding such a value is refused with a message.
+// point, fifty on one line, the largest values a file holds or the entries take, each loaded,
+// computed, drawn, fitted, zoomed, edited, saved, plotted and worked out by the calculator with its
+// exports and report, never show a value that is not a number, nor put one into a file; a file
+// holding such a value is refused with a message.
 #include <unistd.h>
 
 #include <cctype>
@@ -301,12 +302,19 @@ TEST_F(EdgeRun, ExtremeSectionsShowAndWriteOnlyNumbers)
             fs::remove(dir / file);
         }
         if (calc) {
-            const std::string cmd = "cd '" + dir.string() + "' && '" + KREMIKA_BINARY_DIR +
-                                    "/kremika-calc' EDGE.ZEL >table.txt 2>&1 && '" + KREMIKA_BINARY_DIR +
-                                    "/kremika-calc' --json EDGE.ZEL >json.txt 2>&1";
+            // the table with the fibres and the true arcs, the JSON, the picture as SVG and DXF, the report
+            const std::string calcAt = "'" + std::string(KREMIKA_BINARY_DIR) + "/kremika-calc' ";
+            const std::string cmd = "cd '" + dir.string() + "' && " + calcAt + "--fibres --exact EDGE.ZEL >table.txt 2>&1 && " +
+                                    calcAt + "--json EDGE.ZEL >json.txt 2>&1 && " + calcAt +
+                                    "--svg pic.svg --dxf pic.dxf EDGE.ZEL >/dev/null 2>&1 && " + calcAt +
+                                    "--report report.svg EDGE.ZEL >/dev/null 2>&1";
             EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadBytes(dir / "table.txt");
-            for (const char *out : {"table.txt", "json.txt"})
-                EXPECT_FALSE(ShowsNonNumber(ReadBytes(dir / out))) << out << ": " << ReadBytes(dir / out);
+            for (const char *out : {"table.txt", "json.txt", "pic.svg", "pic.dxf", "report.svg"}) {
+                const std::string bytes = ReadBytes(dir / out);
+                EXPECT_FALSE(bytes.empty()) << out;
+                EXPECT_FALSE(ShowsNonNumber(bytes)) << out;
+                fs::remove(dir / out);
+            }
         }
     }
 }
