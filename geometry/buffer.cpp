@@ -2,6 +2,9 @@
 // "BUF.TMP" (4-byte float records) and "BUFN.TMP" (2-byte integer records), little-endian.
 #include "geometry/buffer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -49,32 +52,70 @@ void LimitRefusal(const char *utf8)
     GraphicsDevice.Delay(500);
 }
 
-// Creates an overflow file in the current directory, replacing one of that name, unbuffered so that
-// a failed write shows at once; it remembers where the file is so that shutdown can erase it there.
+// Whether an entry of the name must be taken away before the file is made: a link to a file (or to
+// nothing) and a file with another name besides, whose bytes belong to that other name too. A link
+// to a character device is written through: the device takes what it is given (a link to /dev/full
+// stands for a full disk).
+bool NameOnlyToReplace(const char *name)
+{
+    struct stat entry {}, target {};
+    if (lstat(name, &entry) != 0)
+        return false;
+    if (S_ISLNK(entry.st_mode))
+        return !(stat(name, &target) == 0 && S_ISCHR(target.st_mode));
+    return S_ISREG(entry.st_mode) && entry.st_nlink > 1;
+}
+
+// Creates an overflow file in the current directory, unbuffered so that a failed write shows at once.
+// An entry of that name is replaced, but never through a link into another file: such a name is
+// removed first and the file made anew. What cannot be replaced, such as a directory, makes the
+// creation fail. The file remembers where and which it is, so that shutdown erases it there and
+// erases no other file put under its name meanwhile.
 bool CreateOverflowFile(OverflowFileRecord *f, const char *name)
 {
+    if (NameOnlyToReplace(name))
+        (void)unlink(name);
     std::FILE *file = std::fopen(name, "w+b");
     if (!file)
         return false;
+    struct stat st {};
+    if (fstat(fileno(file), &st) != 0) {
+        std::fclose(file);
+        return false;
+    }
     std::setvbuf(file, nullptr, _IONBF, 0);
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::current_path(ec);
     f->path = ec ? std::string(name) : (dir / name).string();
+    f->device = static_cast<uint64_t>(st.st_dev);
+    f->inode = static_cast<uint64_t>(st.st_ino);
     f->file = file;
     f->open = true;
     return true;
 }
 
+// Whether the entry at path is still the file this run created there.
+bool StillOurs(const OverflowFileRecord &f)
+{
+    struct stat st {};
+    return stat(f.path.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == f.device &&
+           static_cast<uint64_t>(st.st_ino) == f.inode;
+}
+
 void CloseAndErase(OverflowFileRecord *f)
 {
+    // checked while the file is still open, so its number cannot have gone to another file yet
+    const bool ours = !f->path.empty() && StillOurs(*f);
     if (f->file)
         std::fclose(f->file);
-    if (!f->path.empty())
+    if (ours)
         std::remove(f->path.c_str());
     f->open = false;
     f->failed = false;
     f->file = nullptr;
     f->path.clear();
+    f->device = 0;
+    f->inode = 0;
 }
 
 bool WriteAt(std::FILE *file, int32_t offset, const uint8_t *bytes, size_t n)

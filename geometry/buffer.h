@@ -27,6 +27,7 @@ struct OverflowFileRecord {
     bool failed;     // a failure has been reported once this run
     std::FILE *file;
     std::string path; // where the file was created, so shutdown erases it there after a change of directory
+    uint64_t device, inode; // the file created, so shutdown erases no other file put under its name
 };
 
 struct GeometryBufferRecord {

@@ -3,6 +3,7 @@
 #include "geometry/svg_out.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 #include "device/graphics_device.h"
@@ -64,11 +65,13 @@ std::string Hex(uint32_t rgb)
     return buf;
 }
 
-// A value of the document as stored. A plot spanning nearly the whole float range goes beyond it
-// with its margin or a marker's arm: such a value is cut to the largest float, so the document never
-// holds an infinity.
+// A computed number stored as 32 bits, held at the largest finite value where it would overflow
+// and never NaN, so that the document's box and lines are always numbers (a picture as wide as the
+// largest values a section file holds overflows its width and margin).
 Real32 Store(RealX v)
 {
+    if (std::isnan(v))
+        return 0.0f;
     if (v > FLT_MAX)
         return FLT_MAX;
     if (v < -FLT_MAX)

@@ -92,7 +92,21 @@ double SectionSize(int count)
     return std::fmax(size, std::fmax(xmax - xmin, ymax - ymin));
 }
 
-// Slot n as a polygon; false when it has no area or its outline crosses itself.
+// The largest coordinate handed to Boost.Geometry: its validity check and overlay move the points to
+// 64-bit integers and throw, ending the program, for coordinates near 1e19; well below that a
+// profile is compared, beyond it (a section of the largest values a file holds) it is left out.
+constexpr double LARGEST_COMPARED = 1e15;
+
+bool WithinCompared(const Box &box)
+{
+    return std::fabs(bg::get<bg::min_corner, 0>(box)) <= LARGEST_COMPARED &&
+           std::fabs(bg::get<bg::min_corner, 1>(box)) <= LARGEST_COMPARED &&
+           std::fabs(bg::get<bg::max_corner, 0>(box)) <= LARGEST_COMPARED &&
+           std::fabs(bg::get<bg::max_corner, 1>(box)) <= LARGEST_COMPARED;
+}
+
+// Slot n as a polygon; false when it has no area, its outline crosses itself, or it lies beyond the
+// coordinates that are compared.
 bool MakeShape(int16_t n, double tol, Shape *shape)
 {
     PROF_OUTLINE(n);
@@ -116,11 +130,13 @@ bool MakeShape(int16_t n, double tol, Shape *shape)
     if (outer.empty())
         return false;
     shape->polygon.outer() = outer;
+    bg::envelope(shape->polygon, shape->box);
+    if (!WithinCompared(shape->box))
+        return false;
     bg::correct(shape->polygon);
     shape->area = bg::area(shape->polygon);
     if (!(shape->area > 0) || !bg::is_valid(shape->polygon))
         return false;
-    bg::envelope(shape->polygon, shape->box);
     shape->depth = EXACT_CHORD_DEPTH(n);
     return true;
 }

@@ -1,6 +1,7 @@
 // The section picture, the drawing of one profile and the hatching of a recorded group.
 #include "section/picture.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -55,7 +56,18 @@ struct HatchWorkRecord {
 };
 HatchWorkRecord HatchWork;
 
-Real32 Store(RealX v) { return static_cast<Real32>(v); }
+// A computed coordinate stored as 32 bits, held at the largest finite value where it would overflow
+// and never NaN, so that what is drawn and plotted is always a number.
+Real32 Store(RealX v)
+{
+    if (std::isnan(v))
+        return 0.0f;
+    if (v > FLT_MAX)
+        return FLT_MAX;
+    if (v < -FLT_MAX)
+        return -FLT_MAX;
+    return static_cast<Real32>(v);
+}
 
 // Row 0 of the band, then one key, which is dropped; an extended key is dropped with its scan code.
 void PromptAndWait(const Text &text)

@@ -526,7 +526,8 @@ bool PSET_WRITE(const Text &fileName, const Text &title, PsetStatus *status)
     }
 
     // An existing file keeps its permission bits; through a link the file it points to is replaced,
-    // so the link stays. A file the user may not write is not replaced behind its protection.
+    // so the link stays. A file the user may not write is not replaced behind its protection, and
+    // what is not a plain file (a directory, a device) is not replaced at all.
     struct stat old {};
     bool exists = stat(path.c_str(), &old) == 0;
     if (exists) {
@@ -534,6 +535,10 @@ bool PSET_WRITE(const Text &fileName, const Text &title, PsetStatus *status)
         if (real != nullptr) {
             path = real;
             std::free(real);
+        }
+        if (!S_ISREG(old.st_mode)) {
+            Fail(status, 0, Cp866("Это не файл"));
+            return false;
         }
         if (access(path.c_str(), W_OK) != 0) {
             Fail(status, 0, Cp866("Файл защищён от записи"));

@@ -7,6 +7,7 @@
 // Jy).
 #include "section/properties.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "geometry/buffer.h"
@@ -16,6 +17,20 @@
 SectionPropertiesRecord SectionProperties;
 
 namespace {
+
+// A value stored as 32 bits, held at the largest finite value where it would overflow and never NaN,
+// so that the menus, the picture and the stresses always receive numbers. Within the range of a
+// Real32 it is the plain conversion.
+Real32 Saturated(RealX v)
+{
+    if (std::isnan(v))
+        return 0.0f;
+    if (v > FLT_MAX)
+        return FLT_MAX;
+    if (v < -FLT_MAX)
+        return -FLT_MAX;
+    return static_cast<Real32>(v);
+}
 
 // One profile's results, its centroid relative to its own reference point.
 struct ProfileMoments {
@@ -52,12 +67,12 @@ bool Integrate(int16_t n, ProfileMoments *m)
             BUF_GET(static_cast<int16_t>(j), &px, &py, &pz);
             const double x = px, y = py;
             const double c = x * yp - xp * y;
-            A += c;
-            Sx += (x + xp) * c;
-            Sy += (y + yp) * c;
-            Ixx += (y * y + y * yp + yp * yp) * c;
-            Iyy += (x * x + x * xp + xp * xp) * c;
-            Ixy += (x * yp + 2 * x * y + 2 * xp * yp + xp * y) * c;
+            A = Saturated(A + c);
+            Sx = Saturated(Sx + (x + xp) * c);
+            Sy = Saturated(Sy + (y + yp) * c);
+            Ixx = Saturated(Ixx + (y * y + y * yp + yp * yp) * c);
+            Iyy = Saturated(Iyy + (x * x + x * xp + xp * xp) * c);
+            Ixy = Saturated(Ixy + (x * yp + 2 * x * y + 2 * xp * yp + xp * y) * c);
             xp = x;
             yp = y;
         }
@@ -65,9 +80,9 @@ bool Integrate(int16_t n, ProfileMoments *m)
 
     const RealX half = static_cast<RealX>(A) / 2;
     const RealX k = half != 0 ? 1 / half : 0;
-    m->xc = static_cast<Real32>(Sx / 6.0L * k);
-    m->yc = static_cast<Real32>(Sy / 6.0L * k);
-    m->a = static_cast<Real32>(half);
+    m->xc = Saturated(Sx / 6.0L * k);
+    m->yc = Saturated(Sy / 6.0L * k);
+    m->a = Saturated(half);
     // Counter-clockwise contours give a negative sum with this sign; a hole, running the other way,
     // is subtracted either way, and the centroid needs no correction.
     if (m->a < 0) {
@@ -77,9 +92,9 @@ bool Integrate(int16_t n, ProfileMoments *m)
         Ixy = -Ixy;
     }
     const RealX a = m->a;
-    m->jx = static_cast<Real32>(Ixx / 12.0L - a * m->yc * m->yc);
-    m->jy = static_cast<Real32>(Iyy / 12.0L - a * m->xc * m->xc);
-    m->jxy = static_cast<Real32>(Ixy / 24.0L - a * m->xc * m->yc);
+    m->jx = Saturated(Ixx / 12.0L - a * m->yc * m->yc);
+    m->jy = Saturated(Iyy / 12.0L - a * m->xc * m->xc);
+    m->jxy = Saturated(Ixy / 24.0L - a * m->xc * m->yc);
     return true;
 }
 
@@ -94,8 +109,8 @@ void PROF_PROPS(int16_t n, Real32 *a, Real32 *xc, Real32 *yc, Real32 *jx, Real32
     if (generated)
         PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
     *a = m.a;
-    *xc = generated ? static_cast<Real32>(x0 + static_cast<RealX>(m.xc)) : 0.0f;
-    *yc = generated ? static_cast<Real32>(y0 + static_cast<RealX>(m.yc)) : 0.0f;
+    *xc = generated ? Saturated(x0 + static_cast<RealX>(m.xc)) : 0.0f;
+    *yc = generated ? Saturated(y0 + static_cast<RealX>(m.yc)) : 0.0f;
     *jx = m.jx;
     *jy = m.jy;
     *jxy = m.jxy;
@@ -125,12 +140,12 @@ void SECT_PROPS(void)
         last = static_cast<int16_t>(i);
         const RealX a = m.a;
         const RealX xc = (x0 - ox) + m.xc, yc = (y0 - oy) + m.yc;
-        area += a;
-        sx += a * xc;
-        sy += a * yc;
-        jx += m.jx + a * yc * yc;
-        jy += m.jy + a * xc * xc;
-        jxy += m.jxy + a * xc * yc;
+        area = Saturated(area + a);
+        sx = Saturated(sx + a * xc);
+        sy = Saturated(sy + a * yc);
+        jx = Saturated(jx + (m.jx + a * yc * yc));
+        jy = Saturated(jy + (m.jy + a * xc * xc));
+        jxy = Saturated(jxy + (m.jxy + a * xc * yc));
     }
 
     s.Area = area;
@@ -140,13 +155,13 @@ void SECT_PROPS(void)
     s.Jy = jy;
     s.Jxy = jxy;
     if (area != 0) {
-        const Real32 xt = static_cast<Real32>(sx / static_cast<RealX>(area));
-        const Real32 yt = static_cast<Real32>(sy / static_cast<RealX>(area));
-        s.Jx = static_cast<Real32>(jx - static_cast<RealX>(area) * yt * yt);
-        s.Jy = static_cast<Real32>(jy - static_cast<RealX>(area) * xt * xt);
-        s.Jxy = static_cast<Real32>(jxy - static_cast<RealX>(area) * xt * yt);
-        s.Xt = static_cast<Real32>(ox + xt);
-        s.Yt = static_cast<Real32>(oy + yt);
+        const Real32 xt = Saturated(sx / static_cast<RealX>(area));
+        const Real32 yt = Saturated(sy / static_cast<RealX>(area));
+        s.Jx = Saturated(jx - static_cast<RealX>(area) * yt * yt);
+        s.Jy = Saturated(jy - static_cast<RealX>(area) * xt * xt);
+        s.Jxy = Saturated(jxy - static_cast<RealX>(area) * xt * yt);
+        s.Xt = Saturated(ox + xt);
+        s.Yt = Saturated(oy + yt);
     }
 
     RealX alpha = 0;
