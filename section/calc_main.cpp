@@ -1,7 +1,9 @@
 // The batch calculator kremika-calc: loads profile-set files and prints, for each, the section
 // properties and stresses that the designer computes, as a text table or as JSON; writes the section
 // picture as SVG, PNG or DXF, and turns ".UGF" plot files into SVG.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,20 @@ void Fail(const std::string &error, bool *failed)
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", error.c_str());
     *failed = true;
+}
+
+// The exit code once every file is done: results that did not reach standard output (a full disk,
+// a closed pipe) are a failure of the run, said on stderr.
+int Finish(bool failed)
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int why = errno;
+        std::fprintf(stderr, "kremika-calc: the results could not be written to standard output%s%s\n",
+                     why != 0 ? ": " : "", why != 0 ? std::strerror(why) : "");
+        return 1;
+    }
+    return failed ? 1 : 0;
 }
 
 void Report(const CalcResultRecord &result, bool json, bool exact, bool *first)
@@ -235,7 +251,7 @@ int main(int argc, char **argv)
                 Fail(error, &failed);
         }
         EXPORT_SHUTDOWN();
-        return failed ? 1 : 0;
+        return Finish(failed);
     }
 
     // What the designer's start-up sets before it loads a file.
@@ -251,7 +267,7 @@ int main(int argc, char **argv)
         }
         Report(result, json, exact, &first);
     }
-    std::fflush(stdout);
+    const int code = Finish(failed);
     BUF_SHUTDOWN();
-    return failed ? 1 : 0;
+    return code;
 }

@@ -84,5 +84,26 @@ TEST_F(FaultRun, TheCalculatorSaysEachFileItCannotReadAndWorksOutTheOthers)
     }
 }
 
+TEST_F(FaultRun, ResultsThatCannotReachStandardOutputFailTheRun)
+{
+    if (!fs::exists(std::string(KREMIKA_BINARY_DIR) + "/kremika-calc") || !fs::exists("/dev/full"))
+        GTEST_SKIP() << "the calculator is not built, or there is no /dev/full";
+    EmptyFolder();
+    WriteBytes(dir / "GOOD.ZEL", ThreeProfilesFile("Годный"));
+    const fs::path err = dir.parent_path() / (dir.filename().string() + ".err");
+    // the table and the JSON alike: every byte goes to a device that is always full
+    for (const char *format : {"", "--json "}) {
+        SCOPED_TRACE(format);
+        const std::string cmd = "cd '" + dir.string() + "' && '" + KREMIKA_BINARY_DIR + "/kremika-calc' " + format +
+                                "GOOD.ZEL >/dev/full 2>'" + err.string() + "'";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(ReadBytes(err),
+                  "kremika-calc: the results could not be written to standard output: No space left on device\n");
+    }
+    fs::remove(err);
+}
+
 } // namespace
 } // namespace faults
