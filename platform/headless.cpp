@@ -29,9 +29,7 @@ struct HeadlessRecord {
     std::vector<KeyScriptEvent> events;
     size_t next;                          // the next event to hand over
     int32_t aheadLeft;                    // counted input points until the held event goes, 0: none
-    int16_t pressButton;                  // a click's press still to come (1 left, 2 right), 0: none
-    bool pressAhead;                      // that click was typed ahead: its press goes at the next call
-    int32_t pressX, pressY;               // where that click's move put the pointer
+    ScriptPressRecord press;              // a click's press still to come
     int16_t answer;                       // the answer for the next message box, 0: none given
     std::vector<std::string> delayShots;  // shots armed for the coming Delays, one each, in order
     int32_t clock;                        // virtual time of day in hundredths
@@ -40,7 +38,7 @@ struct HeadlessRecord {
 };
 
 // Until configured: no script, the default size and clock, no bound.
-HeadlessRecord Headless = {HeadlessOptions{}, std::string(), {}, 0, 0, 0, false, 0, 0, 0, {},
+HeadlessRecord Headless = {HeadlessOptions{}, std::string(), {}, 0, 0, {0, false, 0, 0}, 0, {},
                            HeadlessOptions{}.clockStart, std::chrono::steady_clock::time_point(), false};
 
 [[noreturn]] void EndRun(const char *why)
@@ -94,42 +92,6 @@ void TakeShot(const std::string &path)
         std::fclose(f);
 }
 
-// Posts one input event as the messages a real window would send. A click's press follows at
-// the next idle point (or, typed ahead, at the next input point).
-void Post(const KeyScriptEvent &e, bool ahead)
-{
-    switch (e.kind) {
-    case KS_KEY:
-        PlatPostMessage(PLAT_MSG_KEYDOWN, e.vk, 0, e.character, e.ctrl, e.shift);
-        break;
-    case KS_MOVE:
-        PlatPointerMoved(e.x, e.y);
-        break;
-    case KS_LCLICK:
-    case KS_RCLICK:
-        PlatPointerMoved(e.x, e.y);
-        Headless.pressButton = e.kind == KS_LCLICK ? 1 : 2;
-        Headless.pressAhead = ahead;
-        PlatGetCursorPos(&Headless.pressX, &Headless.pressY);
-        break;
-    case KS_CLOSE:
-        PlatPostMessage(PLAT_MSG_CLOSE, 0, 0, 0, false, false);
-        break;
-    case KS_REPAINT:
-        PlatPostMessage(PLAT_MSG_PAINT, 0, 0, 0, false, false);
-        break;
-    case KS_RESIZE:
-        PlatResizeSurface(e.x, e.y); // the window class asks for the repaint that follows
-        break;
-    case KS_YES:
-    case KS_NO:
-    case KS_SHOT:
-    case KS_SHOT_DELAY:
-    case KS_AHEAD:
-        break;
-    }
-}
-
 void EndOfScript(void)
 {
     if (Headless.ended)
@@ -181,25 +143,13 @@ void Advance(bool idle, bool ahead)
         case KS_CLOSE:
         case KS_REPAINT:
         case KS_RESIZE:
-            Post(e, ahead);
+            KeyScriptPost(e, ahead, &Headless.press);
             ArmAhead();
             return;
         }
     }
     if (idle)
         EndOfScript();
-}
-
-// The click's press, where its move put the pointer: should the program have moved the pointer
-// meanwhile, the hand brings it back first, as a person clicking there would.
-void PressNow(void)
-{
-    int32_t x = 0, y = 0;
-    PlatGetCursorPos(&x, &y);
-    if (x != Headless.pressX || y != Headless.pressY)
-        PlatPointerMoved(Headless.pressX, Headless.pressY);
-    PlatPointerPressed(Headless.pressButton);
-    Headless.pressButton = 0;
 }
 
 void WindowCreated(const char *captionUtf8, int32_t *width, int32_t *height)
@@ -214,8 +164,8 @@ void WindowDestroyed(void) {}
 void InputPoint(bool idle)
 {
     CheckTimeout();
-    if (Headless.pressButton != 0 && (idle || Headless.pressAhead)) {
-        PressNow();
+    if (Headless.press.button != 0 && (idle || Headless.press.ahead)) {
+        KeyScriptPress(&Headless.press);
         return;
     }
     if (Headless.aheadLeft > 0) {
@@ -232,8 +182,8 @@ void WaitInput(void)
     // The program waits for a key: a click's press or an event held for a later input point is
     // there by now, as typed-ahead keys are.
     CheckTimeout();
-    if (Headless.pressButton != 0) {
-        PressNow();
+    if (Headless.press.button != 0) {
+        KeyScriptPress(&Headless.press);
         return;
     }
     Headless.aheadLeft = 0;
@@ -348,10 +298,7 @@ bool Configure(const HeadlessOptions &options, const std::string &scriptText, st
     Headless.events = std::move(events);
     Headless.next = 0;
     Headless.aheadLeft = 0;
-    Headless.pressButton = 0;
-    Headless.pressAhead = false;
-    Headless.pressX = 0;
-    Headless.pressY = 0;
+    Headless.press = ScriptPressRecord{0, false, 0, 0};
     Headless.answer = 0;
     Headless.delayShots.clear();
     Headless.clock = options.clockStart;

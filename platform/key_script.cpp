@@ -352,3 +352,47 @@ bool ParseKeyScript(const std::string &text, std::vector<KeyScriptEvent> *events
     }
     return true;
 }
+
+void KeyScriptPost(const KeyScriptEvent &e, bool ahead, ScriptPressRecord *press)
+{
+    switch (e.kind) {
+    case KS_KEY:
+        PlatPostMessage(PLAT_MSG_KEYDOWN, e.vk, 0, e.character, e.ctrl, e.shift);
+        break;
+    case KS_MOVE:
+        PlatPointerMoved(e.x, e.y);
+        break;
+    case KS_LCLICK:
+    case KS_RCLICK:
+        PlatPointerMoved(e.x, e.y);
+        press->button = e.kind == KS_LCLICK ? 1 : 2;
+        press->ahead = ahead;
+        PlatGetCursorPos(&press->x, &press->y);
+        break;
+    case KS_CLOSE:
+        PlatPostMessage(PLAT_MSG_CLOSE, 0, 0, 0, false, false);
+        break;
+    case KS_REPAINT:
+        PlatPostMessage(PLAT_MSG_PAINT, 0, 0, 0, false, false);
+        break;
+    case KS_RESIZE:
+        PlatResizeSurface(e.x, e.y); // the window class asks for the repaint that follows
+        break;
+    case KS_YES:
+    case KS_NO:
+    case KS_SHOT:
+    case KS_SHOT_DELAY:
+    case KS_AHEAD:
+        break;
+    }
+}
+
+void KeyScriptPress(ScriptPressRecord *press)
+{
+    int32_t x = 0, y = 0;
+    PlatGetCursorPos(&x, &y);
+    if (x != press->x || y != press->y)
+        PlatPointerMoved(press->x, press->y);
+    PlatPointerPressed(press->button);
+    press->button = 0;
+}

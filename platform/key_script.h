@@ -60,3 +60,20 @@ struct KeyScriptEvent {
 // Parses a whole script. On a fault returns false with "LINE:COL: what" in *error (columns count
 // characters from 1); *events then holds what came before the fault.
 bool ParseKeyScript(const std::string &text, std::vector<KeyScriptEvent> *events, std::string *error);
+
+// A click's press still to come: a click posts its move at once and its press at a later call of
+// the program (the next idle point, or the next input point when the click was typed ahead), as a
+// hand moves the pointer and then presses.
+struct ScriptPressRecord {
+    int16_t button;  // 1 left, 2 right; 0: no press waits
+    bool ahead;      // the click was typed ahead
+    int32_t x, y;    // where the click's move put the pointer
+};
+
+// Posts one input event as the messages a real window would send; a click leaves its press in
+// *press. Shots, answers and <Ahead> are the presenter's own and post nothing.
+void KeyScriptPost(const KeyScriptEvent &e, bool ahead, ScriptPressRecord *press);
+
+// The press that waits, where its move put the pointer: should the program have moved the pointer
+// meanwhile, the hand brings it back first, as a person clicking there would.
+void KeyScriptPress(ScriptPressRecord *press);

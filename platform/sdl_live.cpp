@@ -34,9 +34,7 @@ enum AheadOrigin : uint8_t {
 // at the call where a replay of the recording hands it over.
 struct LiveRecord {
     std::deque<LiveEvent> queue;
-    int16_t pressButton;  // a click's press still to come (1 left, 2 right), 0: none
-    bool pressAhead;      // that click was handed over ahead: its press goes at the next call
-    int32_t pressX, pressY;
+    ScriptPressRecord press; // a click's press still to come
     AheadOrigin origin;
     int32_t count;        // input points counted from the origin
     bool idleSeen;        // ORIGIN_POST: an idle point came, where the replay looks for a plain event
@@ -45,7 +43,7 @@ struct LiveRecord {
     size_t lineLength;    // characters on the recording's current line
 };
 
-LiveRecord Live = {{}, 0, false, 0, 0, ORIGIN_POST, 0, false, true, nullptr, 0};
+LiveRecord Live = {{}, {0, false, 0, 0}, ORIGIN_POST, 0, false, true, nullptr, 0};
 
 void Write(const std::string &token)
 {
@@ -74,41 +72,6 @@ void WriteAhead(int32_t n)
     Write(text);
 }
 
-// Posts one event as the messages a real window sends, as the headless presenter does.
-void Post(const KeyScriptEvent &e, bool ahead)
-{
-    switch (e.kind) {
-    case KS_KEY:
-        PlatPostMessage(PLAT_MSG_KEYDOWN, e.vk, 0, e.character, e.ctrl, e.shift);
-        break;
-    case KS_MOVE:
-        PlatPointerMoved(e.x, e.y);
-        break;
-    case KS_LCLICK:
-    case KS_RCLICK:
-        PlatPointerMoved(e.x, e.y);
-        Live.pressButton = e.kind == KS_LCLICK ? 1 : 2;
-        Live.pressAhead = ahead;
-        PlatGetCursorPos(&Live.pressX, &Live.pressY);
-        break;
-    case KS_CLOSE:
-        PlatPostMessage(PLAT_MSG_CLOSE, 0, 0, 0, false, false);
-        break;
-    case KS_REPAINT:
-        PlatPostMessage(PLAT_MSG_PAINT, 0, 0, 0, false, false);
-        break;
-    case KS_RESIZE:
-        PlatResizeSurface(e.x, e.y);
-        break;
-    case KS_YES:
-    case KS_NO:
-    case KS_SHOT:
-    case KS_SHOT_DELAY:
-    case KS_AHEAD:
-        break;
-    }
-}
-
 // Counting starts afresh from an event handed over, or from the start.
 void CountFromPost(void)
 {
@@ -126,20 +89,8 @@ void HandOver(int32_t ahead)
     if (ahead > 0)
         WriteAhead(ahead);
     Write(e.token);
-    Post(e.event, ahead > 0);
+    KeyScriptPost(e.event, ahead > 0, &Live.press);
     CountFromPost();
-}
-
-// A click's press, where its move put the pointer (brought back first should the program have moved
-// the pointer meanwhile), at the call after the click: a replay presses there too.
-void PressNow(void)
-{
-    int32_t x = 0, y = 0;
-    PlatGetCursorPos(&x, &y);
-    if (x != Live.pressX || y != Live.pressY)
-        PlatPointerMoved(Live.pressX, Live.pressY);
-    PlatPointerPressed(Live.pressButton);
-    Live.pressButton = 0;
 }
 
 std::string PointText(const char *name, int32_t x, int32_t y, int32_t low, int32_t high)
@@ -232,10 +183,7 @@ bool LiveStart(const std::string &recordPath, std::string *error)
 {
     LiveStop();
     Live.queue.clear();
-    Live.pressButton = 0;
-    Live.pressAhead = false;
-    Live.pressX = 0;
-    Live.pressY = 0;
+    Live.press = ScriptPressRecord{0, false, 0, 0};
     CountFromPost();
     Live.lineLength = 0;
     if (recordPath.empty())
@@ -309,22 +257,22 @@ bool LiveHasEvent(void)
 
 bool LiveWantsEvent(bool idle)
 {
-    if (Live.pressButton != 0 && (idle || Live.pressAhead))
+    if (Live.press.button != 0 && (idle || Live.press.ahead))
         return false;
     return idle || Live.origin != ORIGIN_CONSULT;
 }
 
 bool LiveWantsEventOnWait(void)
 {
-    return Live.pressButton == 0;
+    return Live.press.button == 0;
 }
 
 void LiveInputPoint(bool idle)
 {
     // The headless presenter's order: a click's press first, then a counted <Ahead>, then the script
     // at an idle point. A call that presses counts for no <Ahead>, as there.
-    if (Live.pressButton != 0 && (idle || Live.pressAhead)) {
-        PressNow();
+    if (Live.press.button != 0 && (idle || Live.press.ahead)) {
+        KeyScriptPress(&Live.press);
         return;
     }
     switch (Live.origin) {
@@ -372,8 +320,8 @@ void LiveInputPoint(bool idle)
 
 bool LiveWaitInput(void)
 {
-    if (Live.pressButton != 0) {
-        PressNow();
+    if (Live.press.button != 0) {
+        KeyScriptPress(&Live.press);
         return true;
     }
     if (Live.queue.empty())
