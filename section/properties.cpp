@@ -109,8 +109,10 @@ void PROF_PROPS(int16_t n, Real32 *a, Real32 *xc, Real32 *yc, Real32 *jx, Real32
     if (generated)
         PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
     *a = m.a;
-    *xc = generated ? Saturated(x0 + static_cast<RealX>(m.xc)) : 0.0f;
-    *yc = generated ? Saturated(y0 + static_cast<RealX>(m.yc)) : 0.0f;
+    // A profile without area has no centroid: 0, as for one that makes no outline.
+    const bool placed = generated && m.a != 0;
+    *xc = placed ? Saturated(x0 + static_cast<RealX>(m.xc)) : 0.0f;
+    *yc = placed ? Saturated(y0 + static_cast<RealX>(m.yc)) : 0.0f;
     *jx = m.jx;
     *jy = m.jy;
     *jxy = m.jxy;

@@ -185,10 +185,16 @@ TEST_F(PropertiesTest, ProfilePropertiesAreAboutTheProfilesOwnCentroid)
     EXPECT_FLOAT_EQ(PointAt(1).x, 110);
     EXPECT_FLOAT_EQ(PointAt(1).y, 50);
 
-    PutProfile(KIND_BOLT, 0, 0, 0, 10, 0, 20);
-    PROF_PROPS(2, &a, &xc, &yc, &jx, &jy, &jxy);
-    for (const Real32 v : {a, xc, yc, jx, jy, jxy})
-        EXPECT_EQ(v, 0);
+    // Without area there is no centroid, wherever the profile stands: a bolt, a rectangle of two
+    // clicks on one point, one of zero width, a kind no outline is made for.
+    const int16_t flat[] = {PutProfile(KIND_BOLT, 5, 7, 0, 10, 0, 20), PutProfile(KIND_RECTANGLE, 5, 7, 0, 0, 0),
+                            PutProfile(KIND_RECTANGLE, 5, 7, 0, 0, 30), PutProfile(0, 5, 7, 0, 20, 20)};
+    for (const int16_t m : flat) {
+        SCOPED_TRACE(m);
+        PROF_PROPS(m, &a, &xc, &yc, &jx, &jy, &jxy);
+        for (const Real32 v : {a, xc, yc, jx, jy, jxy})
+            EXPECT_EQ(v, 0);
+    }
 }
 
 } // namespace
