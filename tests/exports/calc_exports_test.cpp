@@ -1,43 +1,26 @@
 // The built calculator's exports as a user runs them, with no display: the files it writes against
 // the references of the in-process tests, the converter, the exit codes of failures and of usage
 // errors.
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/exports/export_fixture.h"
+#include "tests/support/command_run.h"
 
 namespace {
 
-struct CalcRun {
-    int code;
-    std::string out, err;
-};
-
 class CalcExportsTest : public ExportTest {
 protected:
-    std::string calc = std::string(KREMIKA_BINARY_DIR) + "/kremika-calc";
-
     void SetUp() override
     {
         ExportTest::SetUp();
-        if (!std::filesystem::exists(calc))
+        if (!CalculatorBuilt())
             GTEST_SKIP() << "kremika-calc is not built";
     }
 
     // Runs the calculator in the test's folder without a display, with the arguments (quoted for the
     // shell).
-    CalcRun Calc(const std::string &args)
-    {
-        const std::filesystem::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" + calc +
-                                    "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        CalcRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
-        std::filesystem::remove(out);
-        std::filesystem::remove(err);
-        return r;
-    }
+    CommandRun Calc(const std::string &args) { return RunCalculator(dir, args); }
 };
 
 std::string Quoted(const std::string &path)
@@ -50,7 +33,7 @@ std::string Quoted(const std::string &path)
 TEST_F(CalcExportsTest, ExportsOfTheCalculatorAreThoseOfTheDesigner)
 {
     const std::string example = Quoted(ExamplePath("PIPEBOLT.ZEL"));
-    CalcRun r = Calc("--json --svg p.svg --dxf p.dxf --png p.png --size 600x450 --light " + example);
+    CommandRun r = Calc("--json --svg p.svg --dxf p.dxf --png p.png --size 600x450 --light " + example);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(nlohmann::json::parse(r.out)["Count"], 3); // the report as without the exports
@@ -77,7 +60,7 @@ TEST_F(CalcExportsTest, FailuresEndWithOneAndUsageErrorsWithTwo)
 {
     const std::string example = Quoted(ExamplePath("PLATE.ZEL"));
     // A file that cannot be written is said; the others are written all the same.
-    CalcRun r = Calc("--svg 'no folder/p.svg' --dxf p.dxf " + example);
+    CommandRun r = Calc("--svg 'no folder/p.svg' --dxf p.dxf " + example);
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err.rfind("no folder/p.svg: cannot be written", 0), 0u) << r.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "p.dxf"));

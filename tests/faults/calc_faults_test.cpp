@@ -10,32 +10,21 @@
 #include <gtest/gtest.h>
 
 #include "tests/faults/faults_fixture.h"
+#include "tests/support/command_run.h"
 
 namespace faults {
 namespace {
 
-struct CalcRun {
-    int exitCode;
-    std::string out, err;
-};
-
-// The built calculator in the folder with the arguments; its stdout and stderr are kept outside it.
-CalcRun Calculator(const fs::path &dir, const std::string &args)
+// The built calculator in the folder with the arguments, always in JSON; its stdout and stderr are
+// kept outside the folder.
+CommandRun Calculator(const fs::path &dir, const std::string &args)
 {
-    const fs::path out = dir.parent_path() / (dir.filename().string() + ".out"),
-                   err = dir.parent_path() / (dir.filename().string() + ".err");
-    const std::string cmd = "cd '" + dir.string() + "' && '" + KREMIKA_BINARY_DIR + "/kremika-calc' --json " + args +
-                            " >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(cmd.c_str());
-    CalcRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return r;
+    return RunCalculator(dir, "--json " + args);
 }
 
 TEST_F(FaultRun, TheCalculatorSaysEachFileItCannotReadAndWorksOutTheOthers)
 {
-    if (!fs::exists(std::string(KREMIKA_BINARY_DIR) + "/kremika-calc"))
+    if (!CalculatorBuilt())
         GTEST_SKIP() << "the calculator is not built";
     struct Case {
         const char *what;
@@ -73,8 +62,8 @@ TEST_F(FaultRun, TheCalculatorSaysEachFileItCannotReadAndWorksOutTheOthers)
         c.prepare(dir);
         const Tree before = TreeOf(dir);
         InChild(c.user, [&] {
-            const CalcRun r = Calculator(dir, std::string("GOOD.ZEL '") + c.arg + "' Балка.ZEL");
-            EXPECT_EQ(r.exitCode, 1);
+            const CommandRun r = Calculator(dir, std::string("GOOD.ZEL '") + c.arg + "' Балка.ZEL");
+            EXPECT_EQ(r.code, 1);
             EXPECT_EQ(r.err, std::string(c.said) + "\n");
             // the files before and after it worked out, one JSON object a line
             EXPECT_NE(r.out.find("{\"file\":\"GOOD.ZEL\""), std::string::npos) << r.out;
@@ -86,7 +75,7 @@ TEST_F(FaultRun, TheCalculatorSaysEachFileItCannotReadAndWorksOutTheOthers)
 
 TEST_F(FaultRun, ResultsThatCannotReachStandardOutputFailTheRun)
 {
-    if (!fs::exists(std::string(KREMIKA_BINARY_DIR) + "/kremika-calc") || !fs::exists("/dev/full"))
+    if (!CalculatorBuilt() || !fs::exists("/dev/full"))
         GTEST_SKIP() << "the calculator is not built, or there is no /dev/full";
     EmptyFolder();
     WriteBytes(dir / "GOOD.ZEL", ThreeProfilesFile("Годный"));
@@ -94,7 +83,7 @@ TEST_F(FaultRun, ResultsThatCannotReachStandardOutputFailTheRun)
     // the table and the JSON alike: every byte goes to a device that is always full
     for (const char *format : {"", "--json "}) {
         SCOPED_TRACE(format);
-        const std::string cmd = "cd '" + dir.string() + "' && '" + KREMIKA_BINARY_DIR + "/kremika-calc' " + format +
+        const std::string cmd = "cd '" + dir.string() + "' && " + CalculatorCommand() + " " + format +
                                 "GOOD.ZEL >/dev/full 2>'" + err.string() + "'";
         const int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status));

@@ -1,44 +1,27 @@
 // The built calculator's report, warnings and true arcs as a user runs them: the golden SVG report
 // byte for byte, its PDF by its page and a rendering of it, the table and JSON additions, and the
 // usage errors of the new options.
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/exports/export_fixture.h"
+#include "tests/support/command_run.h"
 #include "toolkit/text866.h"
 
 namespace {
 
-struct CalcRun {
-    int code;
-    std::string out, err;
-};
-
 class ReportProcessTest : public ExportTest {
 protected:
-    std::string calc = std::string(KREMIKA_BINARY_DIR) + "/kremika-calc";
-
     void SetUp() override
     {
         ExportTest::SetUp();
-        if (!std::filesystem::exists(calc))
+        if (!CalculatorBuilt())
             GTEST_SKIP() << "kremika-calc is not built";
     }
 
     // Runs a command in the test's folder with no display, the output and errors collected.
-    CalcRun Run(const std::string &command)
-    {
-        const std::filesystem::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string line = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " + command + " >'" +
-                                 out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(line.c_str());
-        CalcRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
-        std::filesystem::remove(out);
-        std::filesystem::remove(err);
-        return r;
-    }
-    CalcRun Calc(const std::string &args) { return Run("'" + calc + "' " + args); }
+    CommandRun Run(const std::string &command) { return RunInFolder(dir, command); }
+    CommandRun Calc(const std::string &args) { return RunCalculator(dir, args); }
 
     void CopyExample(const char *name) { WriteBytes(dir / name, ReadBytes(ExamplePath(name))); }
 
@@ -63,7 +46,7 @@ TEST_F(ReportProcessTest, TheReportOfAnExampleAsSvgAndPdf)
     CopyExample("PIPEBOLT.ZEL");
     WriteBytes(dir / "cases.csv", ReadBytes(TestDataPath("report/pipebolt_cases.csv")));
     const std::string sheet = "--exact --cut-y 84.15 --loads cases.csv --limit 240 ";
-    CalcRun r = Calc(sheet + "--report p.svg PIPEBOLT.ZEL");
+    CommandRun r = Calc(sheet + "--report p.svg PIPEBOLT.ZEL");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string svg = ReadBytes(dir / "p.svg");
@@ -106,7 +89,7 @@ TEST_F(ReportProcessTest, WarningsAndTrueArcsInTheTableAndTheJson)
             "          0.0          0.0    0.000    0.000    0.000");
     CopyExample("WELDED.ZEL");
 
-    CalcRun r = Calc("TWO.ZEL WELDED.ZEL");
+    CommandRun r = Calc("TWO.ZEL WELDED.ZEL");
     ASSERT_EQ(r.code, 0) << r.err;
     const size_t welded = r.out.find("WELDED.ZEL");
     ASSERT_NE(welded, std::string::npos);
@@ -158,7 +141,7 @@ TEST_F(ReportProcessTest, UsageAndFailuresOfTheReport)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.args);
-        const CalcRun r = Calc(row.args);
+        const CommandRun r = Calc(row.args);
         EXPECT_EQ(r.code, row.code) << r.err;
         EXPECT_EQ(r.err.rfind(row.err, 0), 0u) << r.err;
     }

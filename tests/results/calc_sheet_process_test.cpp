@@ -2,42 +2,26 @@
 // a malformed row reported while the others run, and the usage faults.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/command_run.h"
+
 namespace {
-
-struct CalcRun {
-    int code;
-    std::string out, err;
-};
-
-std::string ReadAll(const std::filesystem::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class CalcSheetTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
-    std::string calc = std::string(KREMIKA_BINARY_DIR) + "/kremika-calc";
 
     void SetUp() override
     {
-        if (!std::filesystem::exists(calc))
+        if (!CalculatorBuilt())
             GTEST_SKIP() << "kremika-calc is not built";
         const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         dir = std::filesystem::temp_directory_path() /
@@ -55,17 +39,7 @@ protected:
     }
 
     // Runs the calculator in the test's directory with the arguments (already quoted for the shell).
-    CalcRun Calc(const std::string &args)
-    {
-        const std::filesystem::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string command = "cd '" + dir.string() + "' && '" + calc + "' " + args + " >'" + out.string() +
-                                    "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        CalcRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
-        std::filesystem::remove(out);
-        std::filesystem::remove(err);
-        return r;
-    }
+    CommandRun Calc(const std::string &args) { return RunCalculator(dir, args); }
 };
 
 TEST_F(CalcSheetTest, LoadCasesOnTheWeldedSectionWithAMalformedRow)
@@ -73,7 +47,7 @@ TEST_F(CalcSheetTest, LoadCasesOnTheWeldedSectionWithAMalformedRow)
     // The welded I-section: A 16600, Jx 772 713 333, W 3 090 853 about x. The bending case gives
     // +-97.06, the strut -2000 kN / A = -120.48, both together -60.24 -+ 64.71: that case governs
     // the compression, the bending case the tension.
-    const CalcRun r = Calc("--json --loads cases.csv --limit 120 WELDED.ZEL");
+    const CommandRun r = Calc("--json --loads cases.csv --limit 120 WELDED.ZEL");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "cases.csv: line 6: field 4 (My) is not a number: \"\"\n");
     const nlohmann::ordered_json j = nlohmann::ordered_json::parse(r.out);
@@ -103,7 +77,7 @@ TEST_F(CalcSheetTest, LoadCasesOnTheWeldedSectionWithAMalformedRow)
 
 TEST_F(CalcSheetTest, TheSheetFollowsEveryFilesTable)
 {
-    const CalcRun r = Calc("--cut-y 100 --at 0,0 --at=-5,3 --fibres --loads cases.csv PLATE.ZEL WELDED.ZEL");
+    const CommandRun r = Calc("--cut-y 100 --at 0,0 --at=-5,3 --fibres --loads cases.csv PLATE.ZEL WELDED.ZEL");
     EXPECT_EQ(r.code, 1);
     // The malformed row is reported once, not once for each file.
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -143,7 +117,7 @@ TEST_F(CalcSheetTest, UsageFaultsAndAnUnreadableCaseFile)
     };
     for (const Fault &f : faults) {
         SCOPED_TRACE(f.args);
-        const CalcRun r = Calc(f.args);
+        const CommandRun r = Calc(f.args);
         EXPECT_EQ(r.code, f.code);
         EXPECT_NE(r.err.find(f.says), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");

@@ -1,44 +1,28 @@
 // The built calculator as a user runs it: exit codes, the report on stdout and failures on stderr.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/command_run.h"
 #include "toolkit/text866.h"
 
 namespace {
 
-struct CalcRun {
-    int code;
-    std::string out, err;
-};
-
-std::string ReadAll(const std::filesystem::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class CalcProcessTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
-    std::string calc = std::string(KREMIKA_BINARY_DIR) + "/kremika-calc";
 
     void SetUp() override
     {
-        if (!std::filesystem::exists(calc))
+        if (!CalculatorBuilt())
             GTEST_SKIP() << "kremika-calc is not built";
         const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         dir = std::filesystem::temp_directory_path() /
@@ -59,17 +43,7 @@ protected:
     }
 
     // Runs the calculator in the test's directory with the arguments (already quoted for the shell).
-    CalcRun Calc(const std::string &args)
-    {
-        const std::filesystem::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string command = "cd '" + dir.string() + "' && '" + calc + "' " + args + " >'" + out.string() +
-                                    "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        CalcRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
-        std::filesystem::remove(out);
-        std::filesystem::remove(err);
-        return r;
-    }
+    CommandRun Calc(const std::string &args) { return RunCalculator(dir, args); }
 };
 
 std::string SectionFile(const char *profileLine, const char *loadLine)
@@ -88,7 +62,7 @@ TEST_F(CalcProcessTest, ReportsEveryGoodFileAndFailsForABadOne)
                       "          0.0          0.0  100.000  100.000   50.000"));
     Write("SHORT.ZEL", Cp866("Сечение\r\n  0\r\n Профилей\r\n       2\r\n I      X\r\n"));
 
-    CalcRun r = Calc("RECT.ZEL SHORT.ZEL BEAM.ZEL");
+    CommandRun r = Calc("RECT.ZEL SHORT.ZEL BEAM.ZEL");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out.find("RECT.ZEL\n  Count"), 0u) << r.out;
     EXPECT_NE(r.out.find("\n\nBEAM.ZEL\n"), std::string::npos) << r.out;
@@ -112,7 +86,7 @@ TEST_F(CalcProcessTest, ReportsEveryGoodFileAndFailsForABadOne)
 
 TEST_F(CalcProcessTest, HelpVersionAndUsage)
 {
-    CalcRun r = Calc("--version");
+    CommandRun r = Calc("--version");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "kremika-calc 2.1\n");
     r = Calc("--help");
