@@ -203,17 +203,10 @@ void Label(int16_t k)
         const RealX baseX = u1 + idx * stepX + shiftX, baseY = v1 + idx * stepY + shiftY;
         idx++;
         const int g = ch + (set == 1 ? 256 : 0);
-        for (int j = 0; j < StrokeFont.count[g]; j++) {
-            const int p = StrokeFont.first[g] + j;
-            if (p < 0 || p >= FONT_POINT_MAX)
-                break;
-            int32_t gx = StrokeFont.pointX[p];
-            const bool move = gx > 128;
-            if (move)
-                gx = 256 - gx;
-            int32_t gy = StrokeFont.pointY[p];
-            if (gy > 128)
-                gy -= 256;
+        GlyphPointRecord q;
+        for (int j = 0; GlyphPoint(g, j, &q); j++) {
+            const int32_t gx = q.x, gy = q.y;
+            const bool move = q.move;
             const Real32 x = Store(baseX + (gx * stepX + gy * hx) / divisor);
             const Real32 y = Store(baseY + (gx * stepY + gy * hy) / divisor);
             if (move)

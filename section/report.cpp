@@ -551,17 +551,10 @@ void REPORT_TEXT(const Text &text, Real32 x, Real32 y, Real32 size, ReportPathRe
         const int g = Drawable(static_cast<uint8_t>(text[i]));
         const RealX bx = x + static_cast<RealX>(i) * size;
         bool open = false;
-        for (int j = 0; j < StrokeFont.count[g]; j++) {
-            const int p = StrokeFont.first[g] + j;
-            if (p < 0 || p >= FONT_POINT_MAX)
-                break;
-            int32_t gx = StrokeFont.pointX[p];
-            const bool move = gx > 128;
-            if (move)
-                gx = 256 - gx;
-            int32_t gy = StrokeFont.pointY[p];
-            if (gy > 128)
-                gy -= 256;
+        GlyphPointRecord q;
+        for (int j = 0; GlyphPoint(g, j, &q); j++) {
+            const int32_t gx = q.x, gy = q.y;
+            const bool move = q.move;
             const Real32 px = static_cast<Real32>(bx + gx * static_cast<RealX>(size) / kGlyphUnits);
             const Real32 py = static_cast<Real32>(y - gy * static_cast<RealX>(size) / kGlyphUnits);
             if (move || !open) {

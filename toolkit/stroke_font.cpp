@@ -396,19 +396,10 @@ void DrawStrokeText(const Text &text, int16_t x0, int16_t y0, int16_t x1, int16_
             continue;
         }
         const int g = ch + (set == 1 ? 256 : 0);
-        if (StrokeFont.pointX == nullptr || StrokeFont.pointY == nullptr)
-            continue;
-        for (int j = 0; j < StrokeFont.count[g]; ++j) {
-            const int p = StrokeFont.first[g] + j;
-            if (p < 0 || p >= FONT_POINT_MAX)
-                break;
-            int32_t X = StrokeFont.pointX[p];
-            const bool move = X > 128;
-            if (move)
-                X = 256 - X;
-            int32_t Y = StrokeFont.pointY[p];
-            if (Y > 128)
-                Y -= 256;
+        GlyphPointRecord q;
+        for (int j = 0; GlyphPoint(g, j, &q); ++j) {
+            const int32_t X = q.x, Y = q.y;
+            const bool move = q.move;
             // The products are formed in 32 bits: in 16 they wrap for glyphs taller than about 400
             // pixels, as zoomed labels are, and scramble them.
             const int16_t sx = static_cast<int16_t>(px + (Y * Hx + X * aix) / s);

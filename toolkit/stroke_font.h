@@ -31,6 +31,29 @@ struct StrokeFontRecord {
 };
 extern StrokeFontRecord StrokeFont;
 
+// One point of a loaded glyph, decoded: its offsets in glyph units (x along the baseline, y up) and
+// whether the pen moves to it rather than drawing a line to it.
+struct GlyphPointRecord {
+    int32_t x, y;
+    bool move;
+};
+
+// The j-th point of glyph slot g: false past the glyph's last point, beyond the stored points or
+// with the font released, so a loop over a glyph's points ends there.
+inline bool GlyphPoint(int g, int j, GlyphPointRecord *point)
+{
+    if (StrokeFont.pointX == nullptr || StrokeFont.pointY == nullptr || j >= StrokeFont.count[g])
+        return false;
+    const int p = StrokeFont.first[g] + j;
+    if (p < 0 || p >= FONT_POINT_MAX)
+        return false;
+    const int32_t x = StrokeFont.pointX[p], y = StrokeFont.pointY[p];
+    point->move = x > 128;
+    point->x = point->move ? 256 - x : x;
+    point->y = y > 128 ? y - 256 : y;
+    return true;
+}
+
 // 0: "\" and "|" switch lowered and raised writing and are not drawn; 1: they switch and are drawn
 // as well; 2: they are ordinary characters.
 extern int16_t TextEscapeMode;
