@@ -2,7 +2,6 @@
 // view plane, and the group writer of the flush's SVG mode.
 #include "geometry/svg_out.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -65,20 +64,6 @@ std::string Hex(uint32_t rgb)
     return buf;
 }
 
-// A computed number stored as 32 bits, held at the largest finite value where it would overflow
-// and never NaN, so that the document's box and lines are always numbers (a picture as wide as the
-// largest values a section file holds overflows its width and margin).
-Real32 Store(RealX v)
-{
-    if (std::isnan(v))
-        return 0.0f;
-    if (v > FLT_MAX)
-        return FLT_MAX;
-    if (v < -FLT_MAX)
-        return -FLT_MAX;
-    return static_cast<Real32>(v);
-}
-
 // One point of the path data, v turned for SVG's downward y.
 void AppendPoint(char command, Real32 u, Real32 v)
 {
@@ -125,10 +110,10 @@ bool SamePlace(Real32 u1, Real32 v1, Real32 u2, Real32 v2)
 void Diamond(Real32 u, Real32 v)
 {
     const RealX d = SvgOut.MarkerSize;
-    SVG_MOVE(Store(u - d), v);
-    SVG_LINE(u, Store(v - d));
-    SVG_LINE(Store(u + d), v);
-    SVG_LINE(u, Store(v + d));
+    SVG_MOVE(SaturatedReal32(u - d), v);
+    SVG_LINE(u, SaturatedReal32(v - d));
+    SVG_LINE(SaturatedReal32(u + d), v);
+    SVG_LINE(u, SaturatedReal32(v + d));
     SVG_CLOSE();
 }
 
@@ -207,8 +192,8 @@ void Label(int16_t k)
         for (int j = 0; GlyphPoint(g, j, &q); j++) {
             const int32_t gx = q.x, gy = q.y;
             const bool move = q.move;
-            const Real32 x = Store(baseX + (gx * stepX + gy * hx) / divisor);
-            const Real32 y = Store(baseY + (gx * stepY + gy * hy) / divisor);
+            const Real32 x = SaturatedReal32(baseX + (gx * stepX + gy * hx) / divisor);
+            const Real32 y = SaturatedReal32(baseY + (gx * stepY + gy * hy) / divisor);
             if (move)
                 SVG_MOVE(x, y);
             else
@@ -265,10 +250,12 @@ void SVG_BEGIN(const SvgBoxRecord &box, bool light)
     RealX margin = side * kMarginPart;
     if (margin < kMarginLeast)
         margin = kMarginLeast;
-    SvgOut.StrokeWidth = Store(side / kSidesPerLine);
-    SvgOut.MarkerSize = Store(2 * static_cast<RealX>(SvgOut.StrokeWidth));
-    const std::string x = ExportNumber(Store(box.umin - margin)), y = ExportNumber(Store(-(box.vmax + margin)));
-    const std::string width = ExportNumber(Store(w + 2 * margin)), height = ExportNumber(Store(h + 2 * margin));
+    SvgOut.StrokeWidth = SaturatedReal32(side / kSidesPerLine);
+    SvgOut.MarkerSize = SaturatedReal32(2 * static_cast<RealX>(SvgOut.StrokeWidth));
+    const std::string x = ExportNumber(SaturatedReal32(box.umin - margin)),
+                      y = ExportNumber(SaturatedReal32(-(box.vmax + margin)));
+    const std::string width = ExportNumber(SaturatedReal32(w + 2 * margin)),
+                      height = ExportNumber(SaturatedReal32(h + 2 * margin));
     std::string &doc = SvgOut.Document;
     doc += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
     doc += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"" + x + " " + y + " " + width + " " +

@@ -250,17 +250,6 @@ Centred Centre(ExactSumsRecord s)
     return c;
 }
 
-Real32 Store(RealX v)
-{
-    if (!(v == v))
-        return 0.0f;
-    if (v > 3.4e38L)
-        return 3.4e38f;
-    if (v < -3.4e38L)
-        return -3.4e38f;
-    return static_cast<Real32>(v);
-}
-
 std::string Number(Real32 v)
 {
     char buf[48];
@@ -476,27 +465,27 @@ void EXACT_SECTION(const CalcResultRecord &calc, ExactPropsRecord *e)
         yt = 0;
     if (std::fabs(jxy) < kResolution * (std::fabs(jx) + std::fabs(jy)))
         jxy = 0;
-    e->Area = Store(area);
-    e->Xt = Store(ox + xt);
-    e->Yt = Store(oy + yt);
-    e->Jx = Store(jx);
-    e->Jy = Store(jy);
-    e->Jxy = Store(jxy);
+    e->Area = SaturatedReal32(area);
+    e->Xt = SaturatedReal32(ox + xt);
+    e->Yt = SaturatedReal32(oy + yt);
+    e->Jx = SaturatedReal32(jx);
+    e->Jy = SaturatedReal32(jy);
+    e->Jxy = SaturatedReal32(jxy);
     // The principal moments as the calculator finds them from the chorded moments.
     const RealX mean = (jx + jy) / 2;
     RealX half = (jx - jy) / 2;
     if (std::fabs(half) < kResolution * (std::fabs(jx) + std::fabs(jy)))
         half = 0; // a circle or a square: every axis is principal, and the angle is 0
     const RealX radius = std::sqrt(half * half + jxy * jxy);
-    e->J1 = Store(mean + radius);
-    e->J2 = Store(mean - radius);
+    e->J1 = SaturatedReal32(mean + radius);
+    e->J2 = SaturatedReal32(mean - radius);
     RealX across = -2 * jxy;
     if (across == 0)
         across = 0; // +0, so that Jx < Jy gives +90 degrees rather than -90
     RealX turn = std::atan2(across, 2 * half) / 2 * kDegreesPerRadian;
     if (turn <= -90)
         turn += 180;
-    e->AngleJ1 = Store(turn);
+    e->AngleJ1 = SaturatedReal32(turn);
 }
 
 std::string EXACT_TABLE(const ExactPropsRecord &e)
@@ -510,7 +499,7 @@ std::string EXACT_TABLE(const ExactPropsRecord &e)
             continue;
         }
         const Real32 value = EXACT_VALUE(e, k), chorded = e.Chorded[k];
-        const Real32 diff = Store(static_cast<RealX>(value) - chorded);
+        const Real32 diff = SaturatedReal32(static_cast<RealX>(value) - chorded);
         char share[48] = "";
         if (kRelative[k] && chorded != 0)
             std::snprintf(share, sizeof share, " (%+.3f %%)",
@@ -533,7 +522,7 @@ nlohmann::ordered_json EXACT_JSON(const ExactPropsRecord &e)
         }
         const Real32 value = EXACT_VALUE(e, k);
         j[ExactQuantityName[k]] = Json32(value);
-        d[ExactQuantityName[k]] = Json32(Store(static_cast<RealX>(value) - e.Chorded[k]));
+        d[ExactQuantityName[k]] = Json32(SaturatedReal32(static_cast<RealX>(value) - e.Chorded[k]));
     }
     j["Difference"] = d;
     return j;

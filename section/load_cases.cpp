@@ -2,7 +2,6 @@
 // of their extreme stresses.
 #include "section/load_cases.h"
 
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -175,18 +174,6 @@ void Reject(std::vector<std::string> *errors, const std::string &file, int line,
     errors->push_back(file + where + what);
 }
 
-// Stores a computed value as 32 bits, held at the largest finite value.
-Real32 Store32(RealX v)
-{
-    if (std::isnan(v))
-        return 0.0f;
-    if (v > FLT_MAX)
-        return FLT_MAX;
-    if (v < -FLT_MAX)
-        return -FLT_MAX;
-    return static_cast<Real32>(v);
-}
-
 Json JsonFibre(bool found, const CalcFibreRecord &f)
 {
     if (!found)
@@ -352,7 +339,7 @@ void LOADS_RUN(const SectionPropertiesRecord &p, const std::vector<Real32> &x, c
             const RealX largest = std::fmax(std::fabs(static_cast<RealX>(c.SigmaMin.Sigma)),
                                             std::fabs(static_cast<RealX>(c.SigmaMax.Sigma)));
             c.HasUtilisation = true;
-            c.Utilisation = Store32(largest / r.Limit);
+            c.Utilisation = SaturatedReal32(largest / r.Limit);
             c.Over = c.Utilisation > 1;
         }
         const int index = static_cast<int>(r.Cases.size());

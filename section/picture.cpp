@@ -1,7 +1,6 @@
 // The section picture, the drawing of one profile and the hatching of a recorded group.
 #include "section/picture.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -56,19 +55,6 @@ struct HatchWorkRecord {
 };
 HatchWorkRecord HatchWork;
 
-// A computed coordinate stored as 32 bits, held at the largest finite value where it would overflow
-// and never NaN, so that what is drawn and plotted is always a number.
-Real32 Store(RealX v)
-{
-    if (std::isnan(v))
-        return 0.0f;
-    if (v > FLT_MAX)
-        return FLT_MAX;
-    if (v < -FLT_MAX)
-        return -FLT_MAX;
-    return static_cast<Real32>(v);
-}
-
 // Row 0 of the band, then one key, which is dropped; an extended key is dropped with its scan code.
 void PromptAndWait(const Text &text)
 {
@@ -121,7 +107,8 @@ void FramePoint(RealX u, RealX w)
 {
     const SectionPropertiesRecord &sp = SectionProperties;
     const StressStateRecord &st = StressState;
-    BUF_POINT(Store(sp.Xt + u * st.DirX - w * st.DirY), Store(sp.Yt + u * st.DirY + w * st.DirX), 0);
+    BUF_POINT(SaturatedReal32(sp.Xt + u * st.DirX - w * st.DirY), SaturatedReal32(sp.Yt + u * st.DirY + w * st.DirX),
+              0);
 }
 
 void FrameSegment(RealX u1, RealX w1, RealX u2, RealX w2)
@@ -132,7 +119,7 @@ void FrameSegment(RealX u1, RealX w1, RealX u2, RealX w2)
     BUF_END();
 }
 
-void PlainPoint(RealX x, RealX y) { BUF_POINT(Store(x), Store(y), 0); }
+void PlainPoint(RealX x, RealX y) { BUF_POINT(SaturatedReal32(x), SaturatedReal32(y), 0); }
 
 // Direction of the neutral line in degrees, 0 <= theta < 360.
 Real32 NeutralLineDegrees(void)
@@ -145,7 +132,7 @@ Real32 NeutralLineDegrees(void)
         theta += 180;
     else if (theta < 0)
         theta += 360;
-    const Real32 t = Store(theta);
+    const Real32 t = SaturatedReal32(theta);
     return t >= 360.0f ? 0.0f : t;
 }
 
@@ -222,8 +209,9 @@ void Overlay(void)
     for (int k = 0; k < 2; k++) {
         const Text label = FormatFixed(values[k], 6, 3);
         const RealX u = zero + LABEL_ADVANCE * static_cast<RealX>(label.size()) / 2, w = across[k];
-        BUF_LABEL(label, Store(sp.Xt + u * st.DirX - w * st.DirY), Store(sp.Yt + u * st.DirY + w * st.DirX), 0,
-                  st.DirY, st.DirX, LABEL_HEIGHT, LABEL_ADVANCE, 0);
+        BUF_LABEL(label, SaturatedReal32(sp.Xt + u * st.DirX - w * st.DirY),
+                  SaturatedReal32(sp.Yt + u * st.DirY + w * st.DirX), 0, st.DirY, st.DirX, LABEL_HEIGHT, LABEL_ADVANCE,
+                  0);
     }
     BUF_FLUSH();
 
@@ -384,8 +372,9 @@ void HATCH(const Real32 o[3], const Real32 u[3], const Real32 v[3], Real32 step,
         // rather than joined to the next line's first.
         count -= count % 2;
         for (int32_t i = 0; i < count; i++)
-            BUF_POINT(Store(o[0] + w.cx[i] * u[0] + w.cy[i] * v[0]), Store(o[1] + w.cx[i] * u[1] + w.cy[i] * v[1]),
-                      Store(o[2] + w.cx[i] * u[2] + w.cy[i] * v[2]));
+            BUF_POINT(SaturatedReal32(o[0] + w.cx[i] * u[0] + w.cy[i] * v[0]),
+                      SaturatedReal32(o[1] + w.cx[i] * u[1] + w.cy[i] * v[1]),
+                      SaturatedReal32(o[2] + w.cx[i] * u[2] + w.cy[i] * v[2]));
     }
     BUF_END();
 }

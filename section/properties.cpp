@@ -7,7 +7,6 @@
 // Jy).
 #include "section/properties.h"
 
-#include <cfloat>
 #include <cmath>
 
 #include "geometry/buffer.h"
@@ -17,20 +16,6 @@
 SectionPropertiesRecord SectionProperties;
 
 namespace {
-
-// A value stored as 32 bits, held at the largest finite value where it would overflow and never NaN,
-// so that the menus, the picture and the stresses always receive numbers. Within the range of a
-// Real32 it is the plain conversion.
-Real32 Saturated(RealX v)
-{
-    if (std::isnan(v))
-        return 0.0f;
-    if (v > FLT_MAX)
-        return FLT_MAX;
-    if (v < -FLT_MAX)
-        return -FLT_MAX;
-    return static_cast<Real32>(v);
-}
 
 // One profile's results, its centroid relative to its own reference point.
 struct ProfileMoments {
@@ -67,12 +52,12 @@ bool Integrate(int16_t n, ProfileMoments *m)
             BUF_GET(static_cast<int16_t>(j), &px, &py, &pz);
             const double x = px, y = py;
             const double c = x * yp - xp * y;
-            A = Saturated(A + c);
-            Sx = Saturated(Sx + (x + xp) * c);
-            Sy = Saturated(Sy + (y + yp) * c);
-            Ixx = Saturated(Ixx + (y * y + y * yp + yp * yp) * c);
-            Iyy = Saturated(Iyy + (x * x + x * xp + xp * xp) * c);
-            Ixy = Saturated(Ixy + (x * yp + 2 * x * y + 2 * xp * yp + xp * y) * c);
+            A = SaturatedReal32(A + c);
+            Sx = SaturatedReal32(Sx + (x + xp) * c);
+            Sy = SaturatedReal32(Sy + (y + yp) * c);
+            Ixx = SaturatedReal32(Ixx + (y * y + y * yp + yp * yp) * c);
+            Iyy = SaturatedReal32(Iyy + (x * x + x * xp + xp * xp) * c);
+            Ixy = SaturatedReal32(Ixy + (x * yp + 2 * x * y + 2 * xp * yp + xp * y) * c);
             xp = x;
             yp = y;
         }
@@ -80,9 +65,9 @@ bool Integrate(int16_t n, ProfileMoments *m)
 
     const RealX half = static_cast<RealX>(A) / 2;
     const RealX k = half != 0 ? 1 / half : 0;
-    m->xc = Saturated(Sx / 6.0L * k);
-    m->yc = Saturated(Sy / 6.0L * k);
-    m->a = Saturated(half);
+    m->xc = SaturatedReal32(Sx / 6.0L * k);
+    m->yc = SaturatedReal32(Sy / 6.0L * k);
+    m->a = SaturatedReal32(half);
     // Counter-clockwise contours give a negative sum with this sign; a hole, running the other way,
     // is subtracted either way, and the centroid needs no correction.
     if (m->a < 0) {
@@ -92,9 +77,9 @@ bool Integrate(int16_t n, ProfileMoments *m)
         Ixy = -Ixy;
     }
     const RealX a = m->a;
-    m->jx = Saturated(Ixx / 12.0L - a * m->yc * m->yc);
-    m->jy = Saturated(Iyy / 12.0L - a * m->xc * m->xc);
-    m->jxy = Saturated(Ixy / 24.0L - a * m->xc * m->yc);
+    m->jx = SaturatedReal32(Ixx / 12.0L - a * m->yc * m->yc);
+    m->jy = SaturatedReal32(Iyy / 12.0L - a * m->xc * m->xc);
+    m->jxy = SaturatedReal32(Ixy / 24.0L - a * m->xc * m->yc);
     return true;
 }
 
@@ -111,8 +96,8 @@ void PROF_PROPS(int16_t n, Real32 *a, Real32 *xc, Real32 *yc, Real32 *jx, Real32
     *a = m.a;
     // A profile without area has no centroid: 0, as for one that makes no outline.
     const bool placed = generated && m.a != 0;
-    *xc = placed ? Saturated(x0 + static_cast<RealX>(m.xc)) : 0.0f;
-    *yc = placed ? Saturated(y0 + static_cast<RealX>(m.yc)) : 0.0f;
+    *xc = placed ? SaturatedReal32(x0 + static_cast<RealX>(m.xc)) : 0.0f;
+    *yc = placed ? SaturatedReal32(y0 + static_cast<RealX>(m.yc)) : 0.0f;
     *jx = m.jx;
     *jy = m.jy;
     *jxy = m.jxy;
@@ -142,12 +127,12 @@ void SECT_PROPS(void)
         last = static_cast<int16_t>(i);
         const RealX a = m.a;
         const RealX xc = (x0 - ox) + m.xc, yc = (y0 - oy) + m.yc;
-        area = Saturated(area + a);
-        sx = Saturated(sx + a * xc);
-        sy = Saturated(sy + a * yc);
-        jx = Saturated(jx + (m.jx + a * yc * yc));
-        jy = Saturated(jy + (m.jy + a * xc * xc));
-        jxy = Saturated(jxy + (m.jxy + a * xc * yc));
+        area = SaturatedReal32(area + a);
+        sx = SaturatedReal32(sx + a * xc);
+        sy = SaturatedReal32(sy + a * yc);
+        jx = SaturatedReal32(jx + (m.jx + a * yc * yc));
+        jy = SaturatedReal32(jy + (m.jy + a * xc * xc));
+        jxy = SaturatedReal32(jxy + (m.jxy + a * xc * yc));
     }
 
     s.Area = area;
@@ -157,13 +142,13 @@ void SECT_PROPS(void)
     s.Jy = jy;
     s.Jxy = jxy;
     if (area != 0) {
-        const Real32 xt = Saturated(sx / static_cast<RealX>(area));
-        const Real32 yt = Saturated(sy / static_cast<RealX>(area));
-        s.Jx = Saturated(jx - static_cast<RealX>(area) * yt * yt);
-        s.Jy = Saturated(jy - static_cast<RealX>(area) * xt * xt);
-        s.Jxy = Saturated(jxy - static_cast<RealX>(area) * xt * yt);
-        s.Xt = Saturated(ox + xt);
-        s.Yt = Saturated(oy + yt);
+        const Real32 xt = SaturatedReal32(sx / static_cast<RealX>(area));
+        const Real32 yt = SaturatedReal32(sy / static_cast<RealX>(area));
+        s.Jx = SaturatedReal32(jx - static_cast<RealX>(area) * yt * yt);
+        s.Jy = SaturatedReal32(jy - static_cast<RealX>(area) * xt * xt);
+        s.Jxy = SaturatedReal32(jxy - static_cast<RealX>(area) * xt * yt);
+        s.Xt = SaturatedReal32(ox + xt);
+        s.Yt = SaturatedReal32(oy + yt);
     }
 
     RealX alpha = 0;

@@ -3,7 +3,6 @@
 #include "section/results.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -45,18 +44,6 @@ constexpr const char *SIDE_NAMES[2] = {"+", "-"};
 struct Point {
     RealX x, y;
 };
-
-// Stores a computed value as 32 bits, held at the largest finite value and never NaN.
-Real32 Store32(RealX v)
-{
-    if (std::isnan(v))
-        return 0.0f;
-    if (v > FLT_MAX)
-        return FLT_MAX;
-    if (v < -FLT_MAX)
-        return -FLT_MAX;
-    return static_cast<Real32>(v);
-}
 
 bool HasArea(int16_t n)
 {
@@ -256,9 +243,9 @@ void Fibres(const CalcResultRecord &calc, const std::vector<Real32> &xs, const s
             if (!f.Found)
                 continue;
             const RealX distance = std::fabs(best[a][side]);
-            f.Distance = Store32(distance);
+            f.Distance = SaturatedReal32(distance);
             f.HasW = distance > 0 && moments[a] > 0;
-            f.W = f.HasW ? Store32(moments[a] / distance) : 0.0f;
+            f.W = f.HasW ? SaturatedReal32(moments[a] / distance) : 0.0f;
             f.Sigma = SECT_SIGMA(field, f.X, f.Y);
         }
     }
@@ -315,7 +302,7 @@ bool RESULTS_KERN(const SectionPropertiesRecord &p, const std::vector<Real32> &x
         if (d == 0 || !std::isfinite(d))
             return false;
         const RealX ex = (b1 - b2) / d, ey = (a2 - a1) / d;
-        vertices.push_back({Store32(p.Xt + ex), Store32(p.Yt + ey)});
+        vertices.push_back({SaturatedReal32(p.Xt + ex), SaturatedReal32(p.Yt + ey)});
     }
     *kern = vertices;
     return true;
@@ -357,12 +344,12 @@ void RESULTS_CUT(const SectionPropertiesRecord &p, Real32 y, ResultsCutRecord *c
             widthBelow += sign * Chord(c, level, false);
         }
     }
-    cut->AreaAbove = Store32(areaAbove);
-    cut->AreaBelow = Store32(areaBelow);
-    cut->SAbove = Store32(sAbove);
-    cut->SBelow = Store32(sBelow);
-    cut->WidthAbove = Store32(widthAbove);
-    cut->WidthBelow = Store32(widthBelow);
+    cut->AreaAbove = SaturatedReal32(areaAbove);
+    cut->AreaBelow = SaturatedReal32(areaBelow);
+    cut->SAbove = SaturatedReal32(sAbove);
+    cut->SBelow = SaturatedReal32(sBelow);
+    cut->WidthAbove = SaturatedReal32(widthAbove);
+    cut->WidthBelow = SaturatedReal32(widthBelow);
 }
 
 void RESULTS_SECTION(const CalcResultRecord &calc, const ResultsOptionsRecord &options, ResultsRecord *r)

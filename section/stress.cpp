@@ -2,7 +2,6 @@
 // diagram size that the section picture draws.
 #include "section/stress.h"
 
-#include <cfloat>
 #include <cmath>
 
 #include "geometry/buffer.h"
@@ -12,19 +11,6 @@
 StressStateRecord StressState;
 
 namespace {
-
-// Stores a computed value as 32 bits, held at the largest finite value rather than overflowing and
-// never NaN, so the picture and the menus always receive numbers.
-Real32 Store32(RealX v)
-{
-    if (std::isnan(v))
-        return 0.0f;
-    if (v > FLT_MAX)
-        return FLT_MAX;
-    if (v < -FLT_MAX)
-        return -FLT_MAX;
-    return static_cast<Real32>(v);
-}
 
 // Below this the x part of the gradient counts as none and the neutral line is taken horizontal.
 constexpr RealX GRADIENT_X_NEGLIGIBLE = 1e-6L;
@@ -54,14 +40,14 @@ void SECT_FIELD(Real32 n, Real32 mx, Real32 my, Real32 xf, Real32 yf, Real32 are
             gy = (mxc - myc * jxy / jy) / jx / d;
         }
     }
-    field->Gx = Store32(gx);
-    field->Gy = Store32(gy);
-    field->Sigma0 = area != 0 ? Store32(static_cast<RealX>(n) / area) : 0.0f;
+    field->Gx = SaturatedReal32(gx);
+    field->Gy = SaturatedReal32(gy);
+    field->Sigma0 = area != 0 ? SaturatedReal32(static_cast<RealX>(n) / area) : 0.0f;
 }
 
 Real32 SECT_SIGMA(const StressFieldRecord &field, Real32 x, Real32 y)
 {
-    return Store32((static_cast<RealX>(x) - field.Xt) * field.Gx + field.Sigma0 +
+    return SaturatedReal32((static_cast<RealX>(x) - field.Xt) * field.Gx + field.Sigma0 +
                    (static_cast<RealX>(y) - field.Yt) * field.Gy);
 }
 
@@ -98,8 +84,8 @@ void SECT_STRESS(Real32 n, Real32 mx, Real32 my, Real32 xf, Real32 yf, Real32 ar
             Real32 x, y, z;
             BUF_GET(static_cast<int16_t>(j), &x, &y, &z);
             const RealX dx = static_cast<RealX>(x) - xt, dy = static_cast<RealX>(y) - yt;
-            const Real32 u = Store32(dx * st.DirX + dy * st.DirY);
-            const Real32 w = Store32(-dx * st.DirY + dy * st.DirX);
+            const Real32 u = SaturatedReal32(dx * st.DirX + dy * st.DirY);
+            const Real32 w = SaturatedReal32(-dx * st.DirY + dy * st.DirX);
             // Strict comparisons: among points with equal w the first one found keeps its stress.
             if (u < st.UMin)
                 st.UMin = u;
@@ -118,8 +104,8 @@ void SECT_STRESS(Real32 n, Real32 mx, Real32 my, Real32 xf, Real32 yf, Real32 ar
     const RealX extent = std::fmax(static_cast<RealX>(st.UMax) - st.UMin, static_cast<RealX>(st.WMax) - st.WMin);
     const RealX largest = std::fmax(std::fabs(static_cast<RealX>(st.SigmaAtWMin)),
                                     std::fabs(static_cast<RealX>(st.SigmaAtWMax)));
-    st.DiagramSize = Store32(std::fmax(0.1L * extent, 10.0L));
+    st.DiagramSize = SaturatedReal32(std::fmax(0.1L * extent, 10.0L));
     st.DiagramScale = 1.0f;
     if (largest != 0)
-        st.DiagramScale = Store32(2 * static_cast<RealX>(st.DiagramSize) / largest);
+        st.DiagramScale = SaturatedReal32(2 * static_cast<RealX>(st.DiagramSize) / largest);
 }

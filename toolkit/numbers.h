@@ -21,6 +21,11 @@ int32_t RoundHalfAway(RealX v);
 // True when v is a finite value that a Real32 can hold without overflowing to infinity.
 bool FitsReal32(RealX v);
 
+// A computed value stored as 32 bits, held at the largest finite value where it would overflow and
+// 0 for NaN, so that menus, pictures, stresses and output files always receive numbers. Within the
+// range of a Real32 it is the plain conversion.
+Real32 SaturatedReal32(RealX v);
+
 // Fixed-point writing of a stored 32-bit value: right-aligned in width characters (wider when the
 // number needs it) with the given number of decimals, correctly rounded from the exact value of the
 // float with ties to even. A "-" stands before every value below zero, also one that rounds to zero,
