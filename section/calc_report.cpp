@@ -51,27 +51,13 @@ Real32 Gyration(Real32 moment, Real32 area)
     return static_cast<Real32>(std::sqrt(static_cast<RealX>(moment) / area));
 }
 
-// One line of the text block: the name in a column of 14, the value right-aligned in 14, then a
-// note.
-void Row(std::string *out, const char *name, const std::string &value, const std::string &note = "")
-{
-    char line[160];
-    std::snprintf(line, sizeof line, "  %-14s%14s", name, value.c_str());
-    out->append(line);
-    if (!note.empty()) {
-        out->append("  ");
-        out->append(note);
-    }
-    out->push_back('\n');
-}
-
 void FibreRow(std::string *out, const char *name, bool found, const CalcFibreRecord &f)
 {
     if (!found) {
-        Row(out, name, "-", "no outline points");
+        CALC_ROW(out, name, "-", "no outline points");
         return;
     }
-    Row(out, name, CALC_NUMBER(f.Sigma), "at (" + CALC_NUMBER(f.X) + ", " + CALC_NUMBER(f.Y) + ")");
+    CALC_ROW(out, name, CALC_NUMBER(f.Sigma), "at (" + CALC_NUMBER(f.X) + ", " + CALC_NUMBER(f.Y) + ")");
 }
 
 } // namespace
@@ -210,6 +196,18 @@ std::string CALC_NUMBER(Real32 v)
     return buf;
 }
 
+void CALC_ROW(std::string *out, const char *name, const std::string &value, const std::string &note)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-14s%14s", name, value.c_str());
+    out->append(line);
+    if (!note.empty()) {
+        out->append("  ");
+        out->append(note);
+    }
+    out->push_back('\n');
+}
+
 std::string CALC_TABLE(const CalcResultRecord &r)
 {
     const SectionPropertiesRecord &p = r.Props;
@@ -217,36 +215,36 @@ std::string CALC_TABLE(const CalcResultRecord &r)
     std::string out = r.File + "\n";
     char count[16];
     std::snprintf(count, sizeof count, "%d", static_cast<int>(r.Count));
-    Row(&out, "Count", count, "profiles");
-    Row(&out, "Mx", CALC_NUMBER(r.Load.Mx), "load case");
-    Row(&out, "My", CALC_NUMBER(r.Load.My));
-    Row(&out, "N", CALC_NUMBER(r.Load.N));
-    Row(&out, "Xf", CALC_NUMBER(r.Load.Xf), "point where N acts");
-    Row(&out, "Yf", CALC_NUMBER(r.Load.Yf));
-    Row(&out, "Area", CALC_NUMBER(p.Area), "Площадь сечения");
-    Row(&out, "Xt", CALC_NUMBER(p.Xt), "centroid");
-    Row(&out, "Yt", CALC_NUMBER(p.Yt));
-    Row(&out, "Jx", CALC_NUMBER(p.Jx), "about the centroidal axes");
-    Row(&out, "Jy", CALC_NUMBER(p.Jy));
-    Row(&out, "Jxy", CALC_NUMBER(p.Jxy));
-    Row(&out, "Alpha", CALC_NUMBER(p.Alpha), "rad, a principal axis");
-    Row(&out, "J1", CALC_NUMBER(r.J1), "principal moments");
-    Row(&out, "J2", CALC_NUMBER(r.J2));
-    Row(&out, "AngleJ1", CALC_NUMBER(r.AngleJ1), "deg, J1 axis from +x");
-    Row(&out, "ix", CALC_NUMBER(r.Ix), "radii of gyration");
-    Row(&out, "iy", CALC_NUMBER(r.Iy));
-    Row(&out, "i1", CALC_NUMBER(r.I1));
-    Row(&out, "i2", CALC_NUMBER(r.I2));
-    Row(&out, "DirX", CALC_NUMBER(s.DirX), "neutral line");
-    Row(&out, "DirY", CALC_NUMBER(s.DirY));
-    Row(&out, "SigmaAtWMin", CALC_NUMBER(s.SigmaAtWMin), "extreme fibres across it");
-    Row(&out, "SigmaAtWMax", CALC_NUMBER(s.SigmaAtWMax));
-    Row(&out, "UMin", CALC_NUMBER(s.UMin), "extents from the centroid");
-    Row(&out, "UMax", CALC_NUMBER(s.UMax));
-    Row(&out, "WMin", CALC_NUMBER(s.WMin));
-    Row(&out, "WMax", CALC_NUMBER(s.WMax));
-    Row(&out, "DiagramSize", CALC_NUMBER(s.DiagramSize));
-    Row(&out, "DiagramScale", CALC_NUMBER(s.DiagramScale));
+    CALC_ROW(&out, "Count", count, "profiles");
+    CALC_ROW(&out, "Mx", CALC_NUMBER(r.Load.Mx), "load case");
+    CALC_ROW(&out, "My", CALC_NUMBER(r.Load.My));
+    CALC_ROW(&out, "N", CALC_NUMBER(r.Load.N));
+    CALC_ROW(&out, "Xf", CALC_NUMBER(r.Load.Xf), "point where N acts");
+    CALC_ROW(&out, "Yf", CALC_NUMBER(r.Load.Yf));
+    CALC_ROW(&out, "Area", CALC_NUMBER(p.Area), "Площадь сечения");
+    CALC_ROW(&out, "Xt", CALC_NUMBER(p.Xt), "centroid");
+    CALC_ROW(&out, "Yt", CALC_NUMBER(p.Yt));
+    CALC_ROW(&out, "Jx", CALC_NUMBER(p.Jx), "about the centroidal axes");
+    CALC_ROW(&out, "Jy", CALC_NUMBER(p.Jy));
+    CALC_ROW(&out, "Jxy", CALC_NUMBER(p.Jxy));
+    CALC_ROW(&out, "Alpha", CALC_NUMBER(p.Alpha), "rad, a principal axis");
+    CALC_ROW(&out, "J1", CALC_NUMBER(r.J1), "principal moments");
+    CALC_ROW(&out, "J2", CALC_NUMBER(r.J2));
+    CALC_ROW(&out, "AngleJ1", CALC_NUMBER(r.AngleJ1), "deg, J1 axis from +x");
+    CALC_ROW(&out, "ix", CALC_NUMBER(r.Ix), "radii of gyration");
+    CALC_ROW(&out, "iy", CALC_NUMBER(r.Iy));
+    CALC_ROW(&out, "i1", CALC_NUMBER(r.I1));
+    CALC_ROW(&out, "i2", CALC_NUMBER(r.I2));
+    CALC_ROW(&out, "DirX", CALC_NUMBER(s.DirX), "neutral line");
+    CALC_ROW(&out, "DirY", CALC_NUMBER(s.DirY));
+    CALC_ROW(&out, "SigmaAtWMin", CALC_NUMBER(s.SigmaAtWMin), "extreme fibres across it");
+    CALC_ROW(&out, "SigmaAtWMax", CALC_NUMBER(s.SigmaAtWMax));
+    CALC_ROW(&out, "UMin", CALC_NUMBER(s.UMin), "extents from the centroid");
+    CALC_ROW(&out, "UMax", CALC_NUMBER(s.UMax));
+    CALC_ROW(&out, "WMin", CALC_NUMBER(s.WMin));
+    CALC_ROW(&out, "WMax", CALC_NUMBER(s.WMax));
+    CALC_ROW(&out, "DiagramSize", CALC_NUMBER(s.DiagramSize));
+    CALC_ROW(&out, "DiagramScale", CALC_NUMBER(s.DiagramScale));
     FibreRow(&out, "SigmaMin", r.HasFibres, r.SigmaMin);
     FibreRow(&out, "SigmaMax", r.HasFibres, r.SigmaMax);
     return out;

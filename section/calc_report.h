@@ -53,6 +53,10 @@ bool CALC_FILE(const std::string &file, CalcResultRecord *result, std::string *e
 // A number as the text table writes it: seven significant digits ("%.7g"), no negative zero.
 std::string CALC_NUMBER(Real32 v);
 
+// One line of a text block appended to *out: two blanks, the name in a column of 14, the value
+// right-aligned in 14, then the note (if any) after two blanks.
+void CALC_ROW(std::string *out, const char *name, const std::string &value, const std::string &note = "");
+
 // The aligned UTF-8 text block of one file: its name on a line of its own, then one line per
 // quantity, names left-aligned in one column and values right-aligned in the next.
 std::string CALC_TABLE(const CalcResultRecord &result);

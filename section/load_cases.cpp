@@ -181,18 +181,6 @@ Json JsonFibre(bool found, const CalcFibreRecord &f)
     return Json{{"Sigma", LOADS_JSON_REAL(f.Sigma)}, {"X", LOADS_JSON_REAL(f.X)}, {"Y", LOADS_JSON_REAL(f.Y)}};
 }
 
-void Row(std::string *out, const char *name, const std::string &value, const std::string &note = "")
-{
-    char line[160];
-    std::snprintf(line, sizeof line, "  %-14s%14s", name, value.c_str());
-    out->append(line);
-    if (!note.empty()) {
-        out->append("  ");
-        out->append(note);
-    }
-    out->push_back('\n');
-}
-
 std::string CaseName(const LoadCaseRowRecord &row)
 {
     char line[32];
@@ -401,10 +389,10 @@ std::string LOADS_TABLE(const LoadResultsRecord &r)
     for (int k = 0; k < 2; ++k) {
         const LoadGoverningRecord &g = *extremes[k];
         if (!g.Found) {
-            Row(&out, names[k], "-", k == 0 ? "no case gives tension" : "no case gives compression");
+            CALC_ROW(&out, names[k], "-", k == 0 ? "no case gives tension" : "no case gives compression");
             continue;
         }
-        Row(&out, names[k], CALC_NUMBER(g.Where.Sigma),
+        CALC_ROW(&out, names[k], CALC_NUMBER(g.Where.Sigma),
             "at (" + CALC_NUMBER(g.Where.X) + ", " + CALC_NUMBER(g.Where.Y) + "), " +
                 CaseName(r.Cases[static_cast<size_t>(g.Case)].Row));
     }
@@ -413,11 +401,11 @@ std::string LOADS_TABLE(const LoadResultsRecord &r)
         std::snprintf(over, sizeof over, "%d of %d", r.Over, static_cast<int>(r.Cases.size()));
         if (r.HasGoverning) {
             const LoadCaseResultRecord &c = r.Cases[static_cast<size_t>(r.Governing)];
-            Row(&out, "Utilisation", CALC_NUMBER(c.Utilisation), "greatest, " + CaseName(c.Row));
+            CALC_ROW(&out, "Utilisation", CALC_NUMBER(c.Utilisation), "greatest, " + CaseName(c.Row));
         } else {
-            Row(&out, "Utilisation", "-", "no case has stresses");
+            CALC_ROW(&out, "Utilisation", "-", "no case has stresses");
         }
-        Row(&out, "Over", over, "cases above 1");
+        CALC_ROW(&out, "Over", over, "cases above 1");
     }
     return out;
 }

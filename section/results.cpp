@@ -178,18 +178,6 @@ Json JsonPoint(Real32 x, Real32 y)
     return Json{{"X", LOADS_JSON_REAL(x)}, {"Y", LOADS_JSON_REAL(y)}};
 }
 
-void Row(std::string *out, const char *name, const std::string &value, const std::string &note = "")
-{
-    char line[160];
-    std::snprintf(line, sizeof line, "  %-14s%14s", name, value.c_str());
-    out->append(line);
-    if (!note.empty()) {
-        out->append("  ");
-        out->append(note);
-    }
-    out->push_back('\n');
-}
-
 // A number of the command line, spaces allowed around it, within the 32-bit range.
 bool ParseNumber(const std::string &text, Real32 *v)
 {
@@ -419,12 +407,12 @@ std::string RESULTS_TABLE(const ResultsRecord &r)
 
     for (const ResultsCutRecord &c : r.Cuts) {
         out += "Cut at y = " + CALC_NUMBER(c.Y) + "  first moments about the centroidal x axis\n";
-        Row(&out, "AreaAbove", CALC_NUMBER(c.AreaAbove));
-        Row(&out, "SAbove", CALC_NUMBER(c.SAbove));
-        Row(&out, "AreaBelow", CALC_NUMBER(c.AreaBelow));
-        Row(&out, "SBelow", CALC_NUMBER(c.SBelow));
-        Row(&out, "WidthAbove", CALC_NUMBER(c.WidthAbove), "length of the cut in the section, just above it");
-        Row(&out, "WidthBelow", CALC_NUMBER(c.WidthBelow), "just below it");
+        CALC_ROW(&out, "AreaAbove", CALC_NUMBER(c.AreaAbove));
+        CALC_ROW(&out, "SAbove", CALC_NUMBER(c.SAbove));
+        CALC_ROW(&out, "AreaBelow", CALC_NUMBER(c.AreaBelow));
+        CALC_ROW(&out, "SBelow", CALC_NUMBER(c.SBelow));
+        CALC_ROW(&out, "WidthAbove", CALC_NUMBER(c.WidthAbove), "length of the cut in the section, just above it");
+        CALC_ROW(&out, "WidthBelow", CALC_NUMBER(c.WidthBelow), "just below it");
     }
 
     if (!r.At.empty()) {
