@@ -20,14 +20,6 @@ Text PreviewExt;
 
 namespace {
 
-constexpr KeyCode KEY_TAB = 9;
-constexpr KeyCode KEY_ENTER = 13;
-constexpr KeyCode KEY_ESC = 27;
-constexpr KeyCode SCAN_UP = 72;
-constexpr KeyCode SCAN_LEFT = 75;
-constexpr KeyCode SCAN_RIGHT = 77;
-constexpr KeyCode SCAN_DOWN = 80;
-
 // A directory with no other attribute bit: the only kind the directory list takes.
 constexpr int16_t ATTR_DIRECTORY = 16;
 constexpr int16_t HEADER_X = 90;

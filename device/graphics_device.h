@@ -7,6 +7,28 @@
 // a right click as Enter.
 typedef uint8_t KeyCode;
 
+// The keys that arrive as control characters: Ctrl with a letter gives the letter's place in the
+// alphabet.
+constexpr KeyCode KEY_CTRL_A = 1;
+constexpr KeyCode KEY_CTRL_B = 2;
+constexpr KeyCode KEY_CTRL_D = 4;
+constexpr KeyCode KEY_CTRL_E = 5;
+constexpr KeyCode KEY_BACKSPACE = 8;
+constexpr KeyCode KEY_TAB = 9;
+constexpr KeyCode KEY_ENTER = 13;
+constexpr KeyCode KEY_CTRL_N = 14;
+constexpr KeyCode KEY_CTRL_Q = 17;
+constexpr KeyCode KEY_CTRL_R = 18;
+constexpr KeyCode KEY_CTRL_V = 22;
+constexpr KeyCode KEY_CTRL_Z = 26;
+constexpr KeyCode KEY_ESC = 27;
+
+// Scan codes that follow a 0: the navigation keys, and some of them with Ctrl or Shift.
+constexpr KeyCode SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80,
+                  SCAN_PGDN = 81, SCAN_DELETE = 83;
+constexpr KeyCode SCAN_CTRL_LEFT = 115, SCAN_CTRL_RIGHT = 116, SCAN_CTRL_UP = 141, SCAN_CTRL_DOWN = 145;
+constexpr KeyCode SCAN_SHIFT_UP = 152, SCAN_SHIFT_LEFT = 155, SCAN_SHIFT_RIGHT = 157, SCAN_SHIFT_DOWN = 160;
+
 // A pixel relative to the current viewport's top-left corner, y downwards.
 struct ScreenPoint {
     int16_t x, y;

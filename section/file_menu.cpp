@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr KeyCode KEY_CTRL_Z = 26;
 // The key with which FILE_MENU tells its caller to end the program.
 constexpr KeyCode KEY_LEAVE = '~';
 constexpr int16_t FILE_MENU_ITEMS = 5;

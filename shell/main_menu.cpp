@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr KeyCode KEY_CTRL_Z = 26; // straight to the File menu's exit prompt
 constexpr KeyCode KEY_LEAVE = '~'; // the File menu's exit: the program ends
 
 constexpr RealX DEGREES_PER_RADIAN = 57.295779L;

@@ -14,12 +14,6 @@ namespace {
 
 constexpr int16_t kCharSize = 7;     // every text of the choice is 7 pixels high and 7 wide
 constexpr int kValuesLineMax = 80;   // the values line is cut here
-constexpr KeyCode KEY_ENTER = 13;
-constexpr KeyCode KEY_ESC = 27;
-constexpr KeyCode SCAN_UP = 72;
-constexpr KeyCode SCAN_LEFT = 75;
-constexpr KeyCode SCAN_RIGHT = 77;
-constexpr KeyCode SCAN_DOWN = 80;
 
 int16_t SwatchLeft(int k)
 {

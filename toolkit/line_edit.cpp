@@ -26,13 +26,6 @@ const uint8_t CyrillicLayoutTable[LAYOUT_LAST_CODE - LAYOUT_FIRST_CODE + 1] = {
 
 namespace {
 
-constexpr KeyCode KEY_CTRL_A = 1;
-constexpr KeyCode KEY_BACKSPACE = 8;
-constexpr KeyCode KEY_ENTER = 13;
-constexpr KeyCode SCAN_LEFT = 75;
-constexpr KeyCode SCAN_RIGHT = 77;
-constexpr KeyCode SCAN_DELETE = 83;
-
 // The x of the layout hint's second half, whatever the screen's size.
 constexpr int16_t SIGNS_X = 325;
 

@@ -14,10 +14,6 @@ int16_t IndicatorValue;
 
 namespace {
 
-constexpr KeyCode KEY_BACKSPACE = 8;
-constexpr KeyCode KEY_ENTER = 13;
-constexpr KeyCode KEY_ESC = 27;
-
 int16_t TextLength(const Text &t)
 {
     return static_cast<int16_t>(t.size() < TEXT_MAX ? t.size() : TEXT_MAX);

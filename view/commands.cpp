@@ -20,17 +20,6 @@
 
 namespace {
 
-// Keys of the dispatcher that are control codes.
-constexpr KeyCode KEY_CTRL_B = 2;
-constexpr KeyCode KEY_CTRL_D = 4;
-constexpr KeyCode KEY_CTRL_E = 5;
-constexpr KeyCode KEY_TAB = 9;
-constexpr KeyCode KEY_CTRL_N = 14;
-constexpr KeyCode KEY_CTRL_Q = 17;
-constexpr KeyCode KEY_CTRL_R = 18;
-constexpr KeyCode KEY_CTRL_V = 22;
-constexpr KeyCode KEY_CTRL_Z = 26;
-
 // One zoom step, and the scales beyond which a step is refused: below the first the picture is
 // already magnified enough; at the second the next steps would reach infinity and the projection
 // would turn to NaN.

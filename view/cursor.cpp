@@ -21,24 +21,6 @@ CornerRecord Corner;
 
 namespace {
 
-// Keys of the cursor input.
-constexpr KeyCode KEY_CTRL_B = 2;
-constexpr KeyCode KEY_CTRL_D = 4;
-constexpr KeyCode KEY_CTRL_E = 5;
-constexpr KeyCode KEY_TAB = 9;
-constexpr KeyCode KEY_ENTER = 13;
-constexpr KeyCode KEY_CTRL_N = 14;
-constexpr KeyCode KEY_CTRL_Q = 17;
-constexpr KeyCode KEY_CTRL_R = 18;
-constexpr KeyCode KEY_CTRL_V = 22;
-constexpr KeyCode KEY_ESC = 27;
-
-// Scan codes after 0: the keys that move the cursor, and those that zoom and shift the view.
-constexpr KeyCode SCAN_UP = 72, SCAN_DOWN = 80, SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_END = 79;
-constexpr KeyCode SCAN_SHIFT_UP = 152, SCAN_SHIFT_DOWN = 160;
-constexpr KeyCode SCAN_PGUP = 73, SCAN_PGDN = 81;
-constexpr KeyCode SCAN_CTRL_UP = 141, SCAN_CTRL_DOWN = 145, SCAN_CTRL_LEFT = 115, SCAN_CTRL_RIGHT = 116;
-
 // The step the cursor takes when it has none, and the factor of "+" and "-".
 constexpr Real32 DEFAULT_STEP = 10;
 constexpr RealX STEP_FACTOR = 4;

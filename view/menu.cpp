@@ -24,28 +24,12 @@ constexpr size_t VALUE_MAX = 16;
 // The letter buttons, left to right.
 constexpr char LETTER_KEYS[] = "FPLAMSNTWQJ;";
 constexpr int LETTER_COUNT = sizeof LETTER_KEYS - 1;
-constexpr KeyCode KEY_CTRL_B = 2;
-constexpr KeyCode KEY_CTRL_D = 4;
-constexpr KeyCode KEY_CTRL_E = 5;
-constexpr KeyCode KEY_TAB = 9;
-constexpr KeyCode KEY_CTRL_N = 14;
-constexpr KeyCode KEY_CTRL_Q = 17;
-constexpr KeyCode KEY_CTRL_R = 18;
-constexpr KeyCode KEY_CTRL_V = 22;
-constexpr KeyCode KEY_CTRL_Z = 26;
 
 // The keys a waiting menu hands to the view commands. Ctrl-E is not among them: it points like the
 // space bar, and over no button it goes back to the caller.
 constexpr KeyCode VIEW_COMMAND_KEYS[] = {
     'B', 'b', KEY_CTRL_B, 'R', 'r', KEY_CTRL_R, KEY_CTRL_N, 'Z', 'z', 'V', 'v', KEY_CTRL_V,
     'G', 'g', 'E', 'e', KEY_CTRL_D, KEY_CTRL_Z, ';', '.', '>', ',', '<', KEY_TAB, '!', '@', '$', KEY_CTRL_Q,
-};
-
-// Scan codes of the extended keys the menu acts on.
-enum : int16_t {
-    SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_DOWN = 80, SCAN_PGDN = 81,
-    SCAN_CTRL_LEFT = 115, SCAN_CTRL_RIGHT = 116, SCAN_CTRL_UP = 141, SCAN_CTRL_DOWN = 145,
-    SCAN_SHIFT_UP = 152, SCAN_SHIFT_LEFT = 155, SCAN_SHIFT_RIGHT = 157, SCAN_SHIFT_DOWN = 160,
 };
 
 Text Cut(const Text &t, size_t n)
