@@ -25,18 +25,6 @@ bool FitsReal32(RealX v)
     return std::fabs(v) <= static_cast<RealX>(std::numeric_limits<float>::max());
 }
 
-Real32 SaturatedReal32(RealX v)
-{
-    if (std::isnan(v))
-        return 0.0f;
-    const RealX most = static_cast<RealX>(std::numeric_limits<float>::max());
-    if (v > most)
-        return std::numeric_limits<float>::max();
-    if (v < -most)
-        return -std::numeric_limits<float>::max();
-    return static_cast<Real32>(v);
-}
-
 std::string FormatFixed(Real32 v, int width, int decimals)
 {
     // A double holds every float exactly, and the C library prints the exact binary value correctly

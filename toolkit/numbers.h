@@ -2,6 +2,7 @@
 // they are rounded to integers and how they are written as fixed-point text.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 
 // Every real the program keeps (profile dimensions, loads, points, scales) is a 32-bit IEEE float.
@@ -23,8 +24,18 @@ bool FitsReal32(RealX v);
 
 // A computed value stored as 32 bits, held at the largest finite value where it would overflow and
 // 0 for NaN, so that menus, pictures, stresses and output files always receive numbers. Within the
-// range of a Real32 it is the plain conversion.
-Real32 SaturatedReal32(RealX v);
+// range of a Real32 it is the plain conversion. Inline: it stands in the loops over outline points.
+inline Real32 SaturatedReal32(RealX v)
+{
+    constexpr RealX most = static_cast<RealX>(std::numeric_limits<float>::max());
+    if (v != v)
+        return 0.0f;
+    if (v > most)
+        return std::numeric_limits<float>::max();
+    if (v < -most)
+        return -std::numeric_limits<float>::max();
+    return static_cast<Real32>(v);
+}
 
 // Fixed-point writing of a stored 32-bit value: right-aligned in width characters (wider when the
 // number needs it) with the given number of decimals, correctly rounded from the exact value of the
