@@ -1,5 +1,5 @@
 // Key scripts: the small text format that stands for a person at the keyboard and the pointer in
-// headless runs, and its parser.
+// headless runs, its parser, and the posting of its input events as a window sends them.
 //
 // Every character other than a blank or a line end is typed as itself (UTF-8 in the file; a
 // Cyrillic letter arrives as its CP866 code, as a Russian keyboard layout types it). Blanks and line
