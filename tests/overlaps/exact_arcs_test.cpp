@@ -11,6 +11,7 @@
 #include "../section/analysis_fixture.h"
 #include "section/calc_report.h"
 #include "section/exact_arcs.h"
+#include "tests/support/csv_fields.h"
 
 namespace {
 
@@ -155,21 +156,6 @@ TEST_F(ExactArcsTest, ASectionWithoutAreaHasNoTrueArcValues)
 } // namespace
 
 namespace {
-
-std::vector<std::string> SplitCsv(const std::string &line)
-{
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (const char ch : line) {
-        if (ch == '"')
-            quoted = !quoted;
-        else if (ch == ',' && !quoted)
-            fields.emplace_back();
-        else if (ch != '\r')
-            fields.back().push_back(ch);
-    }
-    return fields;
-}
 
 // Half a unit of the last digit a table prints: "28.5" 0.05, "1940" (three figures) 5.
 double HalfLastDigit(const std::string &field)

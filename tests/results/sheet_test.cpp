@@ -14,6 +14,7 @@
 #include "section/calc_report.h"
 #include "section/results.h"
 #include "tests/section/analysis_fixture.h"
+#include "tests/support/csv_fields.h"
 
 namespace {
 
@@ -162,21 +163,6 @@ TEST_F(SheetTest, SymmetricIBeamHasItsPrincipalAxesOnXAndY)
                 ++mirrored;
         EXPECT_EQ(mirrored, 1) << k.X << ", " << k.Y;
     }
-}
-
-std::vector<std::string> SplitCsv(const std::string &line)
-{
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (const char ch : line) {
-        if (ch == '"')
-            quoted = !quoted;
-        else if (ch == ',' && !quoted)
-            fields.emplace_back();
-        else if (ch != '\r')
-            fields.back().push_back(ch);
-    }
-    return fields;
 }
 
 TEST_F(SheetTest, UnequalAnglesMatchThePublishedPrincipalAxes)

@@ -10,24 +10,9 @@
 
 #include "analysis_fixture.h"
 #include "section/properties.h"
+#include "tests/support/csv_fields.h"
 
 namespace {
-
-// The fields of one CSV line; a quoted field may hold commas.
-std::vector<std::string> SplitCsv(const std::string &line)
-{
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (const char ch : line) {
-        if (ch == '"')
-            quoted = !quoted;
-        else if (ch == ',' && !quoted)
-            fields.emplace_back();
-        else if (ch != '\r')
-            fields.back().push_back(ch);
-    }
-    return fields;
-}
 
 double Number(const std::string &field)
 {
