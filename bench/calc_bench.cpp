@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench_sections.h"
-#include "section/calc_report.h"
+#include "calc/calc_report.h"
 #include "section/profile_file.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "toolkit/host_files.h"
+#include "base/host_files.h"
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 int16_t DirMode;
 Text DirList[DIR_LIST_MAX + 1];

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "device/graphics_device.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 constexpr int DIR_LIST_MAX = 100;     // names one listing holds
 constexpr int DIR_NAME_MAX = 8;       // characters of one listed name

@@ -6,7 +6,7 @@
 #include "device/windowed_device.h"
 #include "device/windowed_state.h"
 #include "platform/platform.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 KeyQueueRecord KeyQueue;
 PointerEventRecord LastPointerEvent;

@@ -6,8 +6,8 @@
 #include "device/windowed_device.h"
 #include "device/windowed_state.h"
 #include "platform/platform.h"
-#include "toolkit/runtime_error.h"
-#include "toolkit/text866.h"
+#include "base/runtime_error.h"
+#include "base/text866.h"
 
 uint32_t Palette[PALETTE_SIZE];
 RasterRecord Raster;

@@ -10,7 +10,7 @@
 #include <new>
 
 #include "device/graphics_device.h"
-#include "toolkit/runtime_error.h"
+#include "base/runtime_error.h"
 #include "toolkit/screen.h"
 #include "view/projection.h"
 

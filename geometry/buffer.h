@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "toolkit/numbers.h"
-#include "toolkit/text866.h"
+#include "base/numbers.h"
+#include "base/text866.h"
 
 enum : int16_t { ELEMENT_POLYLINE = 1, ELEMENT_SEGMENT_PAIRS = 2 };
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "toolkit/numbers.h"
-#include "toolkit/text866.h"
+#include "base/numbers.h"
+#include "base/text866.h"
 
 // The plot hooks. GEOMETRY_OUTPUT_START installs their standard bodies (PLOT_PEN_STANDARD,
 // PLOT_UGF_WRITER, PLOT_GEO_WRITER); nothing else assigns them, and callers never test them.

@@ -11,14 +11,14 @@
 #include "geometry/output.h"
 #include "geometry/replay.h"
 #include "toolkit/colour_choice.h"
-#include "toolkit/runtime_error.h"
+#include "base/runtime_error.h"
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 #include "toolkit/vectors.h"
 #include "view/pen.h"
 #include "view/projection.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 int16_t Thickness[PLOT_PENS];
 Real32 StrokeSpacing;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // A working path holds the largest group the buffer can record, so every element is plotted whole.
 constexpr int PLOT_PATH_POINTS = 32767;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "toolkit/numbers.h"
-#include "toolkit/text866.h"
+#include "base/numbers.h"
+#include "base/text866.h"
 
 // The file a writer is writing. Every line goes through it, and a write that fails is remembered so
 // that the caller can throw the file away instead of keeping a cut one.

@@ -8,11 +8,11 @@
 #include "geometry/plot_file.h"
 #include "geometry/svg_out.h"
 #include "toolkit/stroke_font.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 #include "view/hooks.h"
 #include "view/pen.h"
 #include "view/projection.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 int16_t OutputMode = 0;
 ExtentsRecord Extents = {0, 0, 0, 0};

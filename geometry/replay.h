@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // What BUF_FLUSH does with the group: 0 draws it; 1 widens Extents by it; 2 and 3 are the plot-file
 // writers' modes; 4 writes it as SVG (the calculator's export); any other value does nothing. 0 except while the extents or a writer run the picture.

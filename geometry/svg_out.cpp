@@ -8,7 +8,7 @@
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
 #include "toolkit/stroke_font.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 #include "view/projection.h"
 
 SvgOutRecord SvgOut;

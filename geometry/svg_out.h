@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // The flush's mode while the SVG writer runs the picture: each group is written, nothing is drawn.
 constexpr int16_t OUTPUT_MODE_SVG = 4;

@@ -9,8 +9,8 @@
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
-#include "toolkit/host_files.h"
-#include "toolkit/text866.h"
+#include "base/host_files.h"
+#include "base/text866.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 namespace {
 

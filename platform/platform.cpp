@@ -11,7 +11,7 @@
 
 #include "platform/platform_internal.h"
 #include "platform/presenter.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 namespace {
 

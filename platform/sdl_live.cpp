@@ -8,7 +8,7 @@
 
 #include "platform/key_script.h"
 #include "platform/platform.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "section/outline.h"
 #include "section/profiles.h"
 #include "toolkit/screen.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 #include "view/menu.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 void PROF_DIALOG(int16_t slot, int16_t kind, Real32 *d1, Real32 *d2, Real32 *d3, Real32 *d4, Real32 *d5,
                  Real32 *d6);

@@ -8,7 +8,7 @@
 #include "chooser/chooser.h"
 #include "section/output_menu.h"
 #include "section/profile_file.h"
-#include "toolkit/host_files.h"
+#include "base/host_files.h"
 #include "toolkit/line_edit.h"
 #include "toolkit/screen.h"
 #include "toolkit/toolkit_start.h"

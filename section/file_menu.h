@@ -10,6 +10,6 @@
 //   waits for one key; a failed load leaves the section as it was.
 #pragma once
 #include "device/graphics_device.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 void FILE_MENU(const Text &title, KeyCode *key);

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // The arcs of fillets and pipe walls are cut with this flattening step, so a curve gets
 // trunc(|sweep * R| / 3.2) + 4 chords, at most 300.

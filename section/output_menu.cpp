@@ -6,7 +6,7 @@
 #include "geometry/output.h"
 #include "geometry/plot_file.h"
 #include "geometry/replay.h"
-#include "toolkit/host_files.h"
+#include "base/host_files.h"
 #include "toolkit/line_edit.h"
 #include "toolkit/screen.h"
 #include "toolkit/toolkit_start.h"

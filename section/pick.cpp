@@ -5,10 +5,10 @@
 #include "geometry/replay.h"
 #include "section/outline.h"
 #include "toolkit/screen.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 #include "view/cursor.h"
 #include "view/projection.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 namespace {
 

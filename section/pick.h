@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "device/graphics_device.h"
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // Milliseconds between the two halves of a picked profile's blink.
 constexpr int16_t PICK_BLINK_MS = 200;

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "geometry/buffer.h"
-#include "toolkit/numbers.h"
-#include "toolkit/text866.h"
+#include "base/numbers.h"
+#include "base/text866.h"
 
 // The work arrays of HATCH hold this many points of a group, and as many crossings of one hatch line
 // (a line meets at most every edge once). The largest outline of the program, an I-beam with four

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "toolkit/host_files.h"
+#include "base/host_files.h"
 
 namespace {
 

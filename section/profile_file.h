@@ -6,7 +6,7 @@
 #include <string>
 
 #include "section/profiles.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 struct PsetStatus {
     int32_t line;  // line of the file where the fault was found (0 when none / not line-bound)

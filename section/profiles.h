@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 constexpr int MAX_PROFILES = 50;
 

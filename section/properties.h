@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // The composite section's properties; zero at start-up, kept between computations.
 struct SectionPropertiesRecord {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "section/properties.h"
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // The results of the last stress computation, fields in this order; zero at start-up. The local
 // coordinates of a section point, relative to the centroid, are u = (x - Xt) DirX + (y - Yt) DirY

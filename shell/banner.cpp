@@ -6,7 +6,7 @@
 
 #include "device/graphics_device.h"
 #include "toolkit/stroke_font.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 #include "view/views.h"
 
 BannerStateRecord BannerState;

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numbers.h"
-#include "toolkit/text866.h"
+#include "base/numbers.h"
+#include "base/text866.h"
 
 constexpr int BANNER_BLOCK_ROWS = 9;
 // The product name in block letters: every non-blank character is one filled cell.

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "device/graphics_device.h"
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "section/properties.h"
 #include "section/stress.h"
 #include "toolkit/screen.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 #include "view/hooks.h"
 #include "view/menu.h"
 #include "view/redraw.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 namespace {
 

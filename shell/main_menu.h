@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "device/graphics_device.h"
-#include "toolkit/numbers.h"
-#include "toolkit/text866.h"
+#include "base/numbers.h"
+#include "base/text866.h"
 
 // The main menu with its commands until a key that none of them takes: "~" to leave the program, or
 // any other key for the caller, which calls it again. *key is the pending key: Ctrl+Z goes straight

@@ -14,13 +14,13 @@
 #include "section/stress.h"
 #include "shell/banner.h"
 #include "shell/main_menu.h"
-#include "toolkit/host_files.h"
+#include "base/host_files.h"
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
 #include "toolkit/toolkit_start.h"
 #include "view/hooks.h"
 #include "view/redraw.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 ShellStateRecord ShellState;
 

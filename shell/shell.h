@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "device/graphics_device.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 struct ShellStateRecord {
     KeyCode PendingKey; // handed to the main menu and back; 0 at the start, so the menu is shown

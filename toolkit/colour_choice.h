@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 constexpr int COLOUR_CHOICE_COLOURS = 16;
 

@@ -4,7 +4,7 @@
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
 #include "toolkit/toolkit_start.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 // The Russian keyboard's letters and signs on the keys of the Latin one, code 32 first.
 const uint8_t CyrillicLayoutTable[LAYOUT_LAST_CODE - LAYOUT_FIRST_CODE + 1] = {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "device/graphics_device.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 // The codes the Cyrillic layout translates; every other code passes unchanged.
 constexpr int LAYOUT_FIRST_CODE = 32;

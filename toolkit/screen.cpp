@@ -6,7 +6,7 @@
 
 #include "device/graphics_device.h"
 #include "toolkit/stroke_font.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 TextMetricsRecord TextMetrics;
 int16_t IndicatorColour;

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numbers.h"
-#include "toolkit/text866.h"
+#include "base/numbers.h"
+#include "base/text866.h"
 
 // Sizes of the band's text in pixels, set from the drawing-area size by ComputeTextMetrics.
 struct TextMetricsRecord {

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "device/graphics_device.h"
-#include "toolkit/numbers.h"
-#include "toolkit/runtime_error.h"
+#include "base/numbers.h"
+#include "base/runtime_error.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 // A font table is read pairwise up to its end byte or this many bytes; the built-in one holds 2561.
 constexpr int FONT_TABLE_MAX = 2562;

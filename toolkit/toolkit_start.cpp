@@ -5,7 +5,7 @@
 #include "device/graphics_device.h"
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 int16_t KeyboardLayout;
 int16_t ClickDelay;

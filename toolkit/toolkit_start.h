@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numbers.h"
-#include "toolkit/text866.h"
+#include "base/numbers.h"
+#include "base/text866.h"
 
 // The line editor's layout: 0 Latin, 1 Cyrillic.
 extern int16_t KeyboardLayout;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 namespace {
 

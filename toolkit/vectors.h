@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // View-plane point to viewport pixel through the ScaleX/ScaleY, ShiftX/ShiftY, CentreX/CentreY of
 // ViewState, each offset rounded to the nearest integer with a half going away from zero. An offset

@@ -7,7 +7,7 @@
 #include "device/graphics_device.h"
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 #include "toolkit/toolkit_start.h"
 #include "view/cursor.h"
 #include "view/grid.h"
@@ -15,7 +15,7 @@
 #include "view/menu.h"
 #include "view/projection.h"
 #include "view/redraw.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 #include "view/views.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "device/graphics_device.h"
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // Runs the view command of a key: fit, redraw, the overlay hook, window zoom, recall and store of
 // views, the last-drawn and Ctrl-Z hooks, depth, work plane from the view, the window layouts and

@@ -8,13 +8,13 @@
 
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 #include "toolkit/toolkit_start.h"
 #include "view/commands.h"
 #include "view/hooks.h"
 #include "view/projection.h"
 #include "view/redraw.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 #include "view/views.h"
 
 CornerRecord Corner;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "device/graphics_device.h"
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // The pixel of the first corner of a window selection, kept between its two cursor inputs.
 struct CornerRecord {

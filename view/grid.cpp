@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "toolkit/screen.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 #include "view/projection.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 #include "view/views.h"
 
 namespace {

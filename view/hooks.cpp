@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "device/graphics_device.h"
-#include "geometry/replay.h"
 #include "toolkit/screen.h"
 #include "toolkit/toolkit_start.h"
 #include "view/cursor.h"
@@ -13,7 +12,7 @@
 #include "view/pen.h"
 #include "view/projection.h"
 #include "view/redraw.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 #include "view/views.h"
 
 void (*WID_PRINT)(void);
@@ -135,7 +134,6 @@ void WID_RESET(void)
     vs.AxesOn = 1;
     vs.PlaneFrameOn = 0;
     vs.GridOn = 1;
-    PlotPen = 15;
 }
 
 void WID_CROSSHAIR(Real32 a, Real32 b, Real32 c)

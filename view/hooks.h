@@ -1,7 +1,7 @@
 // The view library's hook slots, through which the program supplies its picture, its extents and its
 // cursor image, with their defaults and the library's start.
 #pragma once
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // The slots in table order. WID_START fills every one; the program may reassign any at any time, and
 // callers never test a slot for null.

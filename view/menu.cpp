@@ -11,7 +11,7 @@
 #include "view/commands.h"
 #include "view/grid.h"
 #include "view/redraw.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 #include "view/views.h"
 
 Text MenuItems[MENU_ITEMS];

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "device/graphics_device.h"
-#include "toolkit/numbers.h"
-#include "toolkit/text866.h"
+#include "base/numbers.h"
+#include "base/text866.h"
 
 constexpr int MENU_ITEMS = 10;                 // 0 the title, 1..9 the items
 constexpr int MENU_BUTTON_MAX = 33;

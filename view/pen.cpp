@@ -6,7 +6,7 @@
 
 #include "device/graphics_device.h"
 #include "view/projection.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 PenRecord Pen = {0, 0, 0, true};
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // Where the last pen move, line or marker of this module left the pen. A point beyond the 16-bit pixel
 // range is kept unrounded, so that the next line from it can be cut at the range and keep its

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "toolkit/vectors.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 namespace {
 

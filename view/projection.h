@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // Nearest integer, ties to even, of a pixel offset, held in the 16-bit range: NaN gives +32767 and a
 // value beyond ±32767 gives ±32767 (far points of a view zoomed out reach such values).

@@ -5,12 +5,12 @@
 
 #include "device/graphics_device.h"
 #include "toolkit/stroke_font.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 #include "view/grid.h"
 #include "view/hooks.h"
 #include "view/pen.h"
 #include "view/projection.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // The three world axes from viewport pixel (cx, cy), each len pixels long at the current scale,
 // labelled "X", "Y", "Z", in the current colour and write mode.

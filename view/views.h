@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numbers.h"
-#include "view/view_state.h"
+#include "base/numbers.h"
+#include "toolkit/view_state.h"
 
 // The nine built-in orientations, rows r1 (screen right), r2 (screen up), r3 (towards the viewer),
 // as 32-bit values; index 0 is not a view.

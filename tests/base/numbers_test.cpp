@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 TEST(Numbers, RoundingRules)
 {

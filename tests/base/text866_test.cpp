@@ -1,8 +1,8 @@
 // The one conversion between CP866 texts and UTF-8.
 #include <gtest/gtest.h>
 
-#include "toolkit/runtime_error.h"
-#include "toolkit/text866.h"
+#include "base/runtime_error.h"
+#include "base/text866.h"
 
 TEST(Text866, EveryByteRoundTrips)
 {

@@ -9,7 +9,7 @@
 
 #include "tests/chooser/chooser_fixture.h"
 #include "tests/support/golden.h"
-#include "toolkit/host_files.h"
+#include "base/host_files.h"
 #include "toolkit/screen.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "tests/redraw/redraw_fixture.h"
 #include "view/cursor.h"
 #include "view/projection.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 #include "view/views.h"
 
 // What one cursor input gave back.

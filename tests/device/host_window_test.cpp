@@ -6,7 +6,7 @@
 
 #include "device/windowed_device.h"
 #include "tests/device/device_fixture.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "device/windowed_device.h"
 #include "tests/device/device_fixture.h"
 #include "tests/support/golden.h"
-#include "toolkit/runtime_error.h"
+#include "base/runtime_error.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "shell/shell.h"
 #include "tests/support/golden.h"
 #include "view/menu.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 namespace edges {
 namespace {

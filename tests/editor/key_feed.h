@@ -12,7 +12,7 @@
 #include "tests/redraw/redraw_fixture.h"
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 struct KeyFeedRecord {
     std::string keys;                        // one code per byte; "\0" and a scan code for an extended key

@@ -22,8 +22,8 @@
 #include "platform/platform.h"
 #include "platform/png_image.h"
 #include "platform/presenter.h"
-#include "section/calc_report.h"
-#include "section/export.h"
+#include "calc/calc_report.h"
+#include "calc/export.h"
 #include "tests/support/golden.h"
 #include "toolkit/stroke_font.h"
 

@@ -1,6 +1,6 @@
 // The ".UGF" converter: the plot files of the plot writer drawn segment for segment in the colours of
 // their pens, what an old file may hold, and bad input named by its line with nothing written.
-#include "section/ugf_convert.h"
+#include "calc/ugf_convert.h"
 
 #include "tests/exports/export_fixture.h"
 

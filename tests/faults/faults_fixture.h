@@ -32,8 +32,8 @@
 #include "section/profiles.h"
 #include "shell/shell.h"
 #include "toolkit/screen.h"
-#include "toolkit/text866.h"
-#include "view/view_state.h"
+#include "base/text866.h"
+#include "toolkit/view_state.h"
 
 namespace faults {
 

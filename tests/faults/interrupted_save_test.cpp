@@ -12,7 +12,7 @@
 #include "geometry/plot_file.h"
 #include "section/output_menu.h"
 #include "tests/faults/faults_fixture.h"
-#include "toolkit/host_files.h"
+#include "base/host_files.h"
 
 namespace faults {
 namespace {

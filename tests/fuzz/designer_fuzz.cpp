@@ -39,7 +39,7 @@
 #include "tests/fuzz/child_process.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/fuzz/script_text.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "geometry/plot_file.h"
-#include "section/ugf_convert.h"
+#include "calc/ugf_convert.h"
 #include "tests/fuzz/fuzz_target.h"
 
 namespace {

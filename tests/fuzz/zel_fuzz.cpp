@@ -13,7 +13,7 @@
 #include "section/profile_file.h"
 #include "section/profiles.h"
 #include "tests/fuzz/fuzz_target.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 namespace fs = std::filesystem;
 

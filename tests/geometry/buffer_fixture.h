@@ -11,7 +11,7 @@
 
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 struct BufferCaptureRecord {
     std::vector<std::string> messages; // UTF-8

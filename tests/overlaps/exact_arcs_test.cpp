@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../section/analysis_fixture.h"
-#include "section/calc_report.h"
-#include "section/exact_arcs.h"
+#include "calc/calc_report.h"
+#include "calc/exact_arcs.h"
 #include "tests/support/csv_fields.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../section/analysis_fixture.h"
-#include "section/overlaps.h"
+#include "calc/overlaps.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "toolkit/host_files.h"
-#include "toolkit/text866.h"
+#include "base/host_files.h"
+#include "base/text866.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include "tests/toolkit/recording_device.h"
 #include "toolkit/colour_choice.h"
 #include "toolkit/screen.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 namespace {
 

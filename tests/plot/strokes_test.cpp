@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/plot/plot_fixture.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 namespace {
 

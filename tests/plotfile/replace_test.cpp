@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "tests/plotfile/plotfile_fixture.h"
-#include "toolkit/host_files.h"
+#include "base/host_files.h"
 
 namespace fs = std::filesystem;
 

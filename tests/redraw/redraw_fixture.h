@@ -16,7 +16,7 @@
 #include "toolkit/stroke_font.h"
 #include "toolkit/toolkit_start.h"
 #include "view/hooks.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 // What the test presenter gives and saw: its size, a clock that moves 10 ms at every reading, and the
 // Delay calls.

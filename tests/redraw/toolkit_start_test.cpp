@@ -5,7 +5,7 @@
 #include "tests/toolkit/recording_device.h"
 #include "toolkit/stroke_font.h"
 #include "toolkit/toolkit_start.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 TEST(ToolkitStart, SetsTheDefaultsOfTheRun)
 {

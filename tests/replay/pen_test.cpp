@@ -7,7 +7,7 @@
 #include "tests/replay/replay_fixture.h"
 #include "view/pen.h"
 #include "view/projection.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 namespace {
 

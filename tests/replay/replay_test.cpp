@@ -15,7 +15,7 @@
 #include "toolkit/stroke_font.h"
 #include "view/hooks.h"
 #include "view/projection.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "tests/exports/export_fixture.h"
 #include "tests/support/command_run.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "../exports/export_fixture.h"
-#include "section/overlaps.h"
+#include "calc/overlaps.h"
 #include "section/profiles.h"
-#include "section/report.h"
-#include "section/results.h"
+#include "calc/report.h"
+#include "calc/results.h"
 #include "toolkit/stroke_font.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "section/load_cases.h"
-#include "section/results.h"
+#include "calc/load_cases.h"
+#include "calc/results.h"
 #include "section/stress.h"
 #include "tests/section/analysis_fixture.h"
 

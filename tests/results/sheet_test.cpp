@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "section/calc_report.h"
-#include "section/results.h"
+#include "calc/calc_report.h"
+#include "calc/results.h"
 #include "tests/section/analysis_fixture.h"
 #include "tests/support/csv_fields.h"
 

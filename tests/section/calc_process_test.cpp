@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/command_run.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 namespace {
 

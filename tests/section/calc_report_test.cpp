@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "analysis_fixture.h"
-#include "section/calc_report.h"
-#include "toolkit/text866.h"
+#include "calc/calc_report.h"
+#include "base/text866.h"
 
 namespace {
 

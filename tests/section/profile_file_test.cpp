@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "section/profile_file.h"
-#include "toolkit/host_files.h"
+#include "base/host_files.h"
 
 namespace fs = std::filesystem;
 

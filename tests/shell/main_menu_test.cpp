@@ -12,7 +12,7 @@
 #include "shell/main_menu.h"
 #include "tests/shell/shell_fixture.h"
 #include "view/hooks.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 namespace {
 

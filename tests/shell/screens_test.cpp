@@ -8,7 +8,7 @@
 
 #include "platform/png_image.h"
 #include "tests/shell/shell_fixture.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 namespace {
 

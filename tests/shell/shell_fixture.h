@@ -25,9 +25,9 @@
 #include "shell/shell.h"
 #include "tests/support/golden.h"
 #include "toolkit/screen.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 #include "view/menu.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 // The title and the items of a menu as they stood while the program waited in it.
 typedef std::array<Text, MENU_ITEMS> MenuSnapshot;

@@ -7,7 +7,7 @@
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
 #include "geometry/replay.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 #include "view/views.h"
 
 inline void TestPicturePolyline(std::initializer_list<std::pair<Real32, Real32>> points, Real32 z = 0)

@@ -10,7 +10,7 @@
 #include "tests/toolkit/recording_device.h"
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 
 inline void SetIdentity(Real64 m[3][3])
 {

@@ -8,7 +8,7 @@
 
 #include "device/windowed_device.h"
 #include "tests/redraw/redraw_fixture.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 #include "view/views.h"
 
 // One redraw as the picture hook saw it.

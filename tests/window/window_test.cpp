@@ -27,7 +27,7 @@
 
 #include "platform/png_image.h"
 #include "tests/support/golden.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 #ifdef KREMIKA_HAVE_X11
 #include "tests/window/x_display.h"
 #endif

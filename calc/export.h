@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // What the export needs of the host below the device contract. The program's entry fills it with the
 // headless presenter and the PNG writer; nothing else assigns it. Until then its slots make no

@@ -1,6 +1,6 @@
 // The calculation report: its blocks of text, the page laid out in strokes of the program's font with
 // the section picture taken from the exports' SVG writer, and the page written as SVG and as PDF.
-#include "section/report.h"
+#include "calc/report.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -13,7 +13,7 @@
 
 #include "geometry/replay.h"
 #include "geometry/svg_out.h"
-#include "section/export.h"
+#include "calc/export.h"
 #include "section/profiles.h"
 #include "toolkit/stroke_font.h"
 #include "view/hooks.h"

@@ -1,6 +1,6 @@
 // The results sheet: extreme fibres, section moduli, the kern, first moments at cuts and stresses at
 // points, all measured on the outlines the designer integrates and with its stress field.
-#include "section/results.h"
+#include "calc/results.h"
 
 #include <algorithm>
 #include <charconv>

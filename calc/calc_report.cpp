@@ -1,6 +1,6 @@
 // Loading, computing and reporting one profile-set file for the batch calculator; the numbers are
 // those of the designer's own procedures.
-#include "section/calc_report.h"
+#include "calc/calc_report.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "section/outline.h"
 #include "section/profile_file.h"
 #include "section/properties.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The rounding and fixed-point writing that every screen and every file of the program shares.
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 #include <cfenv>
 #include <cmath>

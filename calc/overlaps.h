@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "section/profiles.h"
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // Two profiles touch when they lie within a tolerance of each other, and overlap when the area they
 // share is on average wider than it (twice the area over the perimeter). The tolerance is the sum of

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "section/calc_report.h"
-#include "section/exact_arcs.h"
-#include "section/overlaps.h"
-#include "section/results.h"
-#include "toolkit/numbers.h"
-#include "toolkit/text866.h"
+#include "calc/calc_report.h"
+#include "calc/exact_arcs.h"
+#include "calc/overlaps.h"
+#include "calc/results.h"
+#include "base/numbers.h"
+#include "base/text866.h"
 
 // The page in millimetres, and the frame drawn this far inside its edges.
 constexpr Real32 REPORT_PAGE_WIDTH = 210;

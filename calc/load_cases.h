@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "section/calc_report.h"
+#include "calc/calc_report.h"
 #include "section/profiles.h"
 #include "section/properties.h"
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // A file holds at most this many cases; the rows after them are reported and not read.
 constexpr int LOADS_MOST_CASES = 10000;

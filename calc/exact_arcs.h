@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "section/calc_report.h"
-#include "toolkit/numbers.h"
+#include "calc/calc_report.h"
+#include "base/numbers.h"
 
 // The integrals of one region about the origin of its coordinates, counter-clockwise boundaries
 // positive: the area and the integrals of x, y, x^2, y^2 and x y over it.

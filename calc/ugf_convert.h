@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // The largest plot file read, in bytes.
 constexpr int32_t UGF_MAX_BYTES = 64 << 20;

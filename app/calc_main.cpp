@@ -15,13 +15,13 @@
 #include "platform/platform.h"
 #include "platform/png_image.h"
 #include "platform/presenter.h"
-#include "section/calc_report.h"
-#include "section/export.h"
+#include "calc/calc_report.h"
+#include "calc/export.h"
 #include "section/profiles.h"
-#include "section/report.h"
-#include "section/results.h"
+#include "calc/report.h"
+#include "calc/results.h"
 #include "section/stress.h"
-#include "section/ugf_convert.h"
+#include "calc/ugf_convert.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The run-time error report with its guard against a failure while reporting.
-#include "toolkit/runtime_error.h"
+#include "base/runtime_error.h"
 
 #include <cstdio>
 #include <cstdlib>

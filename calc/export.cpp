@@ -1,7 +1,7 @@
 // The calculator's exports of the section picture: the designer's start-up on the headless surface,
 // the choice of the view, the SVG document through the flush's SVG mode, the PNG of the drawing area
 // and the DXF R12 drawing through a flush of its own.
-#include "section/export.h"
+#include "calc/export.h"
 
 #include <cerrno>
 #include <cmath>
@@ -18,11 +18,11 @@
 #include "section/stress.h"
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
-#include "toolkit/text866.h"
+#include "base/text866.h"
 #include "toolkit/toolkit_start.h"
 #include "view/hooks.h"
 #include "view/projection.h"
-#include "view/view_state.h"
+#include "toolkit/view_state.h"
 #include "view/views.h"
 
 namespace {

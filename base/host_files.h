@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 // The 8 + 3 name under which an entry of the disk (its UTF-8 name) is known to the program: the part
 // before the last "." cut to 8 characters, the "." and at most 3 characters after it; CP866.

@@ -1,5 +1,5 @@
 // The CP866 code page and its conversion to and from UTF-8.
-#include "toolkit/text866.h"
+#include "base/text866.h"
 
 namespace {
 

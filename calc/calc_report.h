@@ -7,7 +7,7 @@
 #include "section/profiles.h"
 #include "section/properties.h"
 #include "section/stress.h"
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 // The stress at one outline point.
 struct CalcFibreRecord {

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/numbers.h"
+#include "base/numbers.h"
 
 struct ViewportRecord {
     int16_t left, top, width, height;

@@ -1,6 +1,6 @@
 // Reading ".UGF" plot files strictly, line by line, and drawing their pen moves through the SVG
 // writer.
-#include "section/ugf_convert.h"
+#include "calc/ugf_convert.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "geometry/svg_out.h"
-#include "section/export.h"
+#include "calc/export.h"
 
 namespace {
 

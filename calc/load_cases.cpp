@@ -1,6 +1,6 @@
 // Load cases from a CSV file run on the section with the designer's stress field, and the envelope
 // of their extreme stresses.
-#include "section/load_cases.h"
+#include "calc/load_cases.h"
 
 #include <charconv>
 #include <cmath>

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "section/calc_report.h"
-#include "section/load_cases.h"
-#include "toolkit/numbers.h"
+#include "calc/calc_report.h"
+#include "calc/load_cases.h"
+#include "base/numbers.h"
 
 // The four centroidal axes of the sheet, in the order it lists them.
 enum ResultsAxis : int16_t {

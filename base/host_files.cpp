@@ -1,7 +1,7 @@
 // How the program's CP866 names find their entries on this host's disk: cut names, DOS masks,
 // resolution without regard to letter case, the current directory, and the replacement of a file
 // through a temporary one.
-#include "toolkit/host_files.h"
+#include "base/host_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

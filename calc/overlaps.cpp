@@ -1,6 +1,6 @@
 // Overlaps and gaps between profiles, found with Boost.Geometry on the outlines the geometry buffer
 // records: pairwise intersection areas, and the parts the touching profiles make.
-#include "section/overlaps.h"
+#include "calc/overlaps.h"
 
 #include <charconv>
 #include <cmath>
@@ -17,8 +17,8 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include "geometry/buffer.h"
-#include "section/calc_report.h"
-#include "section/exact_arcs.h"
+#include "calc/calc_report.h"
+#include "calc/exact_arcs.h"
 #include "section/outline.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // True-arc properties: each profile's contour walked corner by corner with its fillets and rings cut
 // into the chords the designer draws, and the circular segment of every chord added in closed form.
-#include "section/exact_arcs.h"
+#include "calc/exact_arcs.h"
 
 #include <charconv>
 #include <cmath>
