@@ -22,34 +22,28 @@ struct ProfileMoments {
     Real32 a, xc, yc, jx, jy, jxy;
 };
 
-// Integrates slot n with the shoelace formulas. False for a bolt, which has no area and is not
-// generated, and for a slot outside the table. The terms are formed in double precision and each
-// is added to a 32-bit sum.
-bool Integrate(int16_t n, ProfileMoments *m)
-{
-    *m = ProfileMoments{};
-    if (n < 1 || n > MAX_PROFILES)
-        return false;
-    int16_t kind, mirror;
-    Real32 x0, y0, angle;
-    PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
-    if (kind > KIND_PIPE)
-        return false;
-    PROF_OUTLINE_AT(n, 0.0f, 0.0f);
+// The 32-bit shoelace sums of one outline.
+struct ShoelaceSums {
+    Real32 A, Sx, Sy, Ixx, Iyy, Ixy;
+};
 
+// The sums over the closed elements of an outline. The terms are formed in double precision and each
+// is added to a 32-bit sum.
+ShoelaceSums Shoelace(const OutlinePoints &points)
+{
     Real32 A = 0, Sx = 0, Sy = 0, Ixx = 0, Iyy = 0, Ixy = 0;
-    const int elements = GeometryBuffer.ElementCount;
+    Real32 px = 0, py = 0;
+    const int elements = points.ElementCount();
     for (int e = 1; e <= elements; ++e) {
         int16_t start, last;
-        BUF_RANGE(static_cast<int16_t>(e), &start, &last);
+        points.Range(static_cast<int16_t>(e), &start, &last);
         if (start <= 0 || last < start)
             continue; // hatching pairs and empty elements enclose nothing
-        Real32 px, py, pz;
         // The previous point starts as the last one, so the closing edge is always included.
-        BUF_GET(last, &px, &py, &pz);
+        points.Get(last, &px, &py);
         double xp = px, yp = py;
         for (int j = start; j <= last; ++j) {
-            BUF_GET(static_cast<int16_t>(j), &px, &py, &pz);
+            points.Get(j, &px, &py);
             const double x = px, y = py;
             const double c = x * yp - xp * y;
             A = SaturatedReal32(A + c);
@@ -62,6 +56,25 @@ bool Integrate(int16_t n, ProfileMoments *m)
             yp = y;
         }
     }
+    return ShoelaceSums{A, Sx, Sy, Ixx, Iyy, Ixy};
+}
+
+// Integrates slot n with the shoelace formulas over its outline at (0, 0). False for a bolt, which
+// has no area and is not generated, and for a slot outside the table.
+bool Integrate(int16_t n, ProfileMoments *m)
+{
+    *m = ProfileMoments{};
+    if (n < 1 || n > MAX_PROFILES)
+        return false;
+    int16_t kind, mirror;
+    Real32 x0, y0, angle;
+    PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
+    if (kind > KIND_PIPE)
+        return false;
+    OutlineView view;
+    const ShoelaceSums sums = Shoelace(PROF_OUTLINE_POINTS(n, 0.0f, 0.0f, &view));
+    const Real32 A = sums.A, Sx = sums.Sx, Sy = sums.Sy;
+    Real32 Ixx = sums.Ixx, Iyy = sums.Iyy, Ixy = sums.Ixy;
 
     const RealX half = static_cast<RealX>(A) / 2;
     const RealX k = half != 0 ? 1 / half : 0;
@@ -101,7 +114,7 @@ void PROF_PROPS(int16_t n, Real32 *a, Real32 *xc, Real32 *yc, Real32 *jx, Real32
     *jx = m.jx;
     *jy = m.jy;
     *jxy = m.jxy;
-    if (generated && (x0 != 0 || y0 != 0))
+    if (generated)
         PROF_OUTLINE(n); // the outline left behind stands where the profile is drawn
 }
 
@@ -159,11 +172,6 @@ void SECT_PROPS(void)
     s.SinAlpha = static_cast<Real32>(std::sin(static_cast<RealX>(s.Alpha)));
     s.CosAlpha = static_cast<Real32>(std::cos(static_cast<RealX>(s.Alpha)));
 
-    if (last > 0) {
-        int16_t kind, mirror;
-        Real32 x0, y0, angle;
-        PROF_GET(last, &kind, &mirror, &x0, &y0, &angle);
-        if (x0 != 0 || y0 != 0)
-            PROF_OUTLINE(last);
-    }
+    if (last > 0)
+        PROF_OUTLINE(last); // the outline left behind stands where the last profile is drawn
 }

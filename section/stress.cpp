@@ -15,6 +15,36 @@ namespace {
 // Below this the x part of the gradient counts as none and the neutral line is taken horizontal.
 constexpr RealX GRADIENT_X_NEGLIGIBLE = 1e-6L;
 
+// Widens the extents of st along and across the neutral line by points 1..count and takes the
+// stresses at the extreme fibres found.
+void Extents(const StressFieldRecord &field, Real32 xt, Real32 yt, const OutlinePoints &points,
+             StressStateRecord *state)
+{
+    StressStateRecord st = *state; // a local copy, so the loop keeps the extents in registers
+    const RealX dirX = st.DirX, dirY = st.DirY;
+    const int count = points.PointCount();
+    Real32 x = 0, y = 0;
+    for (int j = 1; j <= count; ++j) {
+        points.Get(j, &x, &y);
+        const RealX dx = static_cast<RealX>(x) - xt, dy = static_cast<RealX>(y) - yt;
+        const Real32 u = SaturatedReal32(dx * dirX + dy * dirY);
+        const Real32 w = SaturatedReal32(-dx * dirY + dy * dirX);
+        // Strict comparisons: among points with equal w the first one found keeps its stress.
+        if (u < st.UMin)
+            st.UMin = u;
+        else if (u > st.UMax)
+            st.UMax = u;
+        if (w < st.WMin) {
+            st.WMin = w;
+            st.SigmaAtWMin = SECT_SIGMA(field, x, y);
+        } else if (w > st.WMax) {
+            st.WMax = w;
+            st.SigmaAtWMax = SECT_SIGMA(field, x, y);
+        }
+    }
+    *state = st;
+}
+
 } // namespace
 
 void SECT_START(void)
@@ -78,28 +108,12 @@ void SECT_STRESS(Real32 n, Real32 mx, Real32 my, Real32 xf, Real32 yf, Real32 ar
     st.UMin = st.UMax = st.WMin = st.WMax = 0.0f;
     const int count = PROF_SLOTS_IN_USE();
     for (int i = 1; i <= count; ++i) {
-        PROF_OUTLINE(static_cast<int16_t>(i));
-        const int points = GeometryBuffer.PointCount;
-        for (int j = 1; j <= points; ++j) {
-            Real32 x, y, z;
-            BUF_GET(static_cast<int16_t>(j), &x, &y, &z);
-            const RealX dx = static_cast<RealX>(x) - xt, dy = static_cast<RealX>(y) - yt;
-            const Real32 u = SaturatedReal32(dx * st.DirX + dy * st.DirY);
-            const Real32 w = SaturatedReal32(-dx * st.DirY + dy * st.DirX);
-            // Strict comparisons: among points with equal w the first one found keeps its stress.
-            if (u < st.UMin)
-                st.UMin = u;
-            else if (u > st.UMax)
-                st.UMax = u;
-            if (w < st.WMin) {
-                st.WMin = w;
-                st.SigmaAtWMin = SECT_SIGMA(field, x, y);
-            } else if (w > st.WMax) {
-                st.WMax = w;
-                st.SigmaAtWMax = SECT_SIGMA(field, x, y);
-            }
-        }
+        const int16_t slot = static_cast<int16_t>(i);
+        OutlineView view;
+        Extents(field, xt, yt, PROF_OUTLINE_POINTS(slot, ProfileTable.X[slot], ProfileTable.Y[slot], &view), &st);
     }
+    if (count > 0)
+        PROF_OUTLINE(static_cast<int16_t>(count)); // the last outline stays in the buffer
 
     const RealX extent = std::fmax(static_cast<RealX>(st.UMax) - st.UMin, static_cast<RealX>(st.WMax) - st.WMin);
     const RealX largest = std::fmax(std::fabs(static_cast<RealX>(st.SigmaAtWMin)),
