@@ -51,15 +51,22 @@ uint32_t PaletteValue(int16_t index)
     return Palette[index];
 }
 
-// Writes one drawing-area pixel with the current write mode: exclusive-or reads the pixel back first.
+// Writes one visible pixel of the target with the current write mode: exclusive-or reads it first.
+inline void PutPixel(const PlatPixelTarget &target, Coord x, Coord y, uint32_t value)
+{
+    uint32_t *pixel = target.surface + y * target.stride + x;
+    *pixel = (Raster.writeMode != 0 ? value ^ *pixel : value) & 0xFFFFFF;
+}
+
+// Writes one drawing-area pixel, clipped by the context's region.
 void WritePixel(Coord x, Coord y, uint32_t value)
 {
-    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
-        return; // far beyond any surface
-    const PlatDC dc = CurrentDC();
-    if (Raster.writeMode != 0)
-        value ^= PlatGetPixel(dc, static_cast<int32_t>(x), static_cast<int32_t>(y));
-    Raster.writePixel(dc, static_cast<int32_t>(x), static_cast<int32_t>(y), value & 0xFFFFFF);
+    PlatPixelTarget target;
+    if (!PlatTargetOf(CurrentDC(), &target))
+        return; // a context that is gone draws nothing
+    const PlatRect &vis = target.visible;
+    if (x >= vis.left && x < vis.right && y >= vis.top && y < vis.bottom)
+        PutPixel(target, x, y, value);
 }
 
 // One pixel at a viewport-relative point, not clipped by the device (the context's clip region still
@@ -154,14 +161,33 @@ void DrawSegment(int16_t ax1, int16_t ay1, int16_t ax2, int16_t ay2)
         lo = sMaj + 1;
     if (hi > eMaj - 1)
         hi = eMaj - 1;
+    PlatPixelTarget target;
+    if (!PlatTargetOf(CurrentDC(), &target))
+        return; // a context that is gone draws nothing
+    const PlatRect &vis = target.visible;
+    // Clipped once for the line: along the major axis only the visible stretch is stepped; across it
+    // each pixel is tested against the visible rows or columns.
+    if (lo < (alongX ? vis.left : vis.top))
+        lo = alongX ? vis.left : vis.top;
+    if (hi > (alongX ? vis.right : vis.bottom) - 1)
+        hi = (alongX ? vis.right : vis.bottom) - 1;
+    if (lo > hi)
+        return;
+    const Coord acrossLow = alongX ? vis.top : vis.left, acrossEnd = alongX ? vis.bottom : vis.right;
+    // minor = sMin + (m - sMaj) * dMin / dMaj truncated toward zero, stepped as a quotient and a
+    // remainder of |dMin| per pixel; |dMin| <= dMaj, so the remainder passes dMaj at most once a step.
+    const Coord slope = dMin < 0 ? -dMin : dMin, sign = dMin < 0 ? -1 : 1;
+    Coord quotient = (lo - sMaj) * slope / dMaj, remainder = (lo - sMaj) * slope % dMaj;
     for (Coord m = lo; m <= hi; m++) {
-        if (!StyleDraws(m - sMaj))
-            continue; // the pattern counts from the first inner pixel of the segment
-        const Coord minor = sMin + (m - sMaj) * dMin / dMaj;
-        if (alongX)
-            WritePixel(m, minor, Raster.colour);
-        else
-            WritePixel(minor, m, Raster.colour);
+        // the pattern counts from the first inner pixel of the segment
+        const Coord minor = sMin + sign * quotient;
+        if (StyleDraws(m - sMaj) && minor >= acrossLow && minor < acrossEnd)
+            PutPixel(target, alongX ? m : minor, alongX ? minor : m, Raster.colour);
+        remainder += slope;
+        if (remainder >= dMaj) {
+            remainder -= dMaj;
+            quotient++;
+        }
     }
 }
 
@@ -225,7 +251,6 @@ void RasterStart(void)
     Raster = RasterRecord{};
     Raster.colourIndex = 15;
     Raster.colour = Palette[15];
-    Raster.writePixel = PlatSetPixel;
 }
 
 void DeviceStart(void)

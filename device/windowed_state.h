@@ -17,7 +17,6 @@ struct RasterRecord {
     int16_t lineStyle;   // 0 solid, otherwise broken
     int16_t background;  // 0 black, otherwise light grey (ClearViewPort)
     ScreenPoint pen;     // PenPosition, viewport-relative
-    void (*writePixel)(PlatDC dc, int32_t x, int32_t y, uint32_t rgb); // the pixel writer
     PlatFindRecord find; // the one directory listing in progress
     bool listing;        // DirNext may continue the listing
 };

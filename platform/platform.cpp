@@ -116,8 +116,10 @@ void FillSpan(const PlatRect &vis, int32_t y, int64_t x0, int64_t x1, uint32_t r
     if (y < vis.top || y >= vis.bottom)
         return;
     int64_t from = std::max<int64_t>(x0, vis.left), to = std::min<int64_t>(x1, vis.right);
-    for (int64_t x = from; x < to; x++)
-        Plat.surface[static_cast<size_t>(y) * Plat.width + static_cast<size_t>(x)] = rgb;
+    if (from >= to)
+        return;
+    uint32_t *row = Plat.surface.data() + static_cast<size_t>(y) * Plat.width;
+    std::fill(row + from, row + to, rgb);
 }
 
 // The one-pixel pen from (x0, y0) to (x1, y1), both ends drawn: along the major axis, the minor
@@ -395,6 +397,15 @@ uint32_t PlatGetPixel(PlatDC dc, int32_t x, int32_t y)
     if (!FindDC(dc) || x < 0 || y < 0 || x >= Plat.width || y >= Plat.height)
         return 0;
     return Plat.surface[static_cast<size_t>(y) * Plat.width + x];
+}
+
+bool PlatTargetOf(PlatDC dc, PlatPixelTarget *target)
+{
+    const DCRecord *d = FindDC(dc);
+    if (!d)
+        return false;
+    *target = PlatPixelTarget{Plat.surface.data(), Plat.width, Visible(d)};
+    return true;
 }
 
 void PlatSelectBrush(PlatDC dc, int16_t stockBrush)
