@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/png_image.h"
 #include "platform/presenter.h"
+#include "calc/calc_jobs.h"
 #include "calc/calc_report.h"
 #include "calc/export.h"
 #include "section/profiles.h"
@@ -127,18 +128,24 @@ int Finish(bool failed)
     return failed ? 1 : 0;
 }
 
-void Report(const CalcResultRecord &result, bool json, bool exact, bool *first)
+// Where the files' outputs go, in the order of the files: the tables apart by an empty line.
+struct OutputState {
+    bool json;
+    bool first; // no output written yet
+    bool failed;
+};
+
+void Emit(const CalcFileOutput &out, void *context)
 {
-    if (json) {
-        Write(REPORT_CALC_JSON(RESULTS_JSON_TEXT(result, CALC_JSON(result)), result, exact) + "\n");
-    } else {
-        if (!*first)
-            Write("\n");
-        Write(CALC_TABLE(result));
-        Write(RESULTS_TEXT(result));
-        Write(REPORT_CALC_TABLE(result, exact));
+    OutputState *s = static_cast<OutputState *>(context);
+    if (!out.ok) {
+        Fail(out.error, &s->failed);
+        return;
     }
-    *first = false;
+    if (!s->json && !s->first)
+        Write("\n");
+    Write(out.text);
+    s->first = false;
 }
 
 } // namespace
@@ -188,6 +195,10 @@ int main(int argc, char **argv)
     CLI::Option *langOption =
         app.add_option("--lang", lang, "Language of the report")->check(CLI::IsMember({"ru", "en"}));
     // End of the report's options.
+    int jobs = CALC_CORES();
+    app.add_option("--jobs", jobs, "Files computed at once, on as many processes (default: the processors)")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     app.set_version_flag("--version", CALC_VERSION);
     try {
         app.parse(argc, argv);
@@ -224,8 +235,7 @@ int main(int argc, char **argv)
     if (!RESULTS_COMMAND(sheet, &sheetCode))
         return sheetCode;
 
-    bool failed = ResultsRequest.Malformed;
-    bool first = true;
+    OutputState output{json, true, ResultsRequest.Malformed};
     CalcResultRecord result;
     std::string error;
     if (exports) {
@@ -235,10 +245,11 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "kremika-calc: %s\n", error.c_str());
             return 1;
         }
+        bool &failed = output.failed;
         if (!CALC_FILE(files[0], &result, &error)) {
             Fail(error, &failed);
         } else {
-            Report(result, json, exact, &first);
+            Write(CALC_REPORT_TEXT(result, json, exact));
             std::fflush(stdout);
             EXPORT_VIEW(static_cast<int16_t>(view));
             if (!svg.empty() && !EXPORT_SVG(svg, light, &error))
@@ -260,14 +271,8 @@ int main(int argc, char **argv)
     PROF_START();
     SECT_START();
 
-    for (const std::string &file : files) {
-        if (!CALC_FILE(file, &result, &error)) {
-            Fail(error, &failed);
-            continue;
-        }
-        Report(result, json, exact, &first);
-    }
-    const int code = Finish(failed);
+    CALC_JOBS(files, json, exact, jobs, Emit, &output);
+    const int code = Finish(output.failed);
     BUF_SHUTDOWN();
     return code;
 }
