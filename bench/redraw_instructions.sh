@@ -3,7 +3,9 @@
 # under valgrind's callgrind: a headless run that fits the section with "B" and presses "r" ten
 # times, less the same run without the ten, divided by ten. Instruction counts do not depend on the
 # machine's load, so the figure is the same on every run. Printed for 640 x 480 and 1920 x 1080 as
-# the total, per lit pixel of the frame and per pixel of the surface.
+# the total, per lit pixel of the frame and per pixel of the surface; then the instructions per view
+# key at 640 x 480 (twenty of the arrows that move the view, less the run without them), and the
+# share of the screenshot's PNG in a start-up to the first screenshot at 1920 x 1080.
 # Usage: bench/redraw_instructions.sh [BUILD]   (a Release build folder, build/release unless told)
 set -e
 cd "$(dirname "$0")/.."
@@ -66,3 +68,17 @@ for size in 640x480 1920x1080; do
         printf "redraw at %s: %.2f M instructions, %.0f per lit pixel (%d lit), %.1f per surface pixel\n",
                s, per / 1e6, per / lit, lit, per / (d[1] * d[2]) }'
 done
+
+start='<Ahead 100000> B'
+base=$(instructions 640x480 "$start")
+keys=$(instructions 640x480 "$start$(printf ' <Left> <Up> <Right> <Down>%.0s' 1 2 3 4 5)")
+awk -v a="$base" -v b="$keys" 'BEGIN { printf "view keys at 640x480: %.2f M instructions per key\n", (b - a) / 20 / 1e6 }'
+
+printf '<Ahead 100000> <Shot frame.png>' >run.keys
+valgrind --tool=callgrind --callgrind-out-file=run.out "$BUILD/kremika" --headless --size 1920x1080 \
+    --keys run.keys LATTICE >/dev/null 2>&1
+callgrind_annotate --inclusive=yes run.out 2>/dev/null | awk '
+    /PROGRAM TOTALS/ { gsub(",", "", $1); total = $1 }
+    /PngWrite/ && png == "" { gsub(",", "", $1); png = $1 }
+    END { printf "start-up to the first screenshot at 1920x1080: %.1f M instructions, %.1f %% of them the PNG\n",
+                 total / 1e6, 100 * png / total }'
