@@ -254,12 +254,6 @@ void Generate(int16_t n, Real32 x, Real32 y)
     }
 }
 
-// The slot's contents an outline is made of, compared bit for bit.
-struct OutlineKey {
-    int16_t kind, mirror;
-    Real32 x, y, angle, d[6];
-};
-
 // The most elements a kept outline holds; the bolt has eight.
 constexpr int KEPT_MAX_ELEMENTS = 32;
 
@@ -280,12 +274,6 @@ OutlineStoreRecord OutlineStore;
 
 static_assert(sizeof(OutlineKey) == 2 * sizeof(int16_t) + 9 * sizeof(Real32), "the key has no padding to compare");
 
-// The key of slot n (within the table) at (x, y): what PROF_GET and PROF_GETDIM give, read in place.
-OutlineKey KeyOf(int16_t n, Real32 x, Real32 y)
-{
-    const ProfileTableRecord &t = ProfileTable;
-    return OutlineKey{t.Kind[n], t.Mirror[n], x, y, t.Angle[n], {t.D1[n], t.D2[n], t.D3[n], t.D4[n], t.D5[n], t.D6[n]}};
-}
 
 // Keeps the group just generated, unless part of it lies beyond the buffer's memory or was lost.
 void Keep(KeptOutlineRecord *k, const OutlineKey &key)
@@ -337,7 +325,7 @@ const KeptOutlineRecord *Kept(int16_t n, Real32 x, Real32 y, bool *inBuffer)
         return nullptr;
     }
     KeptOutlineRecord *k = x == 0 && y == 0 ? &OutlineStore.origin[n] : &OutlineStore.placed[n];
-    const OutlineKey key = KeyOf(n, x, y);
+    const OutlineKey key = PROF_OUTLINE_KEY(n, x, y);
     if (k->kept && std::memcmp(&k->key, &key, sizeof key) == 0) {
         *inBuffer = false;
         return k;
@@ -348,6 +336,13 @@ const KeptOutlineRecord *Kept(int16_t n, Real32 x, Real32 y, bool *inBuffer)
 }
 
 } // namespace
+
+// What PROF_GET and PROF_GETDIM give, read in place.
+OutlineKey PROF_OUTLINE_KEY(int16_t n, Real32 x, Real32 y)
+{
+    const ProfileTableRecord &t = ProfileTable;
+    return OutlineKey{t.Kind[n], t.Mirror[n], x, y, t.Angle[n], {t.D1[n], t.D2[n], t.D3[n], t.D4[n], t.D5[n], t.D6[n]}};
+}
 
 void PROF_OUTLINE_START(void)
 {

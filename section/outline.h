@@ -40,6 +40,15 @@ struct OutlineView {
 // memory, which is never kept.
 bool PROF_KEPT_OUTLINE(int16_t n, Real32 x, Real32 y, OutlineView *view);
 
+// The slot's contents an outline is made of, compared bit for bit: equal keys, equal outlines.
+struct OutlineKey {
+    int16_t kind, mirror;
+    Real32 x, y, angle, d[6]; // the frame (x, y), the angle and the dimensions
+};
+
+// The key of slot n (1..MAX_PROFILES) drawn at (x, y).
+OutlineKey PROF_OUTLINE_KEY(int16_t n, Real32 x, Real32 y);
+
 // The points of an outline for a loop over them: a kept outline read in place or, for one that is not
 // kept, the group in the buffer.
 struct OutlinePoints {

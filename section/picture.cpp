@@ -1,6 +1,7 @@
 // The section picture, the drawing of one profile and the hatching of a recorded group.
 #include "section/picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -361,10 +362,9 @@ void RestoreHatching(const KeptHatchRecord &k)
     PictureState.HatchRefused = false;
     BUF_CLEAR();
     BUF_BEGINPAIRS();
-    const size_t bytes = k.hx.size() * sizeof(Real32);
-    std::memcpy(g.X + 1, k.hx.data(), bytes);
-    std::memcpy(g.Y + 1, k.hy.data(), bytes);
-    std::memcpy(g.Z + 1, k.hz.data(), bytes);
+    std::copy(k.hx.begin(), k.hx.end(), g.X + 1);
+    std::copy(k.hy.begin(), k.hy.end(), g.Y + 1);
+    std::copy(k.hz.begin(), k.hz.end(), g.Z + 1);
     g.PointCount = static_cast<int16_t>(k.hx.size());
     BUF_END();
 }

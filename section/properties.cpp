@@ -8,6 +8,7 @@
 #include "section/properties.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "geometry/buffer.h"
 #include "section/outline.h"
@@ -59,6 +60,17 @@ ShoelaceSums Shoelace(const OutlinePoints &points)
     return ShoelaceSums{A, Sx, Sy, Ixx, Iyy, Ixy};
 }
 
+// The moments last made from each slot's sums: the same sums give the same moments, so they are taken
+// again rather than divided out anew.
+struct KeptMomentsRecord {
+    bool kept;
+    ShoelaceSums sums;
+    ProfileMoments moments;
+};
+KeptMomentsRecord KeptMoments[MAX_PROFILES + 1];
+
+void Moments(const ShoelaceSums &sums, ProfileMoments *m);
+
 // Integrates slot n with the shoelace formulas over its outline at (0, 0). False for a bolt, which
 // has no area and is not generated, and for a slot outside the table.
 bool Integrate(int16_t n, ProfileMoments *m)
@@ -73,6 +85,21 @@ bool Integrate(int16_t n, ProfileMoments *m)
         return false;
     OutlineView view;
     const ShoelaceSums sums = Shoelace(PROF_OUTLINE_POINTS(n, 0.0f, 0.0f, &view));
+    KeptMomentsRecord &kept = KeptMoments[n];
+    if (kept.kept && std::memcmp(&kept.sums, &sums, sizeof sums) == 0) {
+        *m = kept.moments;
+        return true;
+    }
+    Moments(sums, m);
+    kept.kept = true;
+    kept.sums = sums;
+    kept.moments = *m;
+    return true;
+}
+
+// The moments of one profile from its sums.
+void Moments(const ShoelaceSums &sums, ProfileMoments *m)
+{
     const Real32 A = sums.A, Sx = sums.Sx, Sy = sums.Sy;
     Real32 Ixx = sums.Ixx, Iyy = sums.Iyy, Ixy = sums.Ixy;
 
@@ -93,10 +120,15 @@ bool Integrate(int16_t n, ProfileMoments *m)
     m->jx = SaturatedReal32(Ixx / 12.0L - a * m->yc * m->yc);
     m->jy = SaturatedReal32(Iyy / 12.0L - a * m->xc * m->xc);
     m->jxy = SaturatedReal32(Ixy / 24.0L - a * m->xc * m->yc);
-    return true;
 }
 
 } // namespace
+
+void SECT_PROPS_START(void)
+{
+    for (KeptMomentsRecord &k : KeptMoments)
+        k = KeptMomentsRecord{};
+}
 
 void PROF_PROPS(int16_t n, Real32 *a, Real32 *xc, Real32 *yc, Real32 *jx, Real32 *jy, Real32 *jxy)
 {

@@ -27,3 +27,6 @@ void PROF_PROPS(int16_t n, Real32 *a, Real32 *xc, Real32 *yc, Real32 *jx, Real32
 // Fills SectionProperties from slots 1..Count. Leaves the last integrated profile's outline in the
 // geometry buffer.
 void SECT_PROPS(void);
+
+// Forgets the moments kept between computations (the analysis start-up, SECT_START).
+void SECT_PROPS_START(void);

@@ -3,6 +3,7 @@
 #include "section/stress.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "geometry/buffer.h"
 #include "section/outline.h"
@@ -45,12 +46,51 @@ void Extents(const StressFieldRecord &field, Real32 xt, Real32 yt, const Outline
     *state = st;
 }
 
+// What the extents of a stress computation are found from, compared bit for bit.
+struct ExtentsInput {
+    StressFieldRecord field;
+    Real32 xt, yt, dirX, dirY;
+    int32_t count;
+    OutlineKey keys[MAX_PROFILES + 1]; // those of slots 1..count, the rest zero
+};
+
+// The extents and extreme-fibre stresses of the last computation with what they were found from: the
+// same field over the same outlines finds the same ones, so they are taken again.
+struct KeptExtentsRecord {
+    bool kept;
+    ExtentsInput input;
+    Real32 sigmaAtWMin, sigmaAtWMax, uMin, uMax, wMin, wMax;
+};
+KeptExtentsRecord KeptExtents;
+
+void KeepExtents(const StressStateRecord &st, KeptExtentsRecord *k)
+{
+    k->sigmaAtWMin = st.SigmaAtWMin;
+    k->sigmaAtWMax = st.SigmaAtWMax;
+    k->uMin = st.UMin;
+    k->uMax = st.UMax;
+    k->wMin = st.WMin;
+    k->wMax = st.WMax;
+}
+
+void RestoreExtents(const KeptExtentsRecord &k, StressStateRecord *st)
+{
+    st->SigmaAtWMin = k.sigmaAtWMin;
+    st->SigmaAtWMax = k.sigmaAtWMax;
+    st->UMin = k.uMin;
+    st->UMax = k.uMax;
+    st->WMin = k.wMin;
+    st->WMax = k.wMax;
+}
+
 } // namespace
 
 void SECT_START(void)
 {
     SectionProperties = SectionPropertiesRecord{};
     StressState = StressStateRecord{};
+    std::memset(&KeptExtents, 0, sizeof KeptExtents);
+    SECT_PROPS_START();
 }
 
 void SECT_FIELD(Real32 n, Real32 mx, Real32 my, Real32 xf, Real32 yf, Real32 area, Real32 xt, Real32 yt,
@@ -107,10 +147,32 @@ void SECT_STRESS(Real32 n, Real32 mx, Real32 my, Real32 xf, Real32 yf, Real32 ar
     st.SigmaAtWMax = field.Sigma0;
     st.UMin = st.UMax = st.WMin = st.WMax = 0.0f;
     const int count = PROF_SLOTS_IN_USE();
-    for (int i = 1; i <= count; ++i) {
-        const int16_t slot = static_cast<int16_t>(i);
-        OutlineView view;
-        Extents(field, xt, yt, PROF_OUTLINE_POINTS(slot, ProfileTable.X[slot], ProfileTable.Y[slot], &view), &st);
+    ExtentsInput input;
+    std::memset(&input, 0, sizeof input);
+    input.field = field;
+    input.xt = xt;
+    input.yt = yt;
+    input.dirX = st.DirX;
+    input.dirY = st.DirY;
+    input.count = count;
+    for (int i = 1; i <= count; ++i)
+        input.keys[i] = PROF_OUTLINE_KEY(static_cast<int16_t>(i), ProfileTable.X[i], ProfileTable.Y[i]);
+    KeptExtentsRecord &kept = KeptExtents;
+    if (kept.kept && std::memcmp(&kept.input, &input, sizeof input) == 0) {
+        RestoreExtents(kept, &st);
+    } else {
+        bool allKept = true;
+        for (int i = 1; i <= count; ++i) {
+            const int16_t slot = static_cast<int16_t>(i);
+            OutlineView view;
+            const OutlinePoints points = PROF_OUTLINE_POINTS(slot, ProfileTable.X[slot], ProfileTable.Y[slot], &view);
+            allKept = allKept && points.kept;
+            Extents(field, xt, yt, points, &st);
+        }
+        // Outlines read through the overflow file are not trusted to read the same again.
+        kept.kept = allKept;
+        kept.input = input;
+        KeepExtents(st, &kept);
     }
     if (count > 0)
         PROF_OUTLINE(static_cast<int16_t>(count)); // the last outline stays in the buffer
