@@ -58,12 +58,18 @@ inline void PutPixel(const PlatPixelTarget &target, Coord x, Coord y, uint32_t v
     *pixel = (Raster.writeMode != 0 ? value ^ *pixel : value) & 0xFFFFFF;
 }
 
-// Writes one drawing-area pixel, clipped by the context's region.
-void WritePixel(Coord x, Coord y, uint32_t value)
+// Where the current context draws; a context that is gone draws nothing (an empty visible part).
+PlatPixelTarget CurrentTarget(void)
 {
     PlatPixelTarget target;
     if (!PlatTargetOf(CurrentDC(), &target))
-        return; // a context that is gone draws nothing
+        target = PlatPixelTarget{nullptr, 0, PlatRect{0, 0, 0, 0}};
+    return target;
+}
+
+// Writes one drawing-area pixel, clipped by the context's region.
+void WritePixel(const PlatPixelTarget &target, Coord x, Coord y, uint32_t value)
+{
     const PlatRect &vis = target.visible;
     if (x >= vis.left && x < vis.right && y >= vis.top && y < vis.bottom)
         PutPixel(target, x, y, value);
@@ -71,9 +77,9 @@ void WritePixel(Coord x, Coord y, uint32_t value)
 
 // One pixel at a viewport-relative point, not clipped by the device (the context's clip region still
 // applies); the point becomes the pen position.
-void PlotPoint(int16_t x, int16_t y)
+void PlotPoint(const PlatPixelTarget &target, int16_t x, int16_t y)
 {
-    WritePixel(Coord{x} + Raster.left, Coord{y} + Raster.top, Raster.colour);
+    WritePixel(target, Coord{x} + Raster.left, Coord{y} + Raster.top, Raster.colour);
     Raster.pen = ScreenPoint{x, y};
 }
 
@@ -88,7 +94,7 @@ bool StyleDraws(Coord k)
 }
 
 // The inner pixels of a viewport-relative segment, clipped to the closed viewport rectangle.
-void DrawSegment(int16_t ax1, int16_t ay1, int16_t ax2, int16_t ay2)
+void DrawSegment(const PlatPixelTarget &target, int16_t ax1, int16_t ay1, int16_t ax2, int16_t ay2)
 {
     const Coord left = Raster.left, top = Raster.top, right = Raster.right, bottom = Raster.bottom;
     Coord x1 = ax1 + left, y1 = ay1 + top, x2 = ax2 + left, y2 = ay2 + top;
@@ -136,7 +142,7 @@ void DrawSegment(int16_t ax1, int16_t ay1, int16_t ax2, int16_t ay2)
     }
 
     if (x1 == x2 && y1 == y2) {
-        WritePixel(x1, y1, Raster.colour);
+        WritePixel(target, x1, y1, Raster.colour);
         return;
     }
 
@@ -161,9 +167,6 @@ void DrawSegment(int16_t ax1, int16_t ay1, int16_t ax2, int16_t ay2)
         lo = sMaj + 1;
     if (hi > eMaj - 1)
         hi = eMaj - 1;
-    PlatPixelTarget target;
-    if (!PlatTargetOf(CurrentDC(), &target))
-        return; // a context that is gone draws nothing
     const PlatRect &vis = target.visible;
     // Clipped once for the line: along the major axis only the visible stretch is stepped; across it
     // each pixel is tested against the visible rows or columns.
@@ -409,14 +412,15 @@ void WinMouseCapture(int16_t bottom)
 void WinMoveTo(int16_t x, int16_t y)
 {
     NoteDeviceCall();
-    PlotPoint(x, y);
+    PlotPoint(CurrentTarget(), x, y);
 }
 
 void WinLineTo(int16_t x, int16_t y)
 {
     NoteDeviceCall();
-    DrawSegment(Raster.pen.x, Raster.pen.y, x, y);
-    PlotPoint(x, y);
+    const PlatPixelTarget target = CurrentTarget();
+    DrawSegment(target, Raster.pen.x, Raster.pen.y, x, y);
+    PlotPoint(target, x, y);
 }
 
 void WinPutPixel(int16_t x, int16_t y, int16_t colour)
@@ -425,7 +429,7 @@ void WinPutPixel(int16_t x, int16_t y, int16_t colour)
     const Coord ax = Coord{x} + Raster.left, ay = Coord{y} + Raster.top;
     if (ax < Raster.left || ax > Raster.right || ay < Raster.top || ay > Raster.bottom)
         return;
-    WritePixel(ax, ay, PaletteValue(colour));
+    WritePixel(CurrentTarget(), ax, ay, PaletteValue(colour));
 }
 
 void WinSetLineStyle(int16_t style, int16_t, int16_t)
@@ -457,7 +461,7 @@ void WinLine3(int16_t x1, int16_t y1, int16_t, int16_t x2, int16_t y2, int16_t)
 void WinLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
     NoteDeviceCall();
-    DrawSegment(x1, y1, x2, y2);
+    DrawSegment(CurrentTarget(), x1, y1, x2, y2);
 }
 
 void WinSetViewPort(int16_t left, int16_t top, int16_t right, int16_t bottom)
