@@ -59,30 +59,23 @@ void Analyse(void)
     benchmark::DoNotOptimize(StressState.SigmaAtWMax);
 }
 
-// A, Sx, Sy, Ixx, Iyy and Ixy in one pass: double terms, each added to a 32-bit sum.
+// A, Sx, Sy, Ixx, Iyy and Ixy in one pass over flat arrays, by the properties' own edge terms.
 void BM_BareShoelace(benchmark::State &state)
 {
     StartSection(state);
     BarePoints points;
     CollectPoints(&points);
     for (auto _ : state) {
-        Real32 A = 0, Sx = 0, Sy = 0, Ixx = 0, Iyy = 0, Ixy = 0;
+        ShoelaceSums sums{0, 0, 0, 0, 0, 0};
         for (size_t e = 0; e < points.first.size(); e++) {
             double xp = points.x[points.last[e]], yp = points.y[points.last[e]];
             for (int j = points.first[e]; j <= points.last[e]; j++) {
-                const double x = points.x[j], y = points.y[j];
-                const double c = x * yp - xp * y;
-                A = SaturatedReal32(A + c);
-                Sx = SaturatedReal32(Sx + (x + xp) * c);
-                Sy = SaturatedReal32(Sy + (y + yp) * c);
-                Ixx = SaturatedReal32(Ixx + (y * y + y * yp + yp * yp) * c);
-                Iyy = SaturatedReal32(Iyy + (x * x + x * xp + xp * xp) * c);
-                Ixy = SaturatedReal32(Ixy + (x * yp + 2 * x * y + 2 * xp * yp + xp * y) * c);
-                xp = x;
-                yp = y;
+                SHOELACE_EDGE(xp, yp, points.x[j], points.y[j], &sums);
+                xp = points.x[j];
+                yp = points.y[j];
             }
         }
-        benchmark::DoNotOptimize(A + Sx + Sy + Ixx + Iyy + Ixy);
+        benchmark::DoNotOptimize(sums);
     }
     state.counters["points"] = static_cast<double>(points.x.size());
     BUF_SHUTDOWN();

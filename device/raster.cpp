@@ -52,10 +52,10 @@ uint32_t PaletteValue(int16_t index)
 }
 
 // Writes one visible pixel of the target with the current write mode: exclusive-or reads it first.
-inline void PutPixel(const PlatPixelTarget &target, Coord x, Coord y, uint32_t value)
+inline void PutPixel(const PlatPixelTarget &target, Coord x, Coord y, uint32_t value, bool exclusiveOr)
 {
     uint32_t *pixel = target.surface + y * target.stride + x;
-    *pixel = (Raster.writeMode != 0 ? value ^ *pixel : value) & 0xFFFFFF;
+    *pixel = (exclusiveOr ? value ^ *pixel : value) & 0xFFFFFF;
 }
 
 // Where the current context draws; a context that is gone draws nothing (an empty visible part).
@@ -72,7 +72,7 @@ void WritePixel(const PlatPixelTarget &target, Coord x, Coord y, uint32_t value)
 {
     const PlatRect &vis = target.visible;
     if (x >= vis.left && x < vis.right && y >= vis.top && y < vis.bottom)
-        PutPixel(target, x, y, value);
+        PutPixel(target, x, y, value, Raster.writeMode != 0);
 }
 
 // One pixel at a viewport-relative point, not clipped by the device (the context's clip region still
@@ -84,11 +84,11 @@ void PlotPoint(const PlatPixelTarget &target, int16_t x, int16_t y)
 }
 
 // Whether the inner pixel k (1 for the first) of a segment is drawn under the style and mode.
-bool StyleDraws(Coord k)
+bool StyleDraws(int16_t lineStyle, bool exclusiveOr, Coord k)
 {
-    if (Raster.lineStyle == 0)
+    if (lineStyle == 0)
         return true;
-    if (Raster.writeMode == 0)
+    if (!exclusiveOr)
         return k % 7 != 0; // six drawn, one skipped
     return k % 2 == 0;     // exclusive-or: the first skipped, the second drawn
 }
@@ -180,12 +180,16 @@ void DrawSegment(const PlatPixelTarget &target, int16_t ax1, int16_t ay1, int16_
     // minor = sMin + (m - sMaj) * dMin / dMaj truncated toward zero, stepped as a quotient and a
     // remainder of |dMin| per pixel; |dMin| <= dMaj, so the remainder passes dMaj at most once a step.
     const Coord slope = dMin < 0 ? -dMin : dMin, sign = dMin < 0 ? -1 : 1;
+    // read once: the pixel stores could otherwise stand for them
+    const uint32_t colour = Raster.colour;
+    const bool exclusiveOr = Raster.writeMode != 0;
+    const int16_t lineStyle = Raster.lineStyle;
     Coord quotient = (lo - sMaj) * slope / dMaj, remainder = (lo - sMaj) * slope % dMaj;
     for (Coord m = lo; m <= hi; m++) {
         // the pattern counts from the first inner pixel of the segment
         const Coord minor = sMin + sign * quotient;
-        if (StyleDraws(m - sMaj) && minor >= acrossLow && minor < acrossEnd)
-            PutPixel(target, alongX ? m : minor, alongX ? minor : m, Raster.colour);
+        if (StyleDraws(lineStyle, exclusiveOr, m - sMaj) && minor >= acrossLow && minor < acrossEnd)
+            PutPixel(target, alongX ? m : minor, alongX ? minor : m, colour, exclusiveOr);
         remainder += slope;
         if (remainder >= dMaj) {
             remainder -= dMaj;

@@ -58,6 +58,14 @@ const PresenterOps *Presenter(void)
 typedef __int128 Wide;
 int64_t FloorDiv(Wide a, Wide b)
 {
+    // Within 64 bits, as every quotient of the drawing area is, the machine divides in one step.
+    if (a > INT64_MIN && a <= INT64_MAX && b > INT64_MIN && b <= INT64_MAX) {
+        const int64_t a64 = static_cast<int64_t>(a), b64 = static_cast<int64_t>(b);
+        int64_t q = a64 / b64;
+        if ((a64 % b64 != 0) && ((a64 < 0) != (b64 < 0)))
+            q--;
+        return q;
+    }
     Wide q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         q--;

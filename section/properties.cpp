@@ -23,16 +23,10 @@ struct ProfileMoments {
     Real32 a, xc, yc, jx, jy, jxy;
 };
 
-// The 32-bit shoelace sums of one outline.
-struct ShoelaceSums {
-    Real32 A, Sx, Sy, Ixx, Iyy, Ixy;
-};
-
-// The sums over the closed elements of an outline. The terms are formed in double precision and each
-// is added to a 32-bit sum.
+// The sums over the closed elements of an outline.
 ShoelaceSums Shoelace(const OutlinePoints &points)
 {
-    Real32 A = 0, Sx = 0, Sy = 0, Ixx = 0, Iyy = 0, Ixy = 0;
+    ShoelaceSums sums{0, 0, 0, 0, 0, 0};
     Real32 px = 0, py = 0;
     const int elements = points.ElementCount();
     for (int e = 1; e <= elements; ++e) {
@@ -45,19 +39,12 @@ ShoelaceSums Shoelace(const OutlinePoints &points)
         double xp = px, yp = py;
         for (int j = start; j <= last; ++j) {
             points.Get(j, &px, &py);
-            const double x = px, y = py;
-            const double c = x * yp - xp * y;
-            A = SaturatedReal32(A + c);
-            Sx = SaturatedReal32(Sx + (x + xp) * c);
-            Sy = SaturatedReal32(Sy + (y + yp) * c);
-            Ixx = SaturatedReal32(Ixx + (y * y + y * yp + yp * yp) * c);
-            Iyy = SaturatedReal32(Iyy + (x * x + x * xp + xp * xp) * c);
-            Ixy = SaturatedReal32(Ixy + (x * yp + 2 * x * y + 2 * xp * yp + xp * y) * c);
-            xp = x;
-            yp = y;
+            SHOELACE_EDGE(xp, yp, px, py, &sums);
+            xp = px;
+            yp = py;
         }
     }
-    return ShoelaceSums{A, Sx, Sy, Ixx, Iyy, Ixy};
+    return sums;
 }
 
 // The moments last made from each slot's sums: the same sums give the same moments, so they are taken

@@ -54,34 +54,15 @@ struct ExtentsInput {
     OutlineKey keys[MAX_PROFILES + 1]; // those of slots 1..count, the rest zero
 };
 
-// The extents and extreme-fibre stresses of the last computation with what they were found from: the
-// same field over the same outlines finds the same ones, so they are taken again.
+// The stress state found by the last computation's loop over the outlines, with what it was found
+// from: the same field over the same outlines finds the same extents and extreme-fibre stresses, so
+// they are taken again.
 struct KeptExtentsRecord {
     bool kept;
     ExtentsInput input;
-    Real32 sigmaAtWMin, sigmaAtWMax, uMin, uMax, wMin, wMax;
+    StressStateRecord state; // as the loop left it; the diagram is sized afterwards
 };
 KeptExtentsRecord KeptExtents;
-
-void KeepExtents(const StressStateRecord &st, KeptExtentsRecord *k)
-{
-    k->sigmaAtWMin = st.SigmaAtWMin;
-    k->sigmaAtWMax = st.SigmaAtWMax;
-    k->uMin = st.UMin;
-    k->uMax = st.UMax;
-    k->wMin = st.WMin;
-    k->wMax = st.WMax;
-}
-
-void RestoreExtents(const KeptExtentsRecord &k, StressStateRecord *st)
-{
-    st->SigmaAtWMin = k.sigmaAtWMin;
-    st->SigmaAtWMax = k.sigmaAtWMax;
-    st->UMin = k.uMin;
-    st->UMax = k.uMax;
-    st->WMin = k.wMin;
-    st->WMax = k.wMax;
-}
 
 } // namespace
 
@@ -159,7 +140,7 @@ void SECT_STRESS(Real32 n, Real32 mx, Real32 my, Real32 xf, Real32 yf, Real32 ar
         input.keys[i] = PROF_OUTLINE_KEY(static_cast<int16_t>(i), ProfileTable.X[i], ProfileTable.Y[i]);
     KeptExtentsRecord &kept = KeptExtents;
     if (kept.kept && std::memcmp(&kept.input, &input, sizeof input) == 0) {
-        RestoreExtents(kept, &st);
+        st = kept.state; // its directions are those just set, which the input holds
     } else {
         bool allKept = true;
         for (int i = 1; i <= count; ++i) {
@@ -172,7 +153,7 @@ void SECT_STRESS(Real32 n, Real32 mx, Real32 my, Real32 xf, Real32 yf, Real32 ar
         // Outlines read through the overflow file are not trusted to read the same again.
         kept.kept = allKept;
         kept.input = input;
-        KeepExtents(st, &kept);
+        kept.state = st;
     }
     if (count > 0)
         PROF_OUTLINE(static_cast<int16_t>(count)); // the last outline stays in the buffer
