@@ -229,9 +229,7 @@ TEST_F(RasterTest, LineFanGolden)
         g.LineTo(28, y);
         g.LineTo(64, 20);
     }
-    int32_t w = 0, h = 0;
-    const uint32_t *p = PlatSurface(&w, &h);
-    EXPECT_TRUE(MatchesGolden("device/golden/line_fan.png", p, w, h));
+    ExpectSurfaceMatches("device/golden/line_fan.png");
 }
 
 TEST_F(RasterTest, GetMaxIsTheDrawingArea)
