@@ -462,9 +462,7 @@ void EXPORT_SVG_TEXT(bool light, std::string *svg)
     SvgBoxRecord box;
     PictureBox(&box);
     SVG_BEGIN(box, light);
-    OutputMode = OUTPUT_MODE_SVG;
-    WID_RIS();
-    OutputMode = 0;
+    BUF_PICTURE(OUTPUT_MODE_SVG);
     SVG_END();
     *svg = SvgOut.Document;
     SVG_OUT_START();
@@ -479,10 +477,7 @@ void EXPORT_DXF_TEXT(std::string *dxf)
     DxfTables();
     Code(0, "SECTION");
     Code(2, "ENTITIES");
-    void (*const flush)(void) = BUF_FLUSH;
-    BUF_FLUSH = DxfFlush;
-    WID_RIS();
-    BUF_FLUSH = flush;
+    BUF_PICTURE(0, DxfFlush); // nothing is drawn: every flush goes into the drawing
     Code(0, "ENDSEC");
     Code(0, "EOF");
     dxf->swap(ExportState.Dxf);
