@@ -10,6 +10,7 @@
 
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
+#include "geometry/label_frame.h"
 #include "geometry/output.h"
 #include "geometry/replay.h"
 #include "geometry/svg_out.h"
@@ -243,25 +244,18 @@ std::string DxfText(const Text &s)
 
 void DxfLabel(int16_t k, int16_t colour)
 {
-    Text s;
-    Real32 p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0}, p3[3] = {0, 0, 0};
-    int16_t set = 0;
-    BUF_GETTEXT(k, &s, p1, p2, p3, &set);
-    const std::string text = DxfText(s);
+    LabelFrameRecord f;
+    LabelFrame(k, &f);
+    const std::string text = DxfText(f.text);
     if (text.empty())
         return;
-    Real32 u1, v1, u2, v2, u3, v3;
-    WID_VIEW_UV(p1[0], p1[1], p1[2], &u1, &v1);
-    WID_VIEW_UV(p2[0], p2[1], p2[2], &u2, &v2);
-    WID_VIEW_UV(p3[0], p3[1], p3[2], &u3, &v3);
-    const RealX hx = static_cast<RealX>(u3) - u1, hy = static_cast<RealX>(v3) - v1;
-    const RealX bx = static_cast<RealX>(u2) - u1, by = static_cast<RealX>(v2) - v1;
+    const RealX hx = f.heightX, hy = f.heightY, bx = f.baseX, by = f.baseY;
     RealX angle = (bx == 0 && by == 0) ? 0 : std::atan2(by, bx) * kDegreesPerRadian;
     if (angle < 0)
         angle += 360;
     const int16_t layer = EXPORT_LAYER(colour, false);
     Entity("TEXT", layer, colour);
-    Point(10, u1, v1);
+    Point(10, f.u1, f.v1);
     CodeReal(40, static_cast<Real32>(std::sqrt(hx * hx + hy * hy)));
     Code(1, text);
     CodeReal(50, static_cast<Real32>(angle));
