@@ -61,9 +61,6 @@ const ExportLayerRow ExportLayers[EXPORT_LAYERS] = {
 
 namespace {
 
-// The world window of the designer's start, as the shell fits it.
-constexpr Real32 START_X1 = -10, START_Y1 = -10, START_X2 = 430, START_Y2 = 310;
-
 // The drawing's colour number of each base colour of the palette.
 constexpr int16_t kAci[EXPORT_BASE_COLOURS] = {
     7, // 0 black: drawn in the foreground colour, never invisible
@@ -393,16 +390,10 @@ bool EXPORT_START(int32_t width, int32_t height, std::string *error)
     PictureMessage = Note;
     BufferMessage = Note;
 
-    WID_RIS = SECTION_PICTURE;
-    WID_GRAN = BUF_GRAN;
-    ViewStateRecord &vs = ViewState;
-    vs.ArrowMode = 0;
-    vs.PlaneFrameOn = 0;
-    vs.Aspect = 1.0f;
-    FitWorldWindow(START_X1, START_Y1, START_X2, START_Y2);
+    SECTION_START_VIEW();
     for (int r = 0; r < 3; r++)
         for (int c = 0; c < 3; c++)
-            ExportState.StartMatrix[r][c] = vs.ViewMatrix[r][c];
+            ExportState.StartMatrix[r][c] = ViewState.ViewMatrix[r][c];
     ExportState.Started = true;
     return true;
 }

@@ -144,10 +144,7 @@ protected:
         PlotWatch = PlotWatchRecord{0, {}};
         WID_RIS = PlotTestPicture;
         WID_GRAN = PlotTestExtents;
-        ViewState.ArrowMode = 0;
-        ViewState.PlaneFrameOn = 0;
-        ViewState.Aspect = 1;
-        FitWorldWindow(-10, -10, 430, 310);
+        WID_START_VIEW();
     }
     void TearDown() override
     {
