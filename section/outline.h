@@ -22,6 +22,10 @@ void PROF_OUTLINE(int16_t n);
 // section origin.
 void PROF_OUTLINE_AT(int16_t n, Real32 x, Real32 y);
 
+// The unit vector (*c, *s) of a fillet end at 0, 90, 180 or 270 (also -90) degrees. Fillet ends are
+// whole quarter turns, so the axes are exact rather than the sine and cosine of a converted angle.
+void PROF_QUARTER_DIRECTION(int degrees, Real32 *c, Real32 *s);
+
 // A kept outline, as PROF_KEPT_OUTLINE hands it out: its points by number 1..PointCount and its
 // elements' entries 1..ElementCount + 1 (the last the end marker), as the buffer holds them.
 struct OutlineView {
