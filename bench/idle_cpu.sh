@@ -11,7 +11,7 @@ set -e
 cd "$(dirname "$0")/.."
 BIN=$(realpath "${1:-build/default/kremika}")
 SECONDS_MEASURED=5
-SETTLE_MS=5       # a wait is reached once half a second passes with less processor time than this
+SETTLE_MS=5       # a wait is reached once half-seconds pass with less processor time than this
 SETTLE_TRIES=40   # half-seconds to wait for that
 WORK=$(mktemp -d)
 PROGRAM=""
@@ -32,14 +32,19 @@ cd "$WORK"
 # time on a processor in nanoseconds, all threads: the first field of each task's schedstat
 cpu_ns() { cat /proc/"$PROGRAM"/task/*/schedstat | awk '{ t += $1 } END { printf "%.0f", t }'; }
 
-# Waits until the program's processor time stands nearly still; fails when it never does.
+# Waits until the program's processor time stands nearly still for two half-seconds running (the
+# tail of a start-up comes in bursts); fails when it never does.
 settle() {
     last=$(cpu_ns)
+    quiet=0
     for _ in $(seq "$SETTLE_TRIES"); do
         sleep 0.5
         now=$(cpu_ns)
         if [ $((now - last)) -lt $((SETTLE_MS * 1000000)) ]; then
-            return 0
+            quiet=$((quiet + 1))
+            [ "$quiet" -ge 2 ] && return 0
+        else
+            quiet=0
         fi
         last=$now
     done
