@@ -12,6 +12,7 @@
 #include "app/export_host.h"
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
+#include "base/host_workers.h"
 #include "calc/calc_jobs.h"
 #include "calc/calc_report.h"
 #include "calc/export.h"
@@ -166,9 +167,9 @@ int main(int argc, char **argv)
     CLI::Option *langOption =
         app.add_option("--lang", lang, "Language of the report")->check(CLI::IsMember({"ru", "en"}));
     // End of the report's options.
-    int jobs = CALC_CORES();
+    int jobs = HOST_PROCESSORS();
     app.add_option("--jobs", jobs, "Files computed at once, on as many processes (default: the processors)")
-        ->check(CLI::PositiveNumber)
+        ->check(CLI::Range(1, 1024))
         ->capture_default_str();
     app.set_version_flag("--version", CALC_VERSION);
     try {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_sections.h"
+#include "base/host_workers.h"
 #include "calc/calc_jobs.h"
 #include "section/profile_file.h"
 #include "base/text866.h"
@@ -90,7 +91,7 @@ void BM_CalcThousandFilesProcess(benchmark::State &state)
     }
     state.counters["files/s"] = benchmark::Counter(static_cast<double>(FILE_COUNT) * state.iterations(),
                                                    benchmark::Counter::kIsRate);
-    state.counters["processors"] = CALC_CORES();
+    state.counters["processors"] = HOST_PROCESSORS();
     std::filesystem::remove_all(files.dir);
     BUF_SHUTDOWN();
 }

@@ -22,10 +22,7 @@ std::string CALC_REPORT_TEXT(const CalcResultRecord &result, bool json, bool exa
 void CALC_FILE_WORK(const std::string &file, bool json, bool exact, CalcFileOutput *out);
 
 // Runs CALC_FILE_WORK over the files on up to jobs processes (1: in this process, one file after the
-// other) and hands each output to emit, in the order of files. A process that ends before its files
+// other) and hands each output to emit, in the order of files. A worker that ends before its files
 // are done gives those files an error. emit runs in this process only.
 void CALC_JOBS(const std::vector<std::string> &files, bool json, bool exact, int jobs,
                void (*emit)(const CalcFileOutput &out, void *context), void *context);
-
-// The number of processors this process may run on, at least 1.
-int CALC_CORES(void);
