@@ -17,6 +17,7 @@
 #include "platform/presenter.h"
 #include "calc/calc_report.h"
 #include "calc/export.h"
+#include "section/catalogue.h"
 #include "section/profiles.h"
 #include "calc/report.h"
 #include "calc/results.h"
@@ -258,6 +259,7 @@ int main(int argc, char **argv)
     FillDeviceDefaults(&GraphicsDevice);
     BUF_START();
     PROF_START();
+    CAT_START();
     SECT_START();
 
     for (const std::string &file : files) {

@@ -117,7 +117,7 @@ void CALC_SECTION(const std::string &file, CalcResultRecord *r)
         Real32 jx, jy, jxy;
         PROF_PROPS(n, &own.Area, &own.Xc, &own.Yc, &jx, &jy, &jxy);
         PROF_OUTLINE(n);
-        const bool hasArea = kind >= KIND_RECTANGLE && kind <= KIND_PIPE;
+        const bool hasArea = PROF_HAS_AREA(kind);
         const int points = GeometryBuffer.PointCount;
         for (int j = 1; j <= points; ++j) {
             Real32 x, y, z;

@@ -50,7 +50,7 @@ bool HasArea(int16_t n)
     int16_t kind, mirror;
     Real32 x0, y0, angle;
     PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
-    return kind >= KIND_RECTANGLE && kind <= KIND_PIPE;
+    return PROF_HAS_AREA(kind);
 }
 
 // The closed contours of the outline now in the buffer, relative to (xt, yt); hatching pairs and

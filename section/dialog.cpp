@@ -4,6 +4,7 @@
 
 #include "device/graphics_device.h"
 #include "geometry/replay.h"
+#include "section/catalogue.h"
 #include "section/outline.h"
 #include "section/profiles.h"
 #include "toolkit/screen.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int DIALOG_MAX_ITEMS = 5;
+constexpr int DIALOG_MAX_ITEMS = 6;
 // Every dimension is shown 4 wide with 2 decimals.
 constexpr int16_t VALUE_WIDTH = 4;
 constexpr int16_t VALUE_DECIMALS = 2;
@@ -67,6 +68,79 @@ const DialogKind DIALOG_KINDS[7] = {
     {"Болт", 2, {{"Диаметр", 1}, {"Толщина пакета", 3}}},
 };
 
+// The rolled kinds 11..17 at index kind - 11: the plain kind's items and the toe radius.
+const DialogKind ROLLED_KINDS[7] = {
+    {"Уголок прокатный",
+     6,
+     {{"Ширина полки  1", 1},
+      {"Толщина полки 1", 3},
+      {"Радиус скругления", 5},
+      {"Ширина полки  2", 2},
+      {"Толщина полки 2", 4},
+      {"Радиус закругл. полок", 6}}},
+    {"Швеллер прокатный",
+     6,
+     {{"Ширина полки", 1},
+      {"Толщина полки", 3},
+      {"Радиус скругления", 5},
+      {"Высота стенки", 2},
+      {"Толщина стенки", 4},
+      {"Радиус закругл. полок", 6}}},
+    {"Двутавр, уклон 12%",
+     6,
+     {{"Ширина полки", 1},
+      {"Ср. толщина полки", 3},
+      {"Радиус скругления", 5},
+      {"Высота стенки", 2},
+      {"Толщина стенки", 4},
+      {"Радиус закругл. полок", 6}}},
+    {"Швеллер, уклон 10%",
+     6,
+     {{"Ширина полки", 1},
+      {"Ср. толщина полки", 3},
+      {"Радиус скругления", 5},
+      {"Высота стенки", 2},
+      {"Толщина стенки", 4},
+      {"Радиус закругл. полок", 6}}},
+    {"Швеллер, уклон 8%",
+     6,
+     {{"Ширина полки", 1},
+      {"Толщина полки", 3},
+      {"Радиус скругления", 5},
+      {"Высота стенки", 2},
+      {"Толщина стенки", 4},
+      {"Радиус закругл. полок", 6}}},
+    {"Швеллер, уклон 5%",
+     6,
+     {{"Ширина полки", 1},
+      {"Ср. толщина полки", 3},
+      {"Радиус скругления", 5},
+      {"Высота стенки", 2},
+      {"Толщина стенки", 4},
+      {"Радиус закругл. полок", 6}}},
+    {"Профиль замкнутый",
+     4,
+     {{"Ширина", 1}, {"Высота", 2}, {"Толщина стенки", 3}, {"Радиус наружный", 5}}},
+};
+
+// The items of a kind; nullptr for a kind the dialog does not edit.
+const DialogKind *KindItems(int16_t kind)
+{
+    if (kind >= KIND_RECTANGLE && kind <= KIND_BOLT)
+        return &DIALOG_KINDS[kind - KIND_RECTANGLE];
+    if (PROF_IS_ROLLED(kind))
+        return &ROLLED_KINDS[kind - KIND_ANGLE_ROLLED];
+    return nullptr;
+}
+
+// The title: a profile of a catalogue row is named by it, any other by its kind.
+Text Title(const DialogKind &k, int16_t kind, const Real32 *const *dims)
+{
+    const Real32 d[6] = {*dims[1], *dims[2], *dims[3], *dims[4], *dims[5], *dims[6]};
+    const std::string name = CAT_PROFILE_NAME(kind, d);
+    return Cp866(name.empty() ? k.title : name.c_str());
+}
+
 // The pipe's items: the inner diameter sets the wall, the outer diameter and the wall set the inner
 // diameter, so the two always describe the same ring.
 constexpr int PIPE_OUTER_ITEM = 1, PIPE_INNER_ITEM = 2, PIPE_WALL_ITEM = 3;
@@ -105,10 +179,11 @@ void PROF_DIALOG(int16_t slot, int16_t kind, Real32 *d1, Real32 *d2, Real32 *d3,
             PROF_PUTDIM(slot, *d1, *d2, *d3, *d4, *d5, *d6);
             DrawOutline(slot, OUTLINE_COLOUR);
         }
-        if (kind < KIND_RECTANGLE || kind > KIND_BOLT)
+        const DialogKind *items = KindItems(kind);
+        if (items == nullptr)
             return;
-        const DialogKind &k = DIALOG_KINDS[kind - 1];
-        MENU_ITEM(0, Cp866(k.title));
+        const DialogKind &k = *items;
+        MENU_ITEM(0, Title(k, kind, dims));
         for (int i = 0; i < k.count; i++)
             MENU_ITEM_VALUE(static_cast<int16_t>(i + 1), Cp866(k.items[i].label), *dims[k.items[i].dimension],
                             VALUE_WIDTH, VALUE_DECIMALS);
