@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "geometry/buffer.h"
+#include "section/catalogue.h"
 #include "section/outline.h"
 #include "section/profile_file.h"
 #include "section/properties.h"
@@ -184,6 +185,20 @@ const char *CALC_KIND_NAME(int16_t kind)
         return "pipe";
     case KIND_BOLT:
         return "bolt";
+    case KIND_ANGLE_ROLLED:
+        return "rolled angle";
+    case KIND_CHANNEL_ROLLED:
+        return "rolled channel";
+    case KIND_IBEAM_SLOPE12:
+        return "ibeam, slope 12%";
+    case KIND_CHANNEL_SLOPE10:
+        return "channel, slope 10%";
+    case KIND_CHANNEL_SLOPE8:
+        return "channel, slope 8%";
+    case KIND_CHANNEL_SLOPE5:
+        return "channel, slope 5%";
+    case KIND_HOLLOW:
+        return "hollow section";
     default:
         return "unknown";
     }
@@ -216,6 +231,12 @@ std::string CALC_TABLE(const CalcResultRecord &r)
     char count[16];
     std::snprintf(count, sizeof count, "%d", static_cast<int>(r.Count));
     CALC_ROW(&out, "Count", count, "profiles");
+    // the profiles whose shape is a catalogue row, by its name
+    for (int16_t i = 0; i < r.Profiles && i < MAX_PROFILES; i++) {
+        const std::string name = CAT_PROFILE_NAME(r.Profile[i].Kind, r.Profile[i].D);
+        if (!name.empty())
+            out += "  Profile " + std::to_string(i + 1) + std::string(i + 1 < 10 ? 6 : 5, ' ') + name + "\n";
+    }
     CALC_ROW(&out, "Mx", CALC_NUMBER(r.Load.Mx), "load case");
     CALC_ROW(&out, "My", CALC_NUMBER(r.Load.My));
     CALC_ROW(&out, "N", CALC_NUMBER(r.Load.N));
@@ -310,6 +331,9 @@ std::string CALC_JSON(const CalcResultRecord &r)
                                 {"Area", Json32(p.Area)},
                                 {"Xc", Json32(p.Xc)},
                                 {"Yc", Json32(p.Yc)}});
+        const std::string name = CAT_PROFILE_NAME(p.Kind, p.D);
+        if (!name.empty())
+            profiles.back()["Catalogue"] = name;
     }
     j["Profiles"] = profiles;
     // A name that is not valid UTF-8 is written with replacement characters rather than refused.

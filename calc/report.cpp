@@ -14,6 +14,7 @@
 #include "geometry/replay.h"
 #include "geometry/svg_out.h"
 #include "calc/export.h"
+#include "section/catalogue.h"
 #include "section/profiles.h"
 #include "toolkit/stroke_font.h"
 #include "view/hooks.h"
@@ -103,6 +104,17 @@ const char *KindName(int16_t kind, bool english)
         return Say(english, "Труба", "pipe");
     case KIND_BOLT:
         return Say(english, "Болт", "bolt");
+    case KIND_ANGLE_ROLLED:
+        return Say(english, "Уголок прок.", "rolled angle");
+    case KIND_CHANNEL_ROLLED:
+    case KIND_CHANNEL_SLOPE10:
+    case KIND_CHANNEL_SLOPE8:
+    case KIND_CHANNEL_SLOPE5:
+        return Say(english, "Швеллер прок.", "rolled chan.");
+    case KIND_IBEAM_SLOPE12:
+        return Say(english, "Двутавр прок.", "rolled I-beam");
+    case KIND_HOLLOW:
+        return Say(english, "Профиль замкн.", "hollow sect.");
     default:
         return Say(english, "неизвестный", "unknown");
     }
@@ -127,6 +139,10 @@ void ProfilesBlock(const ReportInputRecord &in, ReportBlockRecord *b)
         for (int k = 0; k < 5; k++)
             line += Pad(Dim(p.D[k]), 7, true);
         b->Lines.push_back(line);
+        // a profile of a catalogue row is named by it on a line of its own
+        const std::string name = CAT_PROFILE_NAME(p.Kind, p.D);
+        if (!name.empty())
+            b->Lines.push_back("    " + Cp866(name));
     }
     if (listed == 0)
         b->Lines.push_back(Cp866(Say(en, "Сечение пусто", "The section is empty")));
