@@ -476,10 +476,11 @@ std::string CAT_PROFILE_NAME(int16_t kind, const Real32 d[6])
     std::string name;
     if (rows == nullptr)
         return name;
+    // the shape is named once: "Двутавр IPE 200 EN 10365 / 20Б1 ГОСТ 26020-83"
     for (int k : *rows) {
-        if (!name.empty())
-            name += " / ";
-        name += CAT_ROW_NAME(k);
+        const CatalogueRow &r = Catalogue.Rows[static_cast<size_t>(k)];
+        name += name.empty() ? std::string(ShapeName(r.kind)) + " " : std::string(" / ");
+        name += r.designation + " " + CAT_STANDARD_NAME(r.standard);
     }
     return name;
 }

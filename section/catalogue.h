@@ -64,7 +64,8 @@ const std::vector<int> *CAT_MATCH(int16_t kind, const Real32 d[6]);
 
 // "Двутавр 26Ш2 ГОСТ 26020-83": the shape's name, the designation and the standard in Russian.
 std::string CAT_ROW_NAME(int row);
-// The names of every row a profile matches, joined by " / "; empty for none.
+// The name of every row a profile matches, the shape named once and the rows joined by " / "
+// ("Двутавр IPE 200 EN 10365 / 20Б1 ГОСТ 26020-83"); empty for none.
 std::string CAT_PROFILE_NAME(int16_t kind, const Real32 d[6]);
 // The standard as it is shown: "ГОСТ 26020-83", "EN 10365".
 std::string CAT_STANDARD_NAME(const std::string &standard);

@@ -77,7 +77,7 @@ const DialogKind ROLLED_KINDS[7] = {
       {"Радиус скругления", 5},
       {"Ширина полки  2", 2},
       {"Толщина полки 2", 4},
-      {"Радиус закругл. полок", 6}}},
+      {"Радиус кромки", 6}}},
     {"Швеллер прокатный",
      6,
      {{"Ширина полки", 1},
@@ -85,7 +85,7 @@ const DialogKind ROLLED_KINDS[7] = {
       {"Радиус скругления", 5},
       {"Высота стенки", 2},
       {"Толщина стенки", 4},
-      {"Радиус закругл. полок", 6}}},
+      {"Радиус кромки", 6}}},
     {"Двутавр, уклон 12%",
      6,
      {{"Ширина полки", 1},
@@ -93,7 +93,7 @@ const DialogKind ROLLED_KINDS[7] = {
       {"Радиус скругления", 5},
       {"Высота стенки", 2},
       {"Толщина стенки", 4},
-      {"Радиус закругл. полок", 6}}},
+      {"Радиус кромки", 6}}},
     {"Швеллер, уклон 10%",
      6,
      {{"Ширина полки", 1},
@@ -101,7 +101,7 @@ const DialogKind ROLLED_KINDS[7] = {
       {"Радиус скругления", 5},
       {"Высота стенки", 2},
       {"Толщина стенки", 4},
-      {"Радиус закругл. полок", 6}}},
+      {"Радиус кромки", 6}}},
     {"Швеллер, уклон 8%",
      6,
      {{"Ширина полки", 1},
@@ -109,7 +109,7 @@ const DialogKind ROLLED_KINDS[7] = {
       {"Радиус скругления", 5},
       {"Высота стенки", 2},
       {"Толщина стенки", 4},
-      {"Радиус закругл. полок", 6}}},
+      {"Радиус кромки", 6}}},
     {"Швеллер, уклон 5%",
      6,
      {{"Ширина полки", 1},
@@ -117,7 +117,7 @@ const DialogKind ROLLED_KINDS[7] = {
       {"Радиус скругления", 5},
       {"Высота стенки", 2},
       {"Толщина стенки", 4},
-      {"Радиус закругл. полок", 6}}},
+      {"Радиус кромки", 6}}},
     {"Профиль замкнутый",
      4,
      {{"Ширина", 1}, {"Высота", 2}, {"Толщина стенки", 3}, {"Радиус наружный", 5}}},
@@ -138,7 +138,12 @@ Text Title(const DialogKind &k, int16_t kind, const Real32 *const *dims)
 {
     const Real32 d[6] = {*dims[1], *dims[2], *dims[3], *dims[4], *dims[5], *dims[6]};
     const std::string name = CAT_PROFILE_NAME(kind, d);
-    return Cp866(name.empty() ? k.title : name.c_str());
+    Text title = Cp866(name.empty() ? k.title : name.c_str());
+    // the title has the two columns of the panel's first row
+    const int room = TextMetrics.CharWidth > 0 ? 2 * TextMetrics.ColumnWidth / TextMetrics.CharWidth - 2 : 0;
+    if (room > 0 && title.size() > static_cast<size_t>(room))
+        title.resize(static_cast<size_t>(room));
+    return title;
 }
 
 // The pipe's items: the inner diameter sets the wall, the outer diameter and the wall set the inner

@@ -249,7 +249,7 @@ TEST_F(CatalogueTest, ProfilesAreNamedByTheRowsTheirShapeMatches)
 
     ASSERT_EQ(CAT_FIND("20Б1", &row, &candidates), CAT_FOUND);
     EXPECT_EQ(CAT_PROFILE_NAME(Catalogue.Rows[row].kind, Catalogue.Rows[row].d),
-              "Двутавр IPE 200 EN 10365 / Двутавр 20Б1 ГОСТ 26020-83");
+              "Двутавр IPE 200 EN 10365 / 20Б1 ГОСТ 26020-83");
 
     const Real32 typed[6] = {20, 20, 2, 2, 2, 0};
     EXPECT_EQ(CAT_PROFILE_NAME(KIND_IBEAM, typed), "");

@@ -86,6 +86,10 @@ TEST_F(ShellRun, CatalogueScreensMatchTheReferences)
         {"new_profile_menu", "1 <Shot new_profile_menu.png> <Esc>"},
         {"catalogue_standards", "1 7 <Right> <Shot catalogue_standards.png> <Esc> <Esc>"},
         {"catalogue_narrowed", "1 7 2 6 0 2 0 <Enter> 2 6 s <Right> <Shot catalogue_narrowed.png> <Esc> <Esc> <Esc>"},
+        // the dialog of a placed profile that two standards hold names it by both
+        {"catalogue_dialog", "1 7 2 6 0 2 0 <Enter> 2 0 b 1 <Enter> 2 <Shot catalogue_dialog.png> <Esc> <Esc> <Esc>"},
+        // the items of a kind with sloped flanges
+        {"catalogue_sloped_dialog", "1 7 8 2 3 9 <Enter> 2 4 <Enter> 2 <Shot catalogue_sloped_dialog.png> <Esc> <Esc> <Esc>"},
         // an I-beam and a channel on its web, hatched in the redraw after the placement
         {"catalogue_section", "1 7 2 6 0 2 0 <Enter> 2 6 s h 2 <Enter> <Space> 7 8 2 4 0 <Enter> 2 0 u <Enter>" +
                                   Steps("<Right>", 1) + Steps("<Up>", 5) + "<Space> <Esc> b <Shot catalogue_section.png>"},
