@@ -17,6 +17,7 @@
 #include "platform/presenter.h"
 #include "calc/calc_report.h"
 #include "calc/catalogue_commands.h"
+#include "calc/units.h"
 #include "calc/export.h"
 #include "section/catalogue.h"
 #include "section/profiles.h"
@@ -213,6 +214,10 @@ int main(int argc, char **argv)
     app.add_option("--out", out, "The profile-set file --add writes (from FILE, or an empty section)")
         ->type_name("FILE.ZEL");
     // End of the catalogue's options.
+    // The units of the table, the JSON and the report.
+    std::string units = "mm", forces = "N";
+    app.add_option("--units", units, "Lengths in mm (the section's own) or cm")->check(CLI::IsMember({"mm", "cm"}));
+    app.add_option("--forces", forces, "Forces in N (the section's own) or kN")->check(CLI::IsMember({"N", "kN"}));
     app.set_version_flag("--version", CALC_VERSION);
     try {
         app.parse(argc, argv);
@@ -222,6 +227,9 @@ int main(int argc, char **argv)
     }
 
     CAT_START();
+    CALC_UNITS_START();
+    CalcUnits.Centimetres = units == "cm";
+    CalcUnits.Kilonewtons = forces == "kN";
     if (catalogueOption->count() > 0 || !profiles.empty() || !adds.empty() || !out.empty()) {
         const bool alone = !AnyExport(svg, png, dxf, report) && sheet.At.empty() && !sheet.Fibres &&
                            sheet.CutY.empty() && sheet.Loads.empty() && sheet.Limit.empty() && !exact;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "geometry/buffer.h"
+#include "calc/units.h"
 #include "section/catalogue.h"
 #include "section/outline.h"
 #include "section/profile_file.h"
@@ -38,11 +39,38 @@ Json Json32(Real32 v)
     return std::strtod(buf, nullptr);
 }
 
+// A figure in the units asked for, as a JSON number.
+Json JsonIn(Real32 v, CalcDimension d)
+{
+    return Json32(CALC_IN_UNITS(v, d));
+}
+
 Json JsonFibre(bool found, const CalcFibreRecord &f)
 {
     if (!found)
         return nullptr;
-    return Json{{"Sigma", Json32(f.Sigma)}, {"X", Json32(f.X)}, {"Y", Json32(f.Y)}};
+    return Json{{"Sigma", JsonIn(f.Sigma, DIM_STRESS)}, {"X", JsonIn(f.X, DIM_LENGTH)}, {"Y", JsonIn(f.Y, DIM_LENGTH)}};
+}
+
+// A figure with its unit, in the units asked for.
+std::string WithUnit(Real32 v, CalcDimension d)
+{
+    const std::string unit = CALC_UNIT(d);
+    return CALC_NUMBER(CALC_IN_UNITS(v, d)) + (unit.empty() ? "" : " " + unit);
+}
+
+// One line of the table: the name, the figure in the units asked for, its unit, the note.
+void UnitRow(std::string *out, const char *name, Real32 value, CalcDimension d, const std::string &note = "")
+{
+    char line[200];
+    std::snprintf(line, sizeof line, "  %-14s%14s %-6s", name, CALC_NUMBER(CALC_IN_UNITS(value, d)).c_str(),
+                  CALC_UNIT(d));
+    std::string text = line;
+    if (!note.empty())
+        text += "  " + note;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    *out += text + "\n";
 }
 
 Real32 Gyration(Real32 moment, Real32 area)
@@ -58,7 +86,7 @@ void FibreRow(std::string *out, const char *name, bool found, const CalcFibreRec
         CALC_ROW(out, name, "-", "no outline points");
         return;
     }
-    CALC_ROW(out, name, CALC_NUMBER(f.Sigma), "at (" + CALC_NUMBER(f.X) + ", " + CALC_NUMBER(f.Y) + ")");
+    UnitRow(out, name, f.Sigma, DIM_STRESS, "at (" + WithUnit(f.X, DIM_LENGTH) + ", " + WithUnit(f.Y, DIM_LENGTH) + ")");
 }
 
 } // namespace
@@ -237,35 +265,35 @@ std::string CALC_TABLE(const CalcResultRecord &r)
         if (!name.empty())
             out += "  Profile " + std::to_string(i + 1) + std::string(i + 1 < 10 ? 6 : 5, ' ') + name + "\n";
     }
-    CALC_ROW(&out, "Mx", CALC_NUMBER(r.Load.Mx), "load case");
-    CALC_ROW(&out, "My", CALC_NUMBER(r.Load.My));
-    CALC_ROW(&out, "N", CALC_NUMBER(r.Load.N));
-    CALC_ROW(&out, "Xf", CALC_NUMBER(r.Load.Xf), "point where N acts");
-    CALC_ROW(&out, "Yf", CALC_NUMBER(r.Load.Yf));
-    CALC_ROW(&out, "Area", CALC_NUMBER(p.Area), "Площадь сечения");
-    CALC_ROW(&out, "Xt", CALC_NUMBER(p.Xt), "centroid");
-    CALC_ROW(&out, "Yt", CALC_NUMBER(p.Yt));
-    CALC_ROW(&out, "Jx", CALC_NUMBER(p.Jx), "about the centroidal axes");
-    CALC_ROW(&out, "Jy", CALC_NUMBER(p.Jy));
-    CALC_ROW(&out, "Jxy", CALC_NUMBER(p.Jxy));
-    CALC_ROW(&out, "Alpha", CALC_NUMBER(p.Alpha), "rad, a principal axis");
-    CALC_ROW(&out, "J1", CALC_NUMBER(r.J1), "principal moments");
-    CALC_ROW(&out, "J2", CALC_NUMBER(r.J2));
-    CALC_ROW(&out, "AngleJ1", CALC_NUMBER(r.AngleJ1), "deg, J1 axis from +x");
-    CALC_ROW(&out, "ix", CALC_NUMBER(r.Ix), "radii of gyration");
-    CALC_ROW(&out, "iy", CALC_NUMBER(r.Iy));
-    CALC_ROW(&out, "i1", CALC_NUMBER(r.I1));
-    CALC_ROW(&out, "i2", CALC_NUMBER(r.I2));
-    CALC_ROW(&out, "DirX", CALC_NUMBER(s.DirX), "neutral line");
-    CALC_ROW(&out, "DirY", CALC_NUMBER(s.DirY));
-    CALC_ROW(&out, "SigmaAtWMin", CALC_NUMBER(s.SigmaAtWMin), "extreme fibres across it");
-    CALC_ROW(&out, "SigmaAtWMax", CALC_NUMBER(s.SigmaAtWMax));
-    CALC_ROW(&out, "UMin", CALC_NUMBER(s.UMin), "extents from the centroid");
-    CALC_ROW(&out, "UMax", CALC_NUMBER(s.UMax));
-    CALC_ROW(&out, "WMin", CALC_NUMBER(s.WMin));
-    CALC_ROW(&out, "WMax", CALC_NUMBER(s.WMax));
-    CALC_ROW(&out, "DiagramSize", CALC_NUMBER(s.DiagramSize));
-    CALC_ROW(&out, "DiagramScale", CALC_NUMBER(s.DiagramScale));
+    UnitRow(&out, "Mx", r.Load.Mx, DIM_MOMENT, "load case");
+    UnitRow(&out, "My", r.Load.My, DIM_MOMENT);
+    UnitRow(&out, "N", r.Load.N, DIM_FORCE);
+    UnitRow(&out, "Xf", r.Load.Xf, DIM_LENGTH, "point where N acts");
+    UnitRow(&out, "Yf", r.Load.Yf, DIM_LENGTH);
+    UnitRow(&out, "Area", p.Area, DIM_AREA, "Площадь сечения");
+    UnitRow(&out, "Xt", p.Xt, DIM_LENGTH, "centroid");
+    UnitRow(&out, "Yt", p.Yt, DIM_LENGTH);
+    UnitRow(&out, "Jx", p.Jx, DIM_INERTIA, "about the centroidal axes");
+    UnitRow(&out, "Jy", p.Jy, DIM_INERTIA);
+    UnitRow(&out, "Jxy", p.Jxy, DIM_INERTIA);
+    UnitRow(&out, "Alpha", p.Alpha, DIM_RADIANS, "a principal axis");
+    UnitRow(&out, "J1", r.J1, DIM_INERTIA, "principal moments");
+    UnitRow(&out, "J2", r.J2, DIM_INERTIA);
+    UnitRow(&out, "AngleJ1", r.AngleJ1, DIM_DEGREES, "J1 axis from +x");
+    UnitRow(&out, "ix", r.Ix, DIM_LENGTH, "radii of gyration");
+    UnitRow(&out, "iy", r.Iy, DIM_LENGTH);
+    UnitRow(&out, "i1", r.I1, DIM_LENGTH);
+    UnitRow(&out, "i2", r.I2, DIM_LENGTH);
+    UnitRow(&out, "DirX", s.DirX, DIM_NONE, "neutral line");
+    UnitRow(&out, "DirY", s.DirY, DIM_NONE);
+    UnitRow(&out, "SigmaAtWMin", s.SigmaAtWMin, DIM_STRESS, "extreme fibres across it");
+    UnitRow(&out, "SigmaAtWMax", s.SigmaAtWMax, DIM_STRESS);
+    UnitRow(&out, "UMin", s.UMin, DIM_LENGTH, "extents from the centroid");
+    UnitRow(&out, "UMax", s.UMax, DIM_LENGTH);
+    UnitRow(&out, "WMin", s.WMin, DIM_LENGTH);
+    UnitRow(&out, "WMax", s.WMax, DIM_LENGTH);
+    UnitRow(&out, "DiagramSize", s.DiagramSize, DIM_LENGTH);
+    UnitRow(&out, "DiagramScale", s.DiagramScale, DIM_DIAGRAM_SCALE);
     FibreRow(&out, "SigmaMin", r.HasFibres, r.SigmaMin);
     FibreRow(&out, "SigmaMax", r.HasFibres, r.SigmaMax);
     return out;
@@ -277,41 +305,44 @@ std::string CALC_JSON(const CalcResultRecord &r)
     const StressStateRecord &s = r.Stress;
     Json j;
     j["file"] = r.File;
+    j["Units"] = Json{{"length", CALC_UNIT(DIM_LENGTH)}, {"force", CALC_UNIT(DIM_FORCE)}};
     j["Count"] = r.Count;
-    j["Mx"] = Json32(r.Load.Mx);
-    j["My"] = Json32(r.Load.My);
-    j["N"] = Json32(r.Load.N);
-    j["Xf"] = Json32(r.Load.Xf);
-    j["Yf"] = Json32(r.Load.Yf);
-    j["Area"] = Json32(p.Area);
-    j["Xt"] = Json32(p.Xt);
-    j["Yt"] = Json32(p.Yt);
-    j["Jx"] = Json32(p.Jx);
-    j["Jy"] = Json32(p.Jy);
-    j["Jxy"] = Json32(p.Jxy);
+    j["Mx"] = JsonIn(r.Load.Mx, DIM_MOMENT);
+    j["My"] = JsonIn(r.Load.My, DIM_MOMENT);
+    j["N"] = JsonIn(r.Load.N, DIM_FORCE);
+    j["Xf"] = JsonIn(r.Load.Xf, DIM_LENGTH);
+    j["Yf"] = JsonIn(r.Load.Yf, DIM_LENGTH);
+    j["Area"] = JsonIn(p.Area, DIM_AREA);
+    j["Xt"] = JsonIn(p.Xt, DIM_LENGTH);
+    j["Yt"] = JsonIn(p.Yt, DIM_LENGTH);
+    j["Jx"] = JsonIn(p.Jx, DIM_INERTIA);
+    j["Jy"] = JsonIn(p.Jy, DIM_INERTIA);
+    j["Jxy"] = JsonIn(p.Jxy, DIM_INERTIA);
     j["Alpha"] = Json32(p.Alpha);
-    j["J1"] = Json32(r.J1);
-    j["J2"] = Json32(r.J2);
+    j["J1"] = JsonIn(r.J1, DIM_INERTIA);
+    j["J2"] = JsonIn(r.J2, DIM_INERTIA);
     j["AngleJ1"] = Json32(r.AngleJ1);
-    j["ix"] = Json32(r.Ix);
-    j["iy"] = Json32(r.Iy);
-    j["i1"] = Json32(r.I1);
-    j["i2"] = Json32(r.I2);
+    j["ix"] = JsonIn(r.Ix, DIM_LENGTH);
+    j["iy"] = JsonIn(r.Iy, DIM_LENGTH);
+    j["i1"] = JsonIn(r.I1, DIM_LENGTH);
+    j["i2"] = JsonIn(r.I2, DIM_LENGTH);
     j["DirX"] = Json32(s.DirX);
     j["DirY"] = Json32(s.DirY);
-    j["SigmaAtWMin"] = Json32(s.SigmaAtWMin);
-    j["SigmaAtWMax"] = Json32(s.SigmaAtWMax);
-    j["UMin"] = Json32(s.UMin);
-    j["UMax"] = Json32(s.UMax);
-    j["WMin"] = Json32(s.WMin);
-    j["WMax"] = Json32(s.WMax);
-    j["DiagramSize"] = Json32(s.DiagramSize);
-    j["DiagramScale"] = Json32(s.DiagramScale);
+    j["SigmaAtWMin"] = JsonIn(s.SigmaAtWMin, DIM_STRESS);
+    j["SigmaAtWMax"] = JsonIn(s.SigmaAtWMax, DIM_STRESS);
+    j["UMin"] = JsonIn(s.UMin, DIM_LENGTH);
+    j["UMax"] = JsonIn(s.UMax, DIM_LENGTH);
+    j["WMin"] = JsonIn(s.WMin, DIM_LENGTH);
+    j["WMax"] = JsonIn(s.WMax, DIM_LENGTH);
+    j["DiagramSize"] = JsonIn(s.DiagramSize, DIM_LENGTH);
+    j["DiagramScale"] = JsonIn(s.DiagramScale, DIM_DIAGRAM_SCALE);
     j["SigmaMin"] = JsonFibre(r.HasFibres, r.SigmaMin);
     j["SigmaMax"] = JsonFibre(r.HasFibres, r.SigmaMax);
     if (r.HasBox)
-        j["BBox"] = Json{{"XMin", Json32(r.BoxXMin)}, {"YMin", Json32(r.BoxYMin)}, {"XMax", Json32(r.BoxXMax)},
-                         {"YMax", Json32(r.BoxYMax)}};
+        j["BBox"] = Json{{"XMin", JsonIn(r.BoxXMin, DIM_LENGTH)},
+                         {"YMin", JsonIn(r.BoxYMin, DIM_LENGTH)},
+                         {"XMax", JsonIn(r.BoxXMax, DIM_LENGTH)},
+                         {"YMax", JsonIn(r.BoxYMax, DIM_LENGTH)}};
     else
         j["BBox"] = nullptr;
     Json profiles = Json::array();
@@ -320,17 +351,17 @@ std::string CALC_JSON(const CalcResultRecord &r)
         const CalcProfileRecord &p = r.Profile[i];
         Json d = Json::array();
         for (Real32 v : p.D)
-            d.push_back(Json32(v));
+            d.push_back(JsonIn(v, DIM_LENGTH));
         profiles.push_back(Json{{"Kind", p.Kind},
                                 {"Name", CALC_KIND_NAME(p.Kind)},
-                                {"X", Json32(p.X)},
-                                {"Y", Json32(p.Y)},
+                                {"X", JsonIn(p.X, DIM_LENGTH)},
+                                {"Y", JsonIn(p.Y, DIM_LENGTH)},
                                 {"Angle", Json32(p.Angle)},
                                 {"Mirror", p.Mirror},
                                 {"D", d},
-                                {"Area", Json32(p.Area)},
-                                {"Xc", Json32(p.Xc)},
-                                {"Yc", Json32(p.Yc)}});
+                                {"Area", JsonIn(p.Area, DIM_AREA)},
+                                {"Xc", JsonIn(p.Xc, DIM_LENGTH)},
+                                {"Yc", JsonIn(p.Yc, DIM_LENGTH)}});
         const std::string name = CAT_PROFILE_NAME(p.Kind, p.D);
         if (!name.empty())
             profiles.back()["Catalogue"] = name;

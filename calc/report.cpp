@@ -14,6 +14,7 @@
 #include "geometry/replay.h"
 #include "geometry/svg_out.h"
 #include "calc/export.h"
+#include "calc/units.h"
 #include "section/catalogue.h"
 #include "section/profiles.h"
 #include "toolkit/stroke_font.h"
@@ -87,6 +88,19 @@ Text Where(Real32 x, Real32 y)
     return "(" + Num(x) + ", " + Num(y) + ")";
 }
 
+// A figure in the units asked for, followed by its unit.
+Text In(Real32 v, CalcDimension d)
+{
+    const std::string unit = CALC_UNIT(d);
+    return Num(CALC_IN_UNITS(v, d)) + (unit.empty() ? "" : " " + unit);
+}
+
+// A point in the units asked for: "(x, y) mm".
+Text WhereIn(Real32 x, Real32 y)
+{
+    return Where(CALC_IN_UNITS(x, DIM_LENGTH), CALC_IN_UNITS(y, DIM_LENGTH)) + " " + CALC_UNIT(DIM_LENGTH);
+}
+
 const char *KindName(int16_t kind, bool english)
 {
     switch (kind) {
@@ -158,21 +172,22 @@ void ResultsBlock(const ReportInputRecord &in, ReportBlockRecord *b)
         const char *ru, *en;
         Real32 value;
         int exact; // the quantity of ExactPropsRecord, or -1
+        CalcDimension dim;
     };
     const Row rows[] = {
-        {"Площадь сечения A", "Area A", r.Props.Area, 0},
-        {"Центр тяжести Xt", "Centroid Xt", r.Props.Xt, 1},
-        {"Центр тяжести Yt", "Centroid Yt", r.Props.Yt, 2},
-        {"Момент инерции Jx", "Second moment Jx", r.Props.Jx, 3},
-        {"Момент инерции Jy", "Second moment Jy", r.Props.Jy, 4},
-        {"Центробежный момент Jxy", "Product moment Jxy", r.Props.Jxy, 5},
-        {"Главный момент J1", "Principal moment J1", r.J1, 6},
-        {"Главный момент J2", "Principal moment J2", r.J2, 7},
-        {"Угол оси J1, град", "Angle of the J1 axis, deg", r.AngleJ1, 8},
-        {"Радиус инерции ix", "Radius of gyration ix", r.Ix, -1},
-        {"Радиус инерции iy", "Radius of gyration iy", r.Iy, -1},
-        {"Радиус инерции i1", "Radius of gyration i1", r.I1, -1},
-        {"Радиус инерции i2", "Radius of gyration i2", r.I2, -1},
+        {"Площадь сечения A", "Area A", r.Props.Area, 0, DIM_AREA},
+        {"Центр тяжести Xt", "Centroid Xt", r.Props.Xt, 1, DIM_LENGTH},
+        {"Центр тяжести Yt", "Centroid Yt", r.Props.Yt, 2, DIM_LENGTH},
+        {"Момент инерции Jx", "Second moment Jx", r.Props.Jx, 3, DIM_INERTIA},
+        {"Момент инерции Jy", "Second moment Jy", r.Props.Jy, 4, DIM_INERTIA},
+        {"Центробежный момент Jxy", "Product moment Jxy", r.Props.Jxy, 5, DIM_INERTIA},
+        {"Главный момент J1", "Principal moment J1", r.J1, 6, DIM_INERTIA},
+        {"Главный момент J2", "Principal moment J2", r.J2, 7, DIM_INERTIA},
+        {"Угол оси J1, град", "Angle of the J1 axis, deg", r.AngleJ1, 8, DIM_NONE},
+        {"Радиус инерции ix", "Radius of gyration ix", r.Ix, -1, DIM_LENGTH},
+        {"Радиус инерции iy", "Radius of gyration iy", r.Iy, -1, DIM_LENGTH},
+        {"Радиус инерции i1", "Radius of gyration i1", r.I1, -1, DIM_LENGTH},
+        {"Радиус инерции i2", "Radius of gyration i2", r.I2, -1, DIM_LENGTH},
     };
     constexpr int kName = 27, kValue = 14;
     if (exact != nullptr)
@@ -180,12 +195,15 @@ void ResultsBlock(const ReportInputRecord &in, ReportBlockRecord *b)
                            Pad(Cp866(Say(en, "по дугам", "true arcs")), kValue, true) +
                            Pad(Cp866(Say(en, "разница", "difference")), kValue, true));
     for (const Row &row : rows) {
-        Text line = Pad(Cp866(Say(en, row.ru, row.en)), kName, false) + Pad(Num(row.value), kValue, true);
+        Text line = Pad(Cp866(Say(en, row.ru, row.en)), kName, false) +
+                    Pad(Num(CALC_IN_UNITS(row.value, row.dim)), kValue, true);
         if (exact != nullptr && row.exact >= 0) {
             const Real32 value = EXACT_VALUE(*exact, row.exact);
             const Real32 diff = static_cast<Real32>(static_cast<RealX>(value) - exact->Chorded[row.exact]);
-            line += Pad(Num(value), kValue, true) + Pad(Num(diff), kValue, true);
+            line += Pad(Num(CALC_IN_UNITS(value, row.dim)), kValue, true) +
+                    Pad(Num(CALC_IN_UNITS(diff, row.dim)), kValue, true);
         }
+        line += " " + Text(CALC_UNIT(row.dim));
         b->Lines.push_back(line);
     }
     if (exact != nullptr)
@@ -311,20 +329,23 @@ void LoadBlock(const ReportInputRecord &in, ReportBlockRecord *b)
     const bool en = in.English;
     const CalcResultRecord &r = *in.Calc;
     b->Heading = Cp866(Say(en, "Нагрузка и напряжения", "Load case and stresses"));
-    b->Lines.push_back("N = " + Num(r.Load.N) + "   Mx = " + Num(r.Load.Mx) + "   My = " + Num(r.Load.My) +
-                       Cp866(Say(en, "   точка приложения силы ", "   N acts at ")) + Where(r.Load.Xf, r.Load.Yf));
+    b->Lines.push_back("N = " + In(r.Load.N, DIM_FORCE) + "   Mx = " + In(r.Load.Mx, DIM_MOMENT) +
+                       "   My = " + In(r.Load.My, DIM_MOMENT) +
+                       Cp866(Say(en, "   точка приложения силы ", "   N acts at ")) + WhereIn(r.Load.Xf, r.Load.Yf));
     if (r.HasFibres) {
         b->Lines.push_back(Pad(Cp866(Say(en, "Наименьшее напряжение", "Least stress")), 27, false) +
-                           Pad(Num(r.SigmaMin.Sigma), 14, true) + Cp866(Say(en, "  в точке ", "  at ")) +
-                           Where(r.SigmaMin.X, r.SigmaMin.Y));
+                           Pad(Num(CALC_IN_UNITS(r.SigmaMin.Sigma, DIM_STRESS)), 14, true) + " " +
+                           CALC_UNIT(DIM_STRESS) + Cp866(Say(en, "  в точке ", "  at ")) +
+                           WhereIn(r.SigmaMin.X, r.SigmaMin.Y));
         b->Lines.push_back(Pad(Cp866(Say(en, "Наибольшее напряжение", "Greatest stress")), 27, false) +
-                           Pad(Num(r.SigmaMax.Sigma), 14, true) + Cp866(Say(en, "  в точке ", "  at ")) +
-                           Where(r.SigmaMax.X, r.SigmaMax.Y));
+                           Pad(Num(CALC_IN_UNITS(r.SigmaMax.Sigma, DIM_STRESS)), 14, true) + " " +
+                           CALC_UNIT(DIM_STRESS) + Cp866(Say(en, "  в точке ", "  at ")) +
+                           WhereIn(r.SigmaMax.X, r.SigmaMax.Y));
         const bool tension = r.SigmaMax.Sigma > 0, compression = r.SigmaMin.Sigma < 0;
         b->Lines.push_back(Cp866(Say(en, "Огибающая: растяжение ", "Envelope: tension ")) +
-                           (tension ? Num(r.SigmaMax.Sigma) : Cp866(Say(en, "нет", "none"))) +
+                           (tension ? In(r.SigmaMax.Sigma, DIM_STRESS) : Cp866(Say(en, "нет", "none"))) +
                            Cp866(Say(en, ", сжатие ", ", compression ")) +
-                           (compression ? Num(r.SigmaMin.Sigma) : Cp866(Say(en, "нет", "none"))));
+                           (compression ? In(r.SigmaMin.Sigma, DIM_STRESS) : Cp866(Say(en, "нет", "none"))));
     } else {
         b->Lines.push_back(Cp866(Say(en, "Нет точек контура для напряжений", "No outline points for stresses")));
     }
@@ -644,11 +665,10 @@ void REPORT_PAGE(const ReportInputRecord &in, ReportPageRecord *page)
     page->Paths.push_back(box);
     Picture(page, left, pictureTop, right, pictureTop + pictureHeight);
     y = pictureTop + pictureHeight + size * kPitch;
-    const std::string unit = ExportNumber(page->Scale);
+    // the section's lengths are millimetres, so the scale is one of paper to section
     AddText(page,
             Cp866(Say(en, "Масштаб ", "Scale ")) + Cp866(REPORT_SCALE_TEXT(page->Scale)) +
-                Cp866(Say(en, " (1 ед. длины = ", " (1 length unit = ")) + Cp866(unit) +
-                Cp866(Say(en, " мм)", " mm)")),
+                Cp866(Say(en, " (размеры в ", " (lengths in ")) + CALC_UNIT(DIM_LENGTH) + ")",
             left, y, size, kTextWeight);
 
     // The blocks, as far as the page goes; what is left over is counted and said.
