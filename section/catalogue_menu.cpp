@@ -19,8 +19,8 @@ namespace {
 // shows.
 constexpr int STANDARD_COLUMNS = 4, DESIGNATION_COLUMNS = 6;
 constexpr int VISIBLE_ROWS = 2;
-// Characters of a typed search.
-constexpr size_t SEARCH_MOST = 20;
+// Characters of a typed filter.
+constexpr size_t TYPED_MOST = 20;
 
 // One list being chosen from: its title, the names and what to show of the highlighted one.
 struct ListRecord {
@@ -28,8 +28,8 @@ struct ListRecord {
     int columns;                    // entries of one row
     std::vector<std::string> names; // UTF-8, as they are shown
     std::vector<int> rows;          // the catalogue row of each name, or -1 for a standard
-    Text search;                    // as typed, CP866
-    std::vector<int> shown;         // indexes of the names that hold the search
+    Text typed;                     // the filter as typed, CP866
+    std::vector<int> shown;         // indexes of the names that hold the filter
     int at;                         // the highlighted entry of shown
     int top;                        // the first row of entries drawn
 };
@@ -54,10 +54,10 @@ int CellWidth(const ListRecord &l)
     return GraphicsDevice.GetMaxX() / l.columns;
 }
 
-// The names that hold the typed search, folded as designations are.
+// The names that hold the typed filter, folded as designations are.
 void Narrow(ListRecord *l)
 {
-    const std::string folded = CAT_FOLD(Utf8(l->search));
+    const std::string folded = CAT_FOLD(Utf8(l->typed));
     l->shown.clear();
     for (size_t k = 0; k < l->names.size(); k++)
         if (folded.empty() || CAT_FOLD(l->names[k]).find(folded) != std::string::npos)
@@ -118,7 +118,7 @@ void DrawList(const ListRecord &l)
     ClearMessageArea();
     Text header = l.title;
     TextAppend(&header, Cp866("  Поиск: "));
-    TextAppend(&header, l.search);
+    TextAppend(&header, l.typed);
     TextAppend(&header, "_");
     DrawAt(header, 5, LineY(0));
     const int room = CellWidth(l) / TextMetrics.CharWidth - 2;
@@ -169,8 +169,8 @@ int Choose(ListRecord *l)
             continue;
         }
         if (key == KEY_BACKSPACE) {
-            if (!l->search.empty()) {
-                l->search.pop_back();
+            if (!l->typed.empty()) {
+                l->typed.pop_back();
                 Narrow(l);
             }
             continue;
@@ -191,8 +191,8 @@ int Choose(ListRecord *l)
             continue;
         }
         // letters, digits and signs of either layout narrow the list
-        if (key >= 32 && key != 127 && l->search.size() < SEARCH_MOST) {
-            l->search.push_back(static_cast<char>(key));
+        if (key >= 32 && key != 127 && l->typed.size() < TYPED_MOST) {
+            l->typed.push_back(static_cast<char>(key));
             Narrow(l);
         }
     }

@@ -66,7 +66,7 @@ TEST_F(ShellRun, EscGoesBackOneStepAndOtherDigitsAreIgnored)
     const char *scripts[] = {
         "1 7 <Esc> <Esc>",                       // the standards, then the submenu
         "1 7 2 6 0 2 0 <Enter> <Esc> <Esc> <Esc>", // the designations, the standards, the submenu
-        "1 7 x y z <Enter> <Esc> <Esc>",         // nothing holds the search: Enter takes nothing
+        "1 7 x y z <Enter> <Esc> <Esc>",         // nothing holds the filter: Enter takes nothing
         "1 8 9 <Esc>",
     };
     for (const char *keys : scripts) {
