@@ -14,6 +14,7 @@
 #include "calc/calc_report.h"
 #include "calc/units.h"
 #include "base/text866.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -173,10 +174,7 @@ protected:
     void SetUp() override
     {
         AnalysisTest::SetUp();
-        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir = std::filesystem::temp_directory_path() /
-              ("kremika-calc-" + std::string(test) + "-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        dir = FreshTestFolder("calc-report");
     }
     void TearDown() override
     {
