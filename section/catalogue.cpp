@@ -234,15 +234,13 @@ bool DimensionCounts(int16_t kind, int k)
     }
 }
 
-// The key of a kind and its dimensions, in thousandths as the profile-set file keeps them.
-std::string ShapeKey(int16_t kind, const Real32 d[6])
+// The key of a kind and its dimensions.
+CatalogueShapeKey ShapeKey(int16_t kind, const Real32 d[6])
 {
-    char key[160];
-    int used = std::snprintf(key, sizeof key, "%d", kind);
-    for (int k = 0; k < 6 && used > 0 && used < static_cast<int>(sizeof key); k++) {
-        const long long v = DimensionCounts(kind, k) ? std::llround(static_cast<double>(d[k]) * 1000) : 0;
-        used += std::snprintf(key + used, sizeof key - used, " %lld", v);
-    }
+    CatalogueShapeKey key{};
+    key[0] = kind;
+    for (int k = 0; k < 6; k++)
+        key[k + 1] = DimensionCounts(kind, k) ? std::llround(static_cast<double>(d[k]) * 1000) : 0;
     return key;
 }
 

@@ -2,6 +2,7 @@
 // the profile kind and dimensions that reproduce its shape, looked up by designation and by shape.
 #pragma once
 #include <cstdint>
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,12 +21,25 @@ struct CatalogueRow {
     double A, Ix, Wx, Sx, ix, Iy, Wy, iy;
 };
 
+// A shape as it is looked up: the kind and the dimensions its outline reads, in thousandths as the
+// profile-set file keeps them (0 for the dimensions the kind does not read).
+typedef std::array<long long, 7> CatalogueShapeKey;
+struct CatalogueShapeHash {
+    size_t operator()(const CatalogueShapeKey &k) const
+    {
+        size_t h = 1469598103934665603ull;
+        for (long long v : k)
+            h = (h ^ static_cast<size_t>(v)) * 1099511628211ull;
+        return h;
+    }
+};
+
 // The tables as read: the rows in file order, the names of the files, and the two keyed lookups.
 struct CatalogueRecord {
     std::vector<CatalogueRow> Rows;
     std::vector<std::string> Files;
     std::unordered_map<std::string, std::vector<int>> ByDesignation; // folded designation -> rows
-    std::unordered_map<std::string, std::vector<int>> ByShape;       // kind and dimensions -> rows
+    std::unordered_map<CatalogueShapeKey, std::vector<int>, CatalogueShapeHash> ByShape; // shape -> rows
 };
 extern CatalogueRecord Catalogue;
 
