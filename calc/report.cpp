@@ -148,10 +148,11 @@ void ProfilesBlock(const ReportInputRecord &in, ReportBlockRecord *b)
     for (int i = 0; i < listed; i++) {
         const CalcProfileRecord &p = r.Profile[i];
         Text line = Pad(Line("%d", i + 1), 3, true) + " " + Pad(Cp866(KindName(p.Kind, en)), 13, false) +
-                    Pad(Dim(p.X), 9, true) + Pad(Dim(p.Y), 9, true) + Pad(Dim(p.Angle), 7, true) +
+                    Pad(Dim(CALC_IN_UNITS(p.X, DIM_LENGTH)), 9, true) + Pad(Dim(CALC_IN_UNITS(p.Y, DIM_LENGTH)), 9, true) +
+                    Pad(Dim(p.Angle), 7, true) +
                     Pad(Cp866(p.Mirror > 0 ? Say(en, "да", "yes") : Say(en, "нет", "no")), 5, true);
         for (int k = 0; k < 5; k++)
-            line += Pad(Dim(p.D[k]), 7, true);
+            line += Pad(Dim(CALC_IN_UNITS(p.D[k], DIM_LENGTH)), 7, true);
         b->Lines.push_back(line);
         // a profile of a catalogue row is named by it on a line of its own
         const std::string name = CAT_PROFILE_NAME(p.Kind, p.D);
@@ -220,10 +221,11 @@ void FibresBlock(const ReportInputRecord &in, ReportBlockRecord *b)
     b->Heading = Cp866(Say(en, "Крайние волокна и моменты сопротивления W = J / расстояние",
                            "Extreme fibres and section moduli W = J / distance"));
     Text head = Pad(Cp866(Say(en, "Ось", "Axis")), 5, false) + Pad(Cp866(Say(en, "Стор", "Side")), 5, false) +
-                Pad("X", 13, true) + Pad("Y", 13, true) + Pad(Cp866(Say(en, "Расстояние", "Distance")), 13, true) +
-                Pad("W", 14, true);
+                Pad("X, " + Text(CALC_UNIT(DIM_LENGTH)), 13, true) + Pad("Y, " + Text(CALC_UNIT(DIM_LENGTH)), 13, true) +
+                Pad(Cp866(Say(en, "Расст., ", "Dist., ")) + CALC_UNIT(DIM_LENGTH), 13, true) +
+                Pad("W, " + Text(CALC_UNIT(DIM_MODULUS)), 14, true);
     if (r.ShowSigma)
-        head += Pad(Cp866(Say(en, "Напряжение", "Stress")), 13, true);
+        head += Pad("s, " + Text(CALC_UNIT(DIM_STRESS)), 13, true);
     b->Lines.push_back(head);
     const char *const axes[AXIS_COUNT] = {"x", "y", "1", "2"};
     for (int a = 0; a < AXIS_COUNT; a++) {
@@ -234,10 +236,11 @@ void FibresBlock(const ReportInputRecord &in, ReportBlockRecord *b)
                 b->Lines.push_back(line + Pad("-", 13, true));
                 continue;
             }
-            line += Pad(Num(f.X), 13, true) + Pad(Num(f.Y), 13, true) + Pad(Num(f.Distance), 13, true) +
-                    Pad(f.HasW ? Num(f.W) : Text("-"), 14, true);
+            line += Pad(Num(CALC_IN_UNITS(f.X, DIM_LENGTH)), 13, true) + Pad(Num(CALC_IN_UNITS(f.Y, DIM_LENGTH)), 13, true) +
+                    Pad(Num(CALC_IN_UNITS(f.Distance, DIM_LENGTH)), 13, true) +
+                    Pad(f.HasW ? Num(CALC_IN_UNITS(f.W, DIM_MODULUS)) : Text("-"), 14, true);
             if (r.ShowSigma)
-                line += Pad(Num(f.Sigma), 13, true);
+                line += Pad(Num(CALC_IN_UNITS(f.Sigma, DIM_STRESS)), 13, true);
             b->Lines.push_back(line);
         }
     }
@@ -260,7 +263,7 @@ void KernBlock(const ReportInputRecord &in, ReportBlockRecord *b)
                        Cp866(Say(en, " вершин, против часовой стрелки:", " vertices, counter-clockwise:")));
     Text list;
     for (size_t k = 0; k < count && k < static_cast<size_t>(REPORT_KERN_VERTICES); k++)
-        list += (k > 0 ? "  " : "") + Where(r.Kern[k].X, r.Kern[k].Y);
+        list += (k > 0 ? "  " : "") + Where(CALC_IN_UNITS(r.Kern[k].X, DIM_LENGTH), CALC_IN_UNITS(r.Kern[k].Y, DIM_LENGTH));
     if (count > static_cast<size_t>(REPORT_KERN_VERTICES))
         list += Cp866(Say(en, "  ... (все вершины - в выводе kremika-calc)", "  ... (all of them in kremika-calc's output)"));
     b->Lines.push_back(list);
@@ -272,14 +275,16 @@ void CutsAndPointsBlock(const ReportInputRecord &in, ReportBlockRecord *b)
     const ResultsRecord &r = *in.Sheet;
     b->Heading = Cp866(Say(en, "Разрезы и точки", "Cuts and points"));
     for (const ResultsCutRecord &c : r.Cuts) {
-        b->Lines.push_back(Cp866(Say(en, "Разрез y = ", "Cut at y = ")) + Num(c.Y) +
-                           Cp866(Say(en, ": выше A = ", ": above A = ")) + Num(c.AreaAbove) + ", S = " + Num(c.SAbove) +
-                           Cp866(Say(en, "; ниже A = ", "; below A = ")) + Num(c.AreaBelow) + ", S = " + Num(c.SBelow) +
-                           Cp866(Say(en, "; ширина ", "; width ")) + Num(c.WidthAbove) + " / " + Num(c.WidthBelow));
+        b->Lines.push_back(Cp866(Say(en, "Разрез y = ", "Cut at y = ")) + In(c.Y, DIM_LENGTH) +
+                           Cp866(Say(en, ": выше A = ", ": above A = ")) + In(c.AreaAbove, DIM_AREA) + ", S = " +
+                           In(c.SAbove, DIM_MODULUS) + Cp866(Say(en, "; ниже A = ", "; below A = ")) +
+                           In(c.AreaBelow, DIM_AREA) + ", S = " + In(c.SBelow, DIM_MODULUS) +
+                           Cp866(Say(en, "; ширина ", "; width ")) + In(c.WidthAbove, DIM_LENGTH) + " / " +
+                           In(c.WidthBelow, DIM_LENGTH));
     }
     for (const ResultsPointRecord &p : r.At)
-        b->Lines.push_back(Cp866(Say(en, "Напряжение в точке ", "Stress at ")) + Where(p.X, p.Y) + " = " +
-                           Num(p.Sigma));
+        b->Lines.push_back(Cp866(Say(en, "Напряжение в точке ", "Stress at ")) + WhereIn(p.X, p.Y) + " = " +
+                           In(p.Sigma, DIM_STRESS));
 }
 
 void LoadCasesBlock(const ReportInputRecord &in, ReportBlockRecord *b)
@@ -288,8 +293,10 @@ void LoadCasesBlock(const ReportInputRecord &in, ReportBlockRecord *b)
     const LoadResultsRecord &r = in.Sheet->Loads;
     b->Heading = Cp866(Say(en, "Случаи нагрузки из ", "Load cases from ")) + Cp866(r.File);
     if (r.HasLimit)
-        b->Heading += Cp866(Say(en, ", предел R = ", ", limit R = ")) + Num(r.Limit);
-    Text head = Pad(Cp866(Say(en, "Стр", "Line")), 5, true) + Pad("SigmaMin", 13, true) + Pad("SigmaMax", 13, true);
+        b->Heading += Cp866(Say(en, ", предел R = ", ", limit R = ")) + In(r.Limit, DIM_STRESS);
+    // the stresses in the units asked for
+    Text head = Pad(Cp866(Say(en, "Стр", "Line")), 5, true) + Pad("SigmaMin", 13, true) + Pad("SigmaMax", 13, true) +
+                " " + CALC_UNIT(DIM_STRESS);
     if (r.HasLimit)
         head += Pad(Cp866(Say(en, "Использ.", "Utilis.")), 13, true) + "  ";
     b->Lines.push_back(head + "  " + Cp866(Say(en, "Случай", "Case")));
@@ -299,7 +306,8 @@ void LoadCasesBlock(const ReportInputRecord &in, ReportBlockRecord *b)
             b->Lines.push_back(line + Pad("-", 13, true) + Pad("-", 13, true) + "  " + Cp866(c.Row.Name));
             continue;
         }
-        line += Pad(Num(c.SigmaMin.Sigma), 13, true) + Pad(Num(c.SigmaMax.Sigma), 13, true);
+        line += Pad(Num(CALC_IN_UNITS(c.SigmaMin.Sigma, DIM_STRESS)), 13, true) +
+                Pad(Num(CALC_IN_UNITS(c.SigmaMax.Sigma, DIM_STRESS)), 13, true);
         if (r.HasLimit && c.HasUtilisation)
             line += Pad(Num(c.Utilisation), 13, true) + (c.Over ? " !" : "  ");
         b->Lines.push_back(line + "  " + Cp866(c.Row.Name));
@@ -309,7 +317,7 @@ void LoadCasesBlock(const ReportInputRecord &in, ReportBlockRecord *b)
         if (!g.Found || g.Case < 0 || static_cast<size_t>(g.Case) >= r.Cases.size())
             return line + Cp866(Say(en, "нет", "none"));
         const LoadCaseResultRecord &c = r.Cases[static_cast<size_t>(g.Case)];
-        return line + Num(g.Where.Sigma) + Cp866(Say(en, " в точке ", " at ")) + Where(g.Where.X, g.Where.Y) +
+        return line + In(g.Where.Sigma, DIM_STRESS) + Cp866(Say(en, " в точке ", " at ")) + WhereIn(g.Where.X, g.Where.Y) +
                Cp866(Say(en, ", случай ", ", case ")) + Cp866(c.Row.Name) +
                Line(Say(en, " (строка %d)", " (line %d)"), c.Row.Line);
     };

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/command_run.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -89,6 +90,15 @@ TEST_F(CatalogueCalcTest, BuildsASectionFromCatalogueProfiles)
                          "  Profile 3      Швеллер 20У ГОСТ 8240-97\n"),
               std::string::npos)
         << r.out;
+}
+
+// The report of a scripted section names its profiles by their rows, in cm and kN.
+TEST_F(CatalogueCalcTest, TheReportNamesCatalogueProfiles)
+{
+    ASSERT_EQ(Calc("--add '26sh2@0,0' --add 'GOST 8509-93:L 100x100x10@90,255,0,m' --out TWO.ZEL").code, 0);
+    const CommandRun r = Calc("TWO.ZEL --units cm --forces kN --report two.svg");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(BytesMatchGolden("catalogue/golden/two_profiles.svg", Read("two.svg")));
 }
 
 TEST_F(CatalogueCalcTest, RefusalsWriteNothing)
