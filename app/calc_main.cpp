@@ -230,6 +230,11 @@ int main(int argc, char **argv)
     CALC_UNITS_START();
     CalcUnits.Centimetres = units == "cm";
     CalcUnits.Kilonewtons = forces == "kN";
+    // The points, cuts, load cases, limit and true arcs are given and written in the section's own
+    // units only.
+    if ((CalcUnits.Centimetres || CalcUnits.Kilonewtons) &&
+        (!sheet.At.empty() || !sheet.CutY.empty() || !sheet.Loads.empty() || !sheet.Limit.empty() || exact))
+        return Usage("--at, --cut-y, --loads, --limit and --exact work in mm and N only");
     if (catalogueOption->count() > 0 || !profiles.empty() || !adds.empty() || !out.empty()) {
         const bool alone = !AnyExport(svg, png, dxf, report) && sheet.At.empty() && !sheet.Fibres &&
                            sheet.CutY.empty() && sheet.Loads.empty() && sheet.Limit.empty() && !exact;
