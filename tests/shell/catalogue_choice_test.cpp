@@ -61,6 +61,15 @@ TEST_F(ShellRun, ACatalogueRowIsChosenByStandardAndDesignationAndPlaced)
     EXPECT_EQ(menu[7], Cp866("Из сортамента"));
 }
 
+// Stepping the kind of a rolled profile in the placement gives a rectangle, as it does for a bolt.
+TEST_F(ShellRun, SteppingTheKindOfARolledProfileGivesARectangle)
+{
+    Run("1 7 8 2 3 9 <Enter> 2 0 <Enter> 1 <Space> <Esc>" + LEAVE);
+    ASSERT_EQ(ProfileTable.Count, 1);
+    EXPECT_EQ(ProfileTable.Kind[1], KIND_RECTANGLE);
+    EXPECT_EQ(ProfileTable.D1[1], Row("GOST 8239-89:20").d[0]);
+}
+
 TEST_F(ShellRun, EscGoesBackOneStepAndOtherDigitsAreIgnored)
 {
     const char *scripts[] = {
