@@ -58,11 +58,12 @@ void Contour(const RoundedCorner *c, int n, RolledShapeRecord *shape)
         bv /= lb;
         const RealX cosInner = au * bu + av * bv;
         const RealX inner = std::acos(cosInner < -1 ? -1 : (cosInner > 1 ? 1 : cosInner));
+        // a straight run or a turn back (dimensions no rolled profile has): the corner stays sharp
+        if (!(inner > 1e-9L && inner < PI - 1e-9L))
+            continue;
         const RealX along = k.r / std::tan(inner / 2);
         RealX su = au + bu, sv = av + bv;
         const RealX ls = std::hypot(su, sv);
-        if (!(ls > 0))
-            continue; // a straight run: nothing to round
         su /= ls;
         sv /= ls;
         const RealX centre = k.r / std::sin(inner / 2);
