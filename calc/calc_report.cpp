@@ -80,6 +80,46 @@ Real32 Gyration(Real32 moment, Real32 area)
     return static_cast<Real32>(std::sqrt(static_cast<RealX>(moment) / area));
 }
 
+// The quantities of the table and the JSON, in their order: the name, what it measures, the note
+// of the table (on the first of a group) and where the result holds it.
+struct Quantity {
+    const char *name;
+    CalcDimension dim;
+    const char *note;
+    Real32 (*value)(const CalcResultRecord &r);
+};
+const Quantity QUANTITIES[] = {
+    {"Mx", DIM_MOMENT, "load case", [](const CalcResultRecord &r) { return r.Load.Mx; }},
+    {"My", DIM_MOMENT, "", [](const CalcResultRecord &r) { return r.Load.My; }},
+    {"N", DIM_FORCE, "", [](const CalcResultRecord &r) { return r.Load.N; }},
+    {"Xf", DIM_LENGTH, "point where N acts", [](const CalcResultRecord &r) { return r.Load.Xf; }},
+    {"Yf", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Load.Yf; }},
+    {"Area", DIM_AREA, "Площадь сечения", [](const CalcResultRecord &r) { return r.Props.Area; }},
+    {"Xt", DIM_LENGTH, "centroid", [](const CalcResultRecord &r) { return r.Props.Xt; }},
+    {"Yt", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Props.Yt; }},
+    {"Jx", DIM_INERTIA, "about the centroidal axes", [](const CalcResultRecord &r) { return r.Props.Jx; }},
+    {"Jy", DIM_INERTIA, "", [](const CalcResultRecord &r) { return r.Props.Jy; }},
+    {"Jxy", DIM_INERTIA, "", [](const CalcResultRecord &r) { return r.Props.Jxy; }},
+    {"Alpha", DIM_RADIANS, "a principal axis", [](const CalcResultRecord &r) { return r.Props.Alpha; }},
+    {"J1", DIM_INERTIA, "principal moments", [](const CalcResultRecord &r) { return r.J1; }},
+    {"J2", DIM_INERTIA, "", [](const CalcResultRecord &r) { return r.J2; }},
+    {"AngleJ1", DIM_DEGREES, "J1 axis from +x", [](const CalcResultRecord &r) { return r.AngleJ1; }},
+    {"ix", DIM_LENGTH, "radii of gyration", [](const CalcResultRecord &r) { return r.Ix; }},
+    {"iy", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Iy; }},
+    {"i1", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.I1; }},
+    {"i2", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.I2; }},
+    {"DirX", DIM_NONE, "neutral line", [](const CalcResultRecord &r) { return r.Stress.DirX; }},
+    {"DirY", DIM_NONE, "", [](const CalcResultRecord &r) { return r.Stress.DirY; }},
+    {"SigmaAtWMin", DIM_STRESS, "extreme fibres across it", [](const CalcResultRecord &r) { return r.Stress.SigmaAtWMin; }},
+    {"SigmaAtWMax", DIM_STRESS, "", [](const CalcResultRecord &r) { return r.Stress.SigmaAtWMax; }},
+    {"UMin", DIM_LENGTH, "extents from the centroid", [](const CalcResultRecord &r) { return r.Stress.UMin; }},
+    {"UMax", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Stress.UMax; }},
+    {"WMin", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Stress.WMin; }},
+    {"WMax", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Stress.WMax; }},
+    {"DiagramSize", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Stress.DiagramSize; }},
+    {"DiagramScale", DIM_DIAGRAM_SCALE, "", [](const CalcResultRecord &r) { return r.Stress.DiagramScale; }},
+};
+
 void FibreRow(std::string *out, const char *name, bool found, const CalcFibreRecord &f)
 {
     if (!found) {
@@ -253,8 +293,6 @@ void CALC_ROW(std::string *out, const char *name, const std::string &value, cons
 
 std::string CALC_TABLE(const CalcResultRecord &r)
 {
-    const SectionPropertiesRecord &p = r.Props;
-    const StressStateRecord &s = r.Stress;
     std::string out = r.File + "\n";
     char count[16];
     std::snprintf(count, sizeof count, "%d", static_cast<int>(r.Count));
@@ -265,35 +303,8 @@ std::string CALC_TABLE(const CalcResultRecord &r)
         if (!name.empty())
             out += "  Profile " + std::to_string(i + 1) + std::string(i + 1 < 10 ? 6 : 5, ' ') + name + "\n";
     }
-    UnitRow(&out, "Mx", r.Load.Mx, DIM_MOMENT, "load case");
-    UnitRow(&out, "My", r.Load.My, DIM_MOMENT);
-    UnitRow(&out, "N", r.Load.N, DIM_FORCE);
-    UnitRow(&out, "Xf", r.Load.Xf, DIM_LENGTH, "point where N acts");
-    UnitRow(&out, "Yf", r.Load.Yf, DIM_LENGTH);
-    UnitRow(&out, "Area", p.Area, DIM_AREA, "Площадь сечения");
-    UnitRow(&out, "Xt", p.Xt, DIM_LENGTH, "centroid");
-    UnitRow(&out, "Yt", p.Yt, DIM_LENGTH);
-    UnitRow(&out, "Jx", p.Jx, DIM_INERTIA, "about the centroidal axes");
-    UnitRow(&out, "Jy", p.Jy, DIM_INERTIA);
-    UnitRow(&out, "Jxy", p.Jxy, DIM_INERTIA);
-    UnitRow(&out, "Alpha", p.Alpha, DIM_RADIANS, "a principal axis");
-    UnitRow(&out, "J1", r.J1, DIM_INERTIA, "principal moments");
-    UnitRow(&out, "J2", r.J2, DIM_INERTIA);
-    UnitRow(&out, "AngleJ1", r.AngleJ1, DIM_DEGREES, "J1 axis from +x");
-    UnitRow(&out, "ix", r.Ix, DIM_LENGTH, "radii of gyration");
-    UnitRow(&out, "iy", r.Iy, DIM_LENGTH);
-    UnitRow(&out, "i1", r.I1, DIM_LENGTH);
-    UnitRow(&out, "i2", r.I2, DIM_LENGTH);
-    UnitRow(&out, "DirX", s.DirX, DIM_NONE, "neutral line");
-    UnitRow(&out, "DirY", s.DirY, DIM_NONE);
-    UnitRow(&out, "SigmaAtWMin", s.SigmaAtWMin, DIM_STRESS, "extreme fibres across it");
-    UnitRow(&out, "SigmaAtWMax", s.SigmaAtWMax, DIM_STRESS);
-    UnitRow(&out, "UMin", s.UMin, DIM_LENGTH, "extents from the centroid");
-    UnitRow(&out, "UMax", s.UMax, DIM_LENGTH);
-    UnitRow(&out, "WMin", s.WMin, DIM_LENGTH);
-    UnitRow(&out, "WMax", s.WMax, DIM_LENGTH);
-    UnitRow(&out, "DiagramSize", s.DiagramSize, DIM_LENGTH);
-    UnitRow(&out, "DiagramScale", s.DiagramScale, DIM_DIAGRAM_SCALE);
+    for (const Quantity &q : QUANTITIES)
+        UnitRow(&out, q.name, q.value(r), q.dim, q.note);
     FibreRow(&out, "SigmaMin", r.HasFibres, r.SigmaMin);
     FibreRow(&out, "SigmaMax", r.HasFibres, r.SigmaMax);
     return out;
@@ -301,41 +312,12 @@ std::string CALC_TABLE(const CalcResultRecord &r)
 
 std::string CALC_JSON(const CalcResultRecord &r)
 {
-    const SectionPropertiesRecord &p = r.Props;
-    const StressStateRecord &s = r.Stress;
     Json j;
     j["file"] = r.File;
     j["Units"] = Json{{"length", CALC_UNIT(DIM_LENGTH)}, {"force", CALC_UNIT(DIM_FORCE)}};
     j["Count"] = r.Count;
-    j["Mx"] = JsonIn(r.Load.Mx, DIM_MOMENT);
-    j["My"] = JsonIn(r.Load.My, DIM_MOMENT);
-    j["N"] = JsonIn(r.Load.N, DIM_FORCE);
-    j["Xf"] = JsonIn(r.Load.Xf, DIM_LENGTH);
-    j["Yf"] = JsonIn(r.Load.Yf, DIM_LENGTH);
-    j["Area"] = JsonIn(p.Area, DIM_AREA);
-    j["Xt"] = JsonIn(p.Xt, DIM_LENGTH);
-    j["Yt"] = JsonIn(p.Yt, DIM_LENGTH);
-    j["Jx"] = JsonIn(p.Jx, DIM_INERTIA);
-    j["Jy"] = JsonIn(p.Jy, DIM_INERTIA);
-    j["Jxy"] = JsonIn(p.Jxy, DIM_INERTIA);
-    j["Alpha"] = Json32(p.Alpha);
-    j["J1"] = JsonIn(r.J1, DIM_INERTIA);
-    j["J2"] = JsonIn(r.J2, DIM_INERTIA);
-    j["AngleJ1"] = Json32(r.AngleJ1);
-    j["ix"] = JsonIn(r.Ix, DIM_LENGTH);
-    j["iy"] = JsonIn(r.Iy, DIM_LENGTH);
-    j["i1"] = JsonIn(r.I1, DIM_LENGTH);
-    j["i2"] = JsonIn(r.I2, DIM_LENGTH);
-    j["DirX"] = Json32(s.DirX);
-    j["DirY"] = Json32(s.DirY);
-    j["SigmaAtWMin"] = JsonIn(s.SigmaAtWMin, DIM_STRESS);
-    j["SigmaAtWMax"] = JsonIn(s.SigmaAtWMax, DIM_STRESS);
-    j["UMin"] = JsonIn(s.UMin, DIM_LENGTH);
-    j["UMax"] = JsonIn(s.UMax, DIM_LENGTH);
-    j["WMin"] = JsonIn(s.WMin, DIM_LENGTH);
-    j["WMax"] = JsonIn(s.WMax, DIM_LENGTH);
-    j["DiagramSize"] = JsonIn(s.DiagramSize, DIM_LENGTH);
-    j["DiagramScale"] = JsonIn(s.DiagramScale, DIM_DIAGRAM_SCALE);
+    for (const Quantity &q : QUANTITIES)
+        j[q.name] = JsonIn(q.value(r), q.dim);
     j["SigmaMin"] = JsonFibre(r.HasFibres, r.SigmaMin);
     j["SigmaMax"] = JsonFibre(r.HasFibres, r.SigmaMax);
     if (r.HasBox)

@@ -20,10 +20,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A row's values computed from its shape, in the table's units.
-struct RowValues {
-    double v[7]; // A, Ix, Iy, Wx, Wy, ix, iy
-};
 const char *const QUANTITY[7] = {"A", "Ix", "Iy", "Wx", "Wy", "ix", "iy"};
 const char *const UNIT[7] = {"cm2", "cm4", "cm4", "cm3", "cm3", "cm", "cm"};
 
@@ -33,9 +29,9 @@ double Tabulated(const CatalogueRow &r, int k)
     return t[k];
 }
 
-// The row alone in slot 1 at the origin, analysed as the designer does (the chorded outline) and
-// with its arcs as true circles.
-void Analyse(const CatalogueRow &r, RowValues *chorded, RowValues *arcs)
+} // namespace
+
+void CATCMD_ANALYSE(const CatalogueRow &r, CatalogueValues *chorded, CatalogueValues *arcs)
 {
     PROF_START();
     PROF_ADD(r.kind, 0, 0, 0, r.d[0], r.d[1], r.d[2], r.d[3], r.d[4], r.d[5], false);
@@ -55,7 +51,7 @@ void Analyse(const CatalogueRow &r, RowValues *chorded, RowValues *arcs)
         cx = std::fmax(cx, std::fabs(x - xc));
         cy = std::fmax(cy, std::fabs(y - yc));
     }
-    const auto fill = [cx, cy](double area, double ix, double iy, RowValues *out) {
+    const auto fill = [cx, cy](double area, double ix, double iy, CatalogueValues *out) {
         out->v[0] = area / 100;
         out->v[1] = ix / 1e4;
         out->v[2] = iy / 1e4;
@@ -68,14 +64,7 @@ void Analyse(const CatalogueRow &r, RowValues *chorded, RowValues *arcs)
     fill(ea, ejx, ejy, arcs);
 }
 
-std::string Figure(double v)
-{
-    if (std::isnan(v))
-        return "-";
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
-}
+namespace {
 
 std::string Percent(double computed, double tabulated)
 {
@@ -99,7 +88,7 @@ std::string Dimensions(const CatalogueRow &r)
     for (double v : d) {
         if (!out.empty())
             out += " ";
-        out += Figure(v);
+        out += CAT_FIGURE(v);
     }
     return out;
 }
@@ -173,8 +162,8 @@ int CATCMD_LIST(const std::string &pattern)
             width += (c & 0xC0) != 0x80;
         std::printf("%s%*s %-16s %-36s %10s %12s %12s\n", r.designation.c_str(),
                     static_cast<int>(width < 16 ? 16 - width : 0),
-                    "", r.standard.c_str(), Dimensions(r).c_str(), Figure(r.A).c_str(), Figure(r.Ix).c_str(),
-                    Figure(r.Iy).c_str());
+                    "", r.standard.c_str(), Dimensions(r).c_str(), CAT_FIGURE(r.A).c_str(), CAT_FIGURE(r.Ix).c_str(),
+                    CAT_FIGURE(r.Iy).c_str());
         shown++;
     }
     if (shown == 0) {
@@ -199,8 +188,8 @@ int CATCMD_PROFILES(const std::vector<std::string> &queries, bool json)
     bool first = true;
     for (int row : rows) {
         const CatalogueRow &r = Catalogue.Rows[row];
-        RowValues chorded, arcs;
-        Analyse(r, &chorded, &arcs);
+        CatalogueValues chorded, arcs;
+        CATCMD_ANALYSE(r, &chorded, &arcs);
         if (json) {
             Json j;
             j["designation"] = r.designation;
@@ -209,7 +198,7 @@ int CATCMD_PROFILES(const std::vector<std::string> &queries, bool json)
             j["Kind"] = r.kind;
             Json d = Json::array();
             for (Real32 v : r.d)
-                d.push_back(std::strtod(Figure(v).c_str(), nullptr));
+                d.push_back(std::strtod(CAT_FIGURE(v).c_str(), nullptr));
             j["D"] = d;
             for (int k = 0; k < 7; k++) {
                 const double t = Tabulated(r, k);
@@ -233,8 +222,8 @@ int CATCMD_PROFILES(const std::vector<std::string> &queries, bool json)
                     "diff");
         for (int k = 0; k < 7; k++) {
             const double t = Tabulated(r, k);
-            std::printf("  %-4s %-5s %12s %12s %10s %12s %10s\n", QUANTITY[k], UNIT[k], Figure(t).c_str(),
-                        Figure(chorded.v[k]).c_str(), Percent(chorded.v[k], t).c_str(), Figure(arcs.v[k]).c_str(),
+            std::printf("  %-4s %-5s %12s %12s %10s %12s %10s\n", QUANTITY[k], UNIT[k], CAT_FIGURE(t).c_str(),
+                        CAT_FIGURE(chorded.v[k]).c_str(), Percent(chorded.v[k], t).c_str(), CAT_FIGURE(arcs.v[k]).c_str(),
                         Percent(arcs.v[k], t).c_str());
         }
     }

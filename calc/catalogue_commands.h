@@ -4,6 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "section/catalogue.h"
+
+// A row's values computed from its shape in the table's units: A, Ix, Iy, Wx, Wy, ix, iy (cm², cm⁴,
+// cm³, cm), W from the outline's extreme fibres.
+struct CatalogueValues {
+    double v[7];
+};
+
+// The row alone in slot 1 at the origin (the section is replaced), analysed as the designer does
+// (the chorded outline) and with its arcs as true circles.
+void CATCMD_ANALYSE(const CatalogueRow &r, CatalogueValues *chorded, CatalogueValues *arcs);
+
 // Prints the rows whose designation or standard holds the pattern (folded as designations are;
 // every row for an empty pattern): designation, standard, dimensions in mm, tabulated A, Ix, Iy.
 // Returns the exit code: 0, or 1 when no row matches.

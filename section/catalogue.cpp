@@ -453,6 +453,15 @@ const std::vector<int> *CAT_MATCH(int16_t kind, const Real32 d[6])
     return it == Catalogue.ByShape.end() ? nullptr : &it->second;
 }
 
+std::string CAT_FIGURE(double v)
+{
+    if (std::isnan(v))
+        return "-";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
 std::string CAT_STANDARD_NAME(const std::string &standard)
 {
     if (StartsWith(standard, "GOST "))

@@ -81,5 +81,8 @@ std::string CAT_ROW_NAME(int row);
 // The name of every row a profile matches, the shape named once and the rows joined by " / "
 // ("Двутавр IPE 200 EN 10365 / 20Б1 ГОСТ 26020-83"); empty for none.
 std::string CAT_PROFILE_NAME(int16_t kind, const Real32 d[6]);
+// A table's figure as it is listed: six significant digits, "-" for a blank cell.
+std::string CAT_FIGURE(double v);
+
 // The standard as it is shown: "ГОСТ 26020-83", "EN 10365".
 std::string CAT_STANDARD_NAME(const std::string &standard);

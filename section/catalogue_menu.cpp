@@ -66,15 +66,6 @@ void Narrow(ListRecord *l)
     l->top = 0;
 }
 
-std::string Figure(double v)
-{
-    if (std::isnan(v))
-        return "-";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
 // The last line: the highlighted row's dimensions in mm and its tabulated A, Ix, Iy, or the
 // number of a standard's profiles.
 Text Details(const ListRecord &l)
@@ -91,9 +82,9 @@ Text Details(const ListRecord &l)
         text = std::to_string(count) + " профилей; Enter-выбор, Esc-назад";
     } else {
         const CatalogueRow &r = Catalogue.Rows[row];
-        text = "h " + Figure(r.h) + " b " + Figure(r.b) + " s " + Figure(r.tw) + " t " + Figure(r.tf) + " R " +
-               Figure(r.r1) + " r " + Figure(r.r2) + " мм  A " + Figure(r.A) + " Ix " + Figure(r.Ix) + " Iy " +
-               Figure(r.Iy) + " (см)";
+        text = "h " + CAT_FIGURE(r.h) + " b " + CAT_FIGURE(r.b) + " s " + CAT_FIGURE(r.tw) + " t " + CAT_FIGURE(r.tf) + " R " +
+               CAT_FIGURE(r.r1) + " r " + CAT_FIGURE(r.r2) + " мм  A " + CAT_FIGURE(r.A) + " Ix " + CAT_FIGURE(r.Ix) + " Iy " +
+               CAT_FIGURE(r.Iy) + " (см)";
     }
     Text shown = Cp866(text);
     TextCut(&shown);

@@ -68,69 +68,42 @@ const DialogKind DIALOG_KINDS[7] = {
     {"Болт", 2, {{"Диаметр", 1}, {"Толщина пакета", 3}}},
 };
 
-// The rolled kinds 11..17 at index kind - 11: the plain kind's items and the toe radius.
-const DialogKind ROLLED_KINDS[7] = {
-    {"Уголок прокатный",
-     6,
-     {{"Ширина полки  1", 1},
-      {"Толщина полки 1", 3},
-      {"Радиус скругления", 5},
-      {"Ширина полки  2", 2},
-      {"Толщина полки 2", 4},
-      {"Радиус кромки", 6}}},
-    {"Швеллер прокатный",
-     6,
-     {{"Ширина полки", 1},
-      {"Толщина полки", 3},
-      {"Радиус скругления", 5},
-      {"Высота стенки", 2},
-      {"Толщина стенки", 4},
-      {"Радиус кромки", 6}}},
-    {"Двутавр, уклон 12%",
-     6,
-     {{"Ширина полки", 1},
-      {"Ср. толщина полки", 3},
-      {"Радиус скругления", 5},
-      {"Высота стенки", 2},
-      {"Толщина стенки", 4},
-      {"Радиус кромки", 6}}},
-    {"Швеллер, уклон 10%",
-     6,
-     {{"Ширина полки", 1},
-      {"Ср. толщина полки", 3},
-      {"Радиус скругления", 5},
-      {"Высота стенки", 2},
-      {"Толщина стенки", 4},
-      {"Радиус кромки", 6}}},
-    {"Швеллер, уклон 8%",
-     6,
-     {{"Ширина полки", 1},
-      {"Толщина полки", 3},
-      {"Радиус скругления", 5},
-      {"Высота стенки", 2},
-      {"Толщина стенки", 4},
-      {"Радиус кромки", 6}}},
-    {"Швеллер, уклон 5%",
-     6,
-     {{"Ширина полки", 1},
-      {"Ср. толщина полки", 3},
-      {"Радиус скругления", 5},
-      {"Высота стенки", 2},
-      {"Толщина стенки", 4},
-      {"Радиус кромки", 6}}},
-    {"Профиль замкнутый",
-     4,
-     {{"Ширина", 1}, {"Высота", 2}, {"Толщина стенки", 3}, {"Радиус наружный", 5}}},
+// The rolled kinds 11..16 at index kind - 11: the items of the plain kind they are drawn from, the
+// flange thickness named as the mean one where the flanges are sloped, and the toe radius.
+struct RolledDialog {
+    const char *title;
+    int16_t plain;
+    bool meanThickness;
 };
+const RolledDialog ROLLED_DIALOGS[6] = {
+    {"Уголок прокатный", KIND_ANGLE, false},      {"Швеллер прокатный", KIND_CHANNEL, false},
+    {"Двутавр, уклон 12%", KIND_IBEAM, true},     {"Швеллер, уклон 10%", KIND_CHANNEL, true},
+    {"Швеллер, уклон 8%", KIND_CHANNEL, false},   {"Швеллер, уклон 5%", KIND_CHANNEL, true},
+};
+const DialogKind HOLLOW_DIALOG = {
+    "Профиль замкнутый", 4, {{"Ширина", 1}, {"Высота", 2}, {"Толщина стенки", 3}, {"Радиус наружный", 5}}};
 
-// The items of a kind; nullptr for a kind the dialog does not edit.
-const DialogKind *KindItems(int16_t kind)
+// The items of a kind into *k; false for a kind the dialog does not edit.
+bool KindItems(int16_t kind, DialogKind *k)
 {
-    if (kind >= KIND_RECTANGLE && kind <= KIND_BOLT)
-        return &DIALOG_KINDS[kind - KIND_RECTANGLE];
-    if (PROF_IS_ROLLED(kind))
-        return &ROLLED_KINDS[kind - KIND_ANGLE_ROLLED];
-    return nullptr;
+    if (kind >= KIND_RECTANGLE && kind <= KIND_BOLT) {
+        *k = DIALOG_KINDS[kind - KIND_RECTANGLE];
+        return true;
+    }
+    if (kind == KIND_HOLLOW) {
+        *k = HOLLOW_DIALOG;
+        return true;
+    }
+    if (!PROF_IS_ROLLED(kind))
+        return false;
+    const RolledDialog &r = ROLLED_DIALOGS[kind - KIND_ANGLE_ROLLED];
+    *k = DIALOG_KINDS[r.plain - KIND_RECTANGLE];
+    k->title = r.title;
+    for (int i = 0; i < k->count; i++)
+        if (r.meanThickness && k->items[i].dimension == 3)
+            k->items[i].label = "Ср. толщина полки";
+    k->items[k->count++] = DialogItem{"Радиус кромки", 6};
+    return true;
 }
 
 // The title: a profile of a catalogue row is named by it, any other by its kind.
@@ -184,10 +157,9 @@ void PROF_DIALOG(int16_t slot, int16_t kind, Real32 *d1, Real32 *d2, Real32 *d3,
             PROF_PUTDIM(slot, *d1, *d2, *d3, *d4, *d5, *d6);
             DrawOutline(slot, OUTLINE_COLOUR);
         }
-        const DialogKind *items = KindItems(kind);
-        if (items == nullptr)
+        DialogKind k{};
+        if (!KindItems(kind, &k))
             return;
-        const DialogKind &k = *items;
         MENU_ITEM(0, Title(k, kind, dims));
         for (int i = 0; i < k.count; i++)
             MENU_ITEM_VALUE(static_cast<int16_t>(i + 1), Cp866(k.items[i].label), *dims[k.items[i].dimension],

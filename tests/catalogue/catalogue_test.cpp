@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/exact_arcs.h"
+#include "calc/catalogue_commands.h"
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
 #include "section/catalogue.h"
@@ -30,31 +30,17 @@ protected:
     void TearDown() override { BUF_SHUTDOWN(); }
 };
 
-// The computed values of a row in the table's units (cm², cm⁴, cm³, cm): the shape with its arcs
-// as true circles, the extreme fibres from the outline.
+// The computed values of a row in the table's units, the shape with its arcs as true circles.
 struct Computed {
     double A, Ix, Iy, Wx, Wy, ix, iy;
 };
 
 Computed Analyse(const CatalogueRow &r)
 {
-    PROF_START();
-    PROF_ADD(r.kind, 0, 0, 0, r.d[0], r.d[1], r.d[2], r.d[3], r.d[4], r.d[5], false);
-    ExactSumsRecord s{};
-    EXPECT_TRUE(EXACT_PROFILE_SUMS(1, &s)) << r.designation;
-    const double a = std::fabs(static_cast<double>(s.A));
-    const double xc = static_cast<double>(s.Sx / s.A), yc = static_cast<double>(s.Sy / s.A);
-    const double jx = std::fabs(static_cast<double>(s.Iyy) - static_cast<double>(s.A) * yc * yc);
-    const double jy = std::fabs(static_cast<double>(s.Ixx) - static_cast<double>(s.A) * xc * xc);
-    PROF_OUTLINE(1);
-    double cx = 0, cy = 0;
-    for (int i = 1; i <= GeometryBuffer.PointCount; i++) {
-        Real32 x, y, z;
-        BUF_GET(static_cast<int16_t>(i), &x, &y, &z);
-        cx = std::fmax(cx, std::fabs(x - xc));
-        cy = std::fmax(cy, std::fabs(y - yc));
-    }
-    return {a / 100, jx / 1e4, jy / 1e4, jx / cy / 1e3, jy / cx / 1e3, std::sqrt(jx / a) / 10, std::sqrt(jy / a) / 10};
+    CatalogueValues chorded, arcs;
+    CATCMD_ANALYSE(r, &chorded, &arcs);
+    const double *v = arcs.v;
+    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
 }
 
 // How near each series comes to its table, in per cent: of A, of Ix and Iy, of W and i.
