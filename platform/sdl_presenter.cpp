@@ -156,7 +156,7 @@ void Hold(int32_t *x, int32_t *y)
 void Push(const std::string &token)
 {
     if (!token.empty())
-        LivePush(token);
+        LiveOffer(token);
 }
 
 // One event of the window system as the live input's events.
