@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <clocale>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -512,6 +514,19 @@ bool OpenIdleFifo(const std::string &path, std::string *error)
     return false;
 }
 
+// The window system's legacy title (WM_NAME) is written in the character-type locale, which is "C"
+// until a program sets it, and a caption in Cyrillic comes out garbled there. Only the character
+// type is set, from the environment or else C.UTF-8: the numeric locale stays "C", so no number
+// written into a file takes a decimal comma.
+void UseUtf8CharacterType(void)
+{
+    const auto utf8 = [] { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; };
+    if (std::setlocale(LC_CTYPE, "") != nullptr && utf8())
+        return;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr || !utf8())
+        std::setlocale(LC_CTYPE, "C"); // no UTF-8 locale here: the legacy title stays as it was
+}
+
 } // namespace
 
 WindowStartResult WindowConfigure(const WindowOptions &options, std::string *error)
@@ -544,6 +559,7 @@ WindowStartResult WindowConfigure(const WindowOptions &options, std::string *err
         *error = "no display available (DISPLAY is not set)";
         return WINDOW_NO_DISPLAY;
     }
+    UseUtf8CharacterType();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");       // Ctrl+C in the terminal ends the program
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0"); // the close button asks first
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
