@@ -332,8 +332,25 @@ void IdleUntilEvent(void)
     }
 }
 
+// Sets the character type to UTF-8 (the environment's, else C.UTF-8) and returns the one before.
+std::string UseUtf8CharacterType(void)
+{
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    const auto utf8 = [] { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; };
+    if (std::setlocale(LC_CTYPE, "") == nullptr || !utf8())
+        std::setlocale(LC_CTYPE, "C.UTF-8"); // where there is none, the title is as garbled as before
+    return before;
+}
+
 void WindowCreated(const char *captionUtf8, int32_t *width, int32_t *height)
 {
+    // SDL writes the window's legacy title (WM_NAME), which some window managers and tools still
+    // read, in the character type, and the "C" one garbles a Cyrillic caption: the window is made,
+    // and made again for its renderer, in a UTF-8 one. Only the character type is set, so numbers
+    // written into files never take a decimal comma; and the program's own comes back after, since
+    // SDL 2.26 takes a key's text in a UTF-8 character type for Latin-1 where it has no input
+    // context (a key release, for one), garbling it and reading a byte past its buffer.
+    const std::string characterType = UseUtf8CharacterType();
     Win.window = SDL_CreateWindow(captionUtf8, 0, 0, CREATED_WIDTH, CREATED_HEIGHT,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED);
     if (Win.window == nullptr) {
@@ -348,6 +365,7 @@ void WindowCreated(const char *captionUtf8, int32_t *width, int32_t *height)
         const std::string why = std::string("cannot draw in the window: ") + SDL_GetError();
         EndRun(why.c_str(), 2);
     }
+    std::setlocale(LC_CTYPE, characterType.c_str());
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(Win.window);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
@@ -514,19 +532,6 @@ bool OpenIdleFifo(const std::string &path, std::string *error)
     return false;
 }
 
-// The window system's legacy title (WM_NAME) is written in the character-type locale, which is "C"
-// until a program sets it, and a caption in Cyrillic comes out garbled there. Only the character
-// type is set, from the environment or else C.UTF-8: the numeric locale stays "C", so no number
-// written into a file takes a decimal comma.
-void UseUtf8CharacterType(void)
-{
-    const auto utf8 = [] { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; };
-    if (std::setlocale(LC_CTYPE, "") != nullptr && utf8())
-        return;
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr || !utf8())
-        std::setlocale(LC_CTYPE, "C"); // no UTF-8 locale here: the legacy title stays as it was
-}
-
 } // namespace
 
 WindowStartResult WindowConfigure(const WindowOptions &options, std::string *error)
@@ -559,7 +564,6 @@ WindowStartResult WindowConfigure(const WindowOptions &options, std::string *err
         *error = "no display available (DISPLAY is not set)";
         return WINDOW_NO_DISPLAY;
     }
-    UseUtf8CharacterType();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");       // Ctrl+C in the terminal ends the program
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0"); // the close button asks first
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
