@@ -660,22 +660,25 @@ TEST_F(WindowTest, ASectionSavedUnderADecimalCommaLocaleKeepsItsPoints)
     EXPECT_NE(ReadText(dir / "live" / "BEAM.ZEL").find(" 100.000 200.000 "), std::string::npos);
 }
 
-// A character the program cannot be given (the euro sign, which CP866 lacks) is said on stderr and
-// marked in the recording, which still replays.
-TEST_F(WindowTest, ACharacterOutsideCp866IsSaidAndMarkedInTheRecording)
+// A letter the program cannot be given (a Greek one: CP866 has none) is said on stderr and marked in
+// the recording, which still replays. The Greek layout types it from its own key, so no key is
+// mapped for it while it is typed.
+TEST_F(WindowTest, ALetterOutsideCp866IsSaidAndMarkedInTheRecording)
 {
     ASSERT_NO_FATAL_FAILURE(StartLive("--record record.keys"));
     ASSERT_NO_FATAL_FAILURE(FindWindow());
     ASSERT_NO_FATAL_FAILURE(PlayLive({
-        Step{Step::EVENT, "type " + Quote("€6"), "6", false}, // the 6 brings the program back to idle
+        Layout("gr"),
+        Step{Step::EVENT, "type " + Quote("α6"), "6", false}, // the 6 brings the program back to idle
+        Layout("us"),
         Key("ctrl+z", "<C-z>"),
         Type("0"),
     }));
     ASSERT_EQ(WaitExit(), 0) << ReadText(dir / "live" / "stderr.txt");
     const std::string said = ReadText(dir / "live" / "stderr.txt");
-    EXPECT_NE(said.find("character U+20AC is outside CP866"), std::string::npos) << said;
+    EXPECT_NE(said.find("character U+03B1 is outside CP866"), std::string::npos) << said;
     const std::string recorded = ReadText(dir / "live" / "record.keys");
-    EXPECT_NE(recorded.find("\n# lost here, not handed to the program: character U+20AC is outside CP866\n6"),
+    EXPECT_NE(recorded.find("\n# lost here, not handed to the program: character U+03B1 is outside CP866\n6"),
               std::string::npos)
         << recorded;
     EXPECT_EQ(RunHeadless(recorded), 0) << ReadText(dir / "headless" / "stderr.txt");
