@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "platform/presenter.h"
 #include "platform/sdl_live.h"
 #include "base/text866.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -332,10 +331,8 @@ TEST(LiveRecording, ReplayedHeadlessTheProgramSeesTheSameAtTheSameCalls)
     EXPECT_EQ(LiveRun.next, arrivals.size());
     EXPECT_EQ(LiveRun.boxes, 2);
 
-    std::stringstream text;
-    text << std::ifstream(record).rdbuf();
+    const std::string script = ReadBytes(record);
     fs::remove(record);
-    const std::string script = text.str();
     for (const char *expected : {"<Ahead 1000000>", "<No>", "<LClick 5,6>", "<Resize 40,30>", "<No>\n<Ahead 5> w"})
         EXPECT_NE(script.find(expected), std::string::npos) << expected << " in\n" << script;
 
@@ -392,10 +389,8 @@ TEST(LiveRecording, LostInputIsSaidOnceAndMarkedWhereItCame)
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("U+20AC is outside CP866"), std::string::npos) << said;
 
-    std::stringstream text;
-    text << std::ifstream(record).rdbuf();
+    const std::string script = ReadBytes(record);
     fs::remove(record);
-    const std::string script = text.str();
     const std::string lost = "\n# lost here, not handed to the program: ";
     for (const std::string &expected : {"a" + lost + "character U+20AC is outside CP866" + lost + "malformed UTF-8" +
                                             lost + "character U+20AC is outside CP866\n",

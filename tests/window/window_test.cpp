@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "platform/png_image.h"
+#include "tests/support/files.h"
 #include "tests/support/golden.h"
 #include "base/text866.h"
 #ifdef KREMIKA_HAVE_X11
@@ -176,13 +176,6 @@ std::string Quote(const std::string &s)
     return q + "'";
 }
 
-std::string ReadText(const fs::path &p)
-{
-    std::stringstream s;
-    s << std::ifstream(p, std::ios::binary).rdbuf();
-    return s.str();
-}
-
 // LSAN_OPTIONS=... for the program in its window: in the sanitizer build the window system's
 // libraries have leaks of their own, named in the suppressions beside this test.
 std::string LeakOptions()
@@ -227,7 +220,7 @@ std::vector<std::pair<std::string, std::string>> FilesOf(const fs::path &dir)
         const std::string ext = e.path().extension().string();
         if (!e.is_regular_file() || ext == ".png" || ext == ".txt" || ext == ".keys")
             continue;
-        files.emplace_back(name, ReadText(e.path()));
+        files.emplace_back(name, ReadBytes(e.path()));
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -383,7 +376,7 @@ protected:
     // The window of the run, its caption and drawing area, once the program is first idle.
     void FindWindow()
     {
-        ASSERT_TRUE(WaitIdle()) << ReadText(dir / "live" / "stderr.txt");
+        ASSERT_TRUE(WaitIdle()) << ReadBytes(dir / "live" / "stderr.txt");
         window = Output("xdotool search --pid " + std::to_string(program) + " | head -n 1");
         ASSERT_FALSE(window.empty());
         EXPECT_EQ(Output("xdotool getwindowname " + window), "САПР \"Кремика\"");
@@ -500,8 +493,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartLive("", environment));
         ASSERT_NO_FATAL_FAILURE(FindWindow());
         ASSERT_NO_FATAL_FAILURE(PlayLive(steps));
-        EXPECT_EQ(WaitExit(), 0) << ReadText(dir / "live" / "stderr.txt");
-        EXPECT_EQ(RunHeadless(ScriptOf(steps)), 0) << ReadText(dir / "headless" / "stderr.txt");
+        EXPECT_EQ(WaitExit(), 0) << ReadBytes(dir / "live" / "stderr.txt");
+        EXPECT_EQ(RunHeadless(ScriptOf(steps)), 0) << ReadBytes(dir / "headless" / "stderr.txt");
         ExpectSameShotsAndFiles(steps);
     }
 };
@@ -557,9 +550,9 @@ std::vector<Step> SaveBeam()
 TEST_F(WindowTest, ASectionSavedThroughTheFileMenuIsTheFileTheHeadlessRunWrites)
 {
     PlayAndCompare(SaveBeam());
-    const std::string saved = ReadText(dir / "live" / "BEAM.ZEL");
+    const std::string saved = ReadBytes(dir / "live" / "BEAM.ZEL");
     EXPECT_EQ(saved.substr(0, saved.find_first_of("\r\n")), Cp866("балка"));
-    EXPECT_EQ(ReadText(dir / "live" / "PLATE.ZEL"), ReadText(ExamplePath("PLATE.ZEL")));
+    EXPECT_EQ(ReadBytes(dir / "live" / "PLATE.ZEL"), ReadBytes(ExamplePath("PLATE.ZEL")));
 }
 
 TEST_F(WindowTest, CloseRequestAnsweredNoChangesNothingThenYesEnds)
@@ -610,10 +603,10 @@ TEST_F(WindowTest, RecordedRunReplaysHeadlessToTheSameScreenAndFiles)
     EXPECT_GT(y, 400);
     EXPECT_LT(y, 430) << "the pointer went into the band";
     ASSERT_NO_FATAL_FAILURE(PlayLive(steps));
-    ASSERT_EQ(WaitExit(), 0) << ReadText(dir / "live" / "stderr.txt");
+    ASSERT_EQ(WaitExit(), 0) << ReadBytes(dir / "live" / "stderr.txt");
     ASSERT_TRUE(fs::exists(dir / "live" / "BEAM.ZEL"));
 
-    std::string recorded = ReadText(dir / "live" / "record.keys");
+    std::string recorded = ReadBytes(dir / "live" / "record.keys");
     for (const char *expected : {"--size 639x479", "7", "<RClick 300,", "2 5", "<S-Down>", "Б а л к а", "<C-z>",
                                  "<Close> <No>", "0"})
         EXPECT_NE(recorded.find(expected), std::string::npos) << expected << " in\n" << recorded;
@@ -621,7 +614,7 @@ TEST_F(WindowTest, RecordedRunReplaysHeadlessToTheSameScreenAndFiles)
     const size_t close = recorded.find("<Close>");
     ASSERT_NE(close, std::string::npos);
     recorded.insert(close, "<Shot final.png> ");
-    EXPECT_EQ(RunHeadless(recorded), 0) << ReadText(dir / "headless" / "stderr.txt");
+    EXPECT_EQ(RunHeadless(recorded), 0) << ReadBytes(dir / "headless" / "stderr.txt");
     ExpectSameShotsAndFiles({Shot("final.png")});
 }
 
@@ -640,7 +633,7 @@ TEST_F(WindowTest, BothTitlesHoldTheCaptionWithOrWithoutALocale)
         EXPECT_EQ(legacy, "САПР \"Кремика\"") << environment;
         EXPECT_EQ(net, "САПР \"Кремика\"") << environment;
         ASSERT_NO_FATAL_FAILURE(PlayLive({Close(true)}));
-        ASSERT_EQ(WaitExit(), 0) << ReadText(dir / "live" / "stderr.txt");
+        ASSERT_EQ(WaitExit(), 0) << ReadBytes(dir / "live" / "stderr.txt");
         close(fifo);
         fifo = -1;
         lines.clear();
@@ -657,7 +650,7 @@ TEST_F(WindowTest, ASectionSavedUnderADecimalCommaLocaleKeepsItsPoints)
     if (comma.empty())
         GTEST_SKIP() << "no locale with a decimal comma here, nor localedef and its sources to make one";
     PlayAndCompare(SaveBeam(), comma);
-    EXPECT_NE(ReadText(dir / "live" / "BEAM.ZEL").find(" 100.000 200.000 "), std::string::npos);
+    EXPECT_NE(ReadBytes(dir / "live" / "BEAM.ZEL").find(" 100.000 200.000 "), std::string::npos);
 }
 
 // A letter the program cannot be given (a Greek one: CP866 has none) is said on stderr and marked in
@@ -674,14 +667,14 @@ TEST_F(WindowTest, ALetterOutsideCp866IsSaidAndMarkedInTheRecording)
         Key("ctrl+z", "<C-z>"),
         Type("0"),
     }));
-    ASSERT_EQ(WaitExit(), 0) << ReadText(dir / "live" / "stderr.txt");
-    const std::string said = ReadText(dir / "live" / "stderr.txt");
+    ASSERT_EQ(WaitExit(), 0) << ReadBytes(dir / "live" / "stderr.txt");
+    const std::string said = ReadBytes(dir / "live" / "stderr.txt");
     EXPECT_NE(said.find("character U+03B1 is outside CP866"), std::string::npos) << said;
-    const std::string recorded = ReadText(dir / "live" / "record.keys");
+    const std::string recorded = ReadBytes(dir / "live" / "record.keys");
     EXPECT_NE(recorded.find("\n# lost here, not handed to the program: character U+03B1 is outside CP866\n6"),
               std::string::npos)
         << recorded;
-    EXPECT_EQ(RunHeadless(recorded), 0) << ReadText(dir / "headless" / "stderr.txt");
+    EXPECT_EQ(RunHeadless(recorded), 0) << ReadBytes(dir / "headless" / "stderr.txt");
 }
 
 } // namespace
