@@ -338,7 +338,7 @@ std::string UseUtf8CharacterType(void)
     const std::string before = std::setlocale(LC_CTYPE, nullptr);
     const auto utf8 = [] { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; };
     if (std::setlocale(LC_CTYPE, "") == nullptr || !utf8())
-        std::setlocale(LC_CTYPE, "C.UTF-8"); // where there is none, the title is as garbled as before
+        std::setlocale(LC_CTYPE, "C.UTF-8"); // failing that, the one it had stays
     return before;
 }
 
