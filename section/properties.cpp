@@ -68,7 +68,7 @@ bool Integrate(int16_t n, ProfileMoments *m)
     int16_t kind, mirror;
     Real32 x0, y0, angle;
     PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
-    if (kind > KIND_PIPE)
+    if (!PROF_HAS_AREA(kind))
         return false;
     OutlineView view;
     const ShoelaceSums sums = Shoelace(PROF_OUTLINE_POINTS(n, 0.0f, 0.0f, &view));
