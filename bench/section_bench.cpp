@@ -23,7 +23,7 @@ void CollectPoints(BarePoints *points)
 {
     *points = BarePoints{};
     for (int16_t n = 1; n <= PROF_SLOTS_IN_USE(); n++) {
-        if (ProfileTable.Kind[n] > KIND_PIPE)
+        if (!PROF_HAS_AREA(ProfileTable.Kind[n]))
             continue;
         PROF_OUTLINE_AT(n, 0.0f, 0.0f);
         for (int16_t e = 1; e <= GeometryBuffer.ElementCount; e++) {
