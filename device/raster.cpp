@@ -59,12 +59,20 @@ inline void PutPixel(const PlatPixelTarget &target, Coord x, Coord y, uint32_t v
 }
 
 // Where the current context draws; a context that is gone draws nothing (an empty visible part).
-PlatPixelTarget CurrentTarget(void)
+// Looked up again only when the context, its clip region or the surface has changed since.
+const PlatPixelTarget &CurrentTarget(void)
 {
-    PlatPixelTarget target;
-    if (!PlatTargetOf(CurrentDC(), &target))
-        target = PlatPixelTarget{nullptr, 0, PlatRect{0, 0, 0, 0}};
-    return target;
+    RasterRecord &r = Raster;
+    const PlatDC dc = CurrentDC();
+    const uint32_t serial = PlatTargetSerial();
+    if (r.targetKept && r.targetDC == dc && r.targetSerial == serial)
+        return r.target;
+    if (!PlatTargetOf(dc, &r.target))
+        r.target = PlatPixelTarget{nullptr, 0, PlatRect{0, 0, 0, 0}};
+    r.targetKept = true;
+    r.targetDC = dc;
+    r.targetSerial = serial;
+    return r.target;
 }
 
 // Writes one drawing-area pixel, clipped by the context's region.
@@ -422,7 +430,7 @@ void WinMoveTo(int16_t x, int16_t y)
 void WinLineTo(int16_t x, int16_t y)
 {
     NoteDeviceCall();
-    const PlatPixelTarget target = CurrentTarget();
+    const PlatPixelTarget &target = CurrentTarget();
     DrawSegment(target, Raster.pen.x, Raster.pen.y, x, y);
     PlotPoint(target, x, y);
 }

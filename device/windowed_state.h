@@ -19,6 +19,10 @@ struct RasterRecord {
     ScreenPoint pen;     // PenPosition, viewport-relative
     PlatFindRecord find; // the one directory listing in progress
     bool listing;        // DirNext may continue the listing
+    bool targetKept;     // target below was looked up for targetDC under targetSerial
+    PlatDC targetDC;
+    uint32_t targetSerial;
+    PlatPixelTarget target; // where the drawing context's pixels go
 };
 extern RasterRecord Raster;
 

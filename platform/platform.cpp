@@ -43,6 +43,7 @@ struct PlatformRecord {
     bool captured;
     int32_t cursorCount;      // shown while >= 0
     void (*stateProbe)(char *buf, int32_t size);
+    uint32_t targetSerial;    // changed with every context, clip region and surface; never reset
 };
 
 // Zero-initialised, which is the state PlatReset gives.
@@ -99,6 +100,7 @@ PlatDC NewDC(void)
         if (!d->inUse) {
             d->inUse = true;
             d->clip = PlatRect{0, 0, Plat.width, Plat.height};
+            Plat.targetSerial++;
             d->brush = PLAT_BLACK_BRUSH; // the stock object a fresh context holds is not used
             return static_cast<PlatDC>(i + 1);
         }
@@ -244,6 +246,7 @@ void PlatDestroyWindow(PlatWindow w)
         return;
     for (DCRecord &d : Plat.dcs)
         d.inUse = false;
+    Plat.targetSerial++;
     Plat.window = 0;
     Plat.paintPending = false;
     Presenter()->WindowDestroyed();
@@ -362,6 +365,7 @@ void PlatReleaseDC(PlatWindow w, PlatDC dc)
     (void)w;
     if (DCRecord *d = FindDC(dc))
         d->inUse = false;
+    Plat.targetSerial++;
 }
 
 PlatDC PlatBeginPaint(PlatWindow w)
@@ -392,6 +396,7 @@ void PlatIntersectClipRect(PlatDC dc, int32_t left, int32_t top, int32_t right, 
     d->clip.top = std::max(d->clip.top, top);
     d->clip.right = std::min(d->clip.right, right);
     d->clip.bottom = std::min(d->clip.bottom, bottom);
+    Plat.targetSerial++;
 }
 
 void PlatSetPixel(PlatDC dc, int32_t x, int32_t y, uint32_t rgb)
@@ -405,6 +410,11 @@ uint32_t PlatGetPixel(PlatDC dc, int32_t x, int32_t y)
     if (!FindDC(dc) || x < 0 || y < 0 || x >= Plat.width || y >= Plat.height)
         return 0;
     return Plat.surface[static_cast<size_t>(y) * Plat.width + x];
+}
+
+uint32_t PlatTargetSerial(void)
+{
+    return Plat.targetSerial;
 }
 
 bool PlatTargetOf(PlatDC dc, PlatPixelTarget *target)
@@ -589,6 +599,7 @@ void PlatResizeSurface(int32_t width, int32_t height)
     Plat.height = std::max<int32_t>(1, std::min<int32_t>(height, PLAT_SURFACE_MAX));
     const int16_t background = Plat.classRegistered ? Plat.windowClass.background : int16_t{PLAT_GRAY_BRUSH};
     Plat.surface.assign(static_cast<size_t>(Plat.width) * Plat.height, BrushColour(background));
+    Plat.targetSerial++;
     PlacePointer(Plat.pointerX, Plat.pointerY);
     if (Plat.window != 0 && Plat.classRegistered && Plat.windowClass.redrawOnResize && !Plat.paintPending)
         PlatPostMessage(PLAT_MSG_PAINT, 0, 0, 0, false, false);
@@ -663,6 +674,7 @@ void PlatReset(void)
     Plat.surface.clear();
     Plat.width = 0;
     Plat.height = 0;
+    Plat.targetSerial++; // a target looked up before the reset never stands for one after it
     Plat.queueHead = 0;
     Plat.queueCount = 0;
     Plat.ctrlHeld = false;

@@ -125,6 +125,9 @@ struct PlatPixelTarget {
     PlatRect visible;
 };
 bool PlatTargetOf(PlatDC dc, PlatPixelTarget *target);
+// A number that changes whenever a context, a clip region or the surface does: a target looked up
+// under the same number still stands.
+uint32_t PlatTargetSerial(void);
 void PlatSelectBrush(PlatDC dc, int16_t stockBrush);
 // Fills with the selected brush and outlines with the one-pixel black pen; the right column and the
 // bottom row named by the rectangle stay untouched.
