@@ -259,6 +259,22 @@ bool HostReplaceBegin(const Text &name, HostReplacementRecord *r, Text *why)
     return true;
 }
 
+namespace {
+
+void NothingMore(const std::string &path)
+{
+    (void)path;
+}
+
+} // namespace
+
+HostHooksRecord HostHooks = {NothingMore};
+
+void HostHooksReset(void)
+{
+    HostHooks.Replaced = NothingMore;
+}
+
 bool HostReplaceCommit(HostReplacementRecord *r, Text *why)
 {
     if (r->file == nullptr) {
@@ -280,6 +296,7 @@ bool HostReplaceCommit(HostReplacementRecord *r, Text *why)
         return false;
     }
     SyncDirectory(r->dir);
+    HostHooks.Replaced(r->path);
     return true;
 }
 

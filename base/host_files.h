@@ -46,3 +46,13 @@ bool HostReplaceBegin(const Text &name, HostReplacementRecord *r, Text *why);
 bool HostReplaceCommit(HostReplacementRecord *r, Text *why);
 // Closes and removes the temporary file; an old file is as it was. Does nothing when none is open.
 void HostReplaceAbandon(HostReplacementRecord *r);
+
+// What the host does once a file of the program stands complete in its place.
+struct HostHooksRecord {
+    // A replacement was committed: the file at the UTF-8 path is whole on the disk. The browser's
+    // presenter brings the page's storage in step here before the program goes on; elsewhere nothing.
+    void (*Replaced)(const std::string &path);
+};
+extern HostHooksRecord HostHooks;
+// Puts every hook back to doing nothing.
+void HostHooksReset(void);

@@ -567,5 +567,6 @@ bool PSET_WRITE(const Text &fileName, const Text &title, PsetStatus *status)
         return false;
     }
     SyncDirectory(dir);
+    HostHooks.Replaced(path);
     return true;
 }

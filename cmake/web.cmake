@@ -1,0 +1,36 @@
+# The designer for the browser: the base library, the host layer with the browser presenter, the
+# windowed device and the program, linked into kremika.js and kremika.wasm with the page beside them.
+# The program waits inside its own loops, so its stack is set aside while the page's event loop runs
+# (Asyncify); the working folder lives in the browser's storage (IDBFS), seeded with the examples.
+# The page's folder (KREMIKA_PAGE_DIR) is static: any web server can host it.
+set(KREMIKA_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "where the page is built")
+file(GLOB KREMIKA_BASE_SOURCES CONFIGURE_DEPENDS base/*.cpp)
+add_library(kremika_base STATIC ${KREMIKA_BASE_SOURCES})
+
+# the host layer without its PNG shots and without the window presenter's SDL files
+file(GLOB KREMIKA_PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
+list(FILTER KREMIKA_PLATFORM_SOURCES EXCLUDE REGEX "/(sdl_[^/]*|png_image)\\.cpp$")
+list(APPEND KREMIKA_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/platform/sdl_live.cpp)
+add_library(kremika_platform STATIC ${KREMIKA_PLATFORM_SOURCES})
+target_link_libraries(kremika_platform PUBLIC kremika_base)
+
+add_subdirectory(device)
+
+file(GLOB KREMIKA_PROGRAM_SOURCES CONFIGURE_DEPENDS
+  shell/*.cpp section/*.cpp geometry/*.cpp view/*.cpp toolkit/*.cpp chooser/*.cpp)
+add_library(kremika_program STATIC ${KREMIKA_PROGRAM_SOURCES} device/graphics_device.cpp)
+target_link_libraries(kremika_program PUBLIC kremika_base)
+
+add_executable(kremika app/web_main.cpp)
+target_link_libraries(kremika PRIVATE kremika_program kremika_device kremika_platform)
+set_target_properties(kremika PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KREMIKA_PAGE_DIR})
+set(KREMIKA_PAGE_SCRIPT ${CMAKE_SOURCE_DIR}/platform/web_presenter.js)
+set_property(TARGET kremika APPEND PROPERTY LINK_DEPENDS ${KREMIKA_PAGE_SCRIPT})
+target_link_options(kremika PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=1048576
+  -sFORCE_FILESYSTEM -lidbfs.js
+  -sENVIRONMENT=web
+  "SHELL:--pre-js ${KREMIKA_PAGE_SCRIPT}"
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/examples@/examples")
+configure_file(app/web/index.html ${KREMIKA_PAGE_DIR}/index.html COPYONLY)
