@@ -23,6 +23,13 @@ constexpr double IDLE_POLL_WAIT_MS = 50; // an idle poll sleeps until an event c
 constexpr double BUSY_YIELD_MS = 30;     // a busy program lets the page paint and take input this often
 constexpr double FOREVER = -1;           // a wait with no time limit
 
+// What the program does while the page's event loop runs, as the page tells its tests.
+enum WaitKind : int32_t {
+    WAIT_BUSY = 0,  // it is drawing or computing and only lets the page paint
+    WAIT_POLL = 1,  // it polls for input in a loop and sleeps a little between polls
+    WAIT_KEY = 2,   // it waits for a key
+};
+
 // The page's events, as web_presenter.js queues them.
 enum PageEvent : int32_t {
     PAGE_NONE = 0,
@@ -75,8 +82,8 @@ EM_JS(int32_t, PageNextEvent, (int32_t *ints, char *text, int32_t size), {
     return KremikaPage.nextEvent(ints, text, size);
 });
 // Sleeps until a page event is queued, or ms have passed (ms < 0: no limit).
-EM_ASYNC_JS(void, PageWait, (double ms), {
-    await KremikaPage.wait(ms);
+EM_ASYNC_JS(void, PageWait, (double ms, int32_t kind), {
+    await KremikaPage.wait(ms, kind);
 });
 // Shows w x h RGBA bytes on the canvas, which takes that size first when it has another.
 EM_JS(void, PageShow, (const uint8_t *rgba, int32_t w, int32_t h), {
@@ -193,9 +200,9 @@ void TakeEvents(void)
 
 // Sleeps in the browser's event loop: the page paints, its events are queued, the program goes on
 // when one comes or the time is up.
-void Sleep(double ms)
+void Sleep(double ms, WaitKind kind)
 {
-    PageWait(ms);
+    PageWait(ms, kind);
     Web.lastYield = emscripten_get_now();
     TakeEvents();
 }
@@ -236,11 +243,11 @@ void InputPoint(bool idle)
         // An idle poll is a program that only waits for input in a loop: it sleeps here until an
         // event comes or a little while has passed, so that loop does not burn a core.
         Present();
-        Sleep(IDLE_POLL_WAIT_MS);
+        Sleep(IDLE_POLL_WAIT_MS, WAIT_POLL);
     } else if (emscripten_get_now() - Web.lastYield >= BUSY_YIELD_MS) {
         // a long drawing or computation shows its progress and keeps the page answering
         Present();
-        Sleep(0);
+        Sleep(0, WAIT_BUSY);
     }
     LiveInputPoint(idle);
     NoteCorePointer();
@@ -254,7 +261,7 @@ void WaitInput(void)
         // the program waits for a key: what it drew is on the canvas, and the page sleeps
         Present();
         PageAtRest();
-        Sleep(FOREVER);
+        Sleep(FOREVER, WAIT_KEY);
     }
     if (LiveWaitInput())
         Web.dirty = true;
@@ -266,7 +273,7 @@ void TimeOfDay(int16_t *h, int16_t *m, int16_t *s, int16_t *cs)
     // Delay reads the clock until its time is up: every reading after its first sleeps a
     // millisecond in the browser's event loop, so the wait costs no processor time.
     if (Web.inDelay && Web.delayReadings++ > 0)
-        Sleep(1);
+        Sleep(1, WAIT_BUSY);
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::tm local{};

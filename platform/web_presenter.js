@@ -20,7 +20,8 @@ var KremikaPage = (function () {
     firstFrame: 0,                    // ms from the page's start to the first frame on the canvas
     firstRest: 0,                     // and to the first wait for a key with everything drawn
     rests: 0,                         // waits for a key so far
-    sleeping: false,                  // the program sleeps until a page event comes
+    waiting: 0,                       // while the page's loop runs: 1 the program polls, 2 waits for a key
+    shows: 0,                         // frames put on the canvas
     stores: 0,                        // completed stores of the working folder
     folder: FOLDER
   };
@@ -106,17 +107,17 @@ var KremikaPage = (function () {
     return e.kind;
   };
 
-  page.wait = function (ms) {
+  page.wait = function (ms, kind) {
     if (queue.length > 0 || ended)
       return Promise.resolve();
     return new Promise(function (resolve) {
       var timer = null;
-      page.sleeping = ms < 0;
+      page.waiting = kind;
       wake = function () {
         if (timer !== null)
           clearTimeout(timer);
         wake = null;
-        page.sleeping = false;
+        page.waiting = 0;
         resolve();
       };
       if (ms >= 0)
@@ -132,6 +133,11 @@ var KremikaPage = (function () {
     context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), 0, 0);
     if (!page.firstFrame)
       page.firstFrame = performance.now();
+    page.shows++;
+  };
+
+  page.pending = function () {
+    return queue.length;
   };
 
   page.canvasSize = function (w, h) {
