@@ -29,8 +29,14 @@ set_property(TARGET kremika APPEND PROPERTY LINK_DEPENDS ${KREMIKA_PAGE_SCRIPT})
 target_link_options(kremika PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=1048576
-  -sFORCE_FILESYSTEM -lidbfs.js
+  -sEXIT_RUNTIME -sFORCE_FILESYSTEM -lidbfs.js
   -sENVIRONMENT=web
-  "SHELL:--pre-js ${KREMIKA_PAGE_SCRIPT}"
-  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/examples@/examples")
+  "SHELL:--pre-js ${KREMIKA_PAGE_SCRIPT}")
+# the examples the working folder starts with
+file(GLOB KREMIKA_EXAMPLE_FILES CONFIGURE_DEPENDS examples/*.ZEL)
+foreach(example ${KREMIKA_EXAMPLE_FILES})
+  get_filename_component(name ${example} NAME)
+  target_link_options(kremika PRIVATE "SHELL:--embed-file ${example}@/examples/${name}")
+  set_property(TARGET kremika APPEND PROPERTY LINK_DEPENDS ${example})
+endforeach()
 configure_file(app/web/index.html ${KREMIKA_PAGE_DIR}/index.html COPYONLY)

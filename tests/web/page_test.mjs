@@ -89,7 +89,7 @@ test('typing in the Russian layout reaches the line editor as Cyrillic', async (
 
 test('a save through the File menu equals the headless one, and a reload keeps it', async () => {
   await session.open('');
-  const keys = '4 1 SAVED <Enter> <Esc>';
+  const keys = '4 1 SAVED <Enter> <Enter> <Esc>';
   await keysOnPage(page, keys);
   await settle(page);
   await page.waitForFunction(() => KremikaPage.stores > 0);
