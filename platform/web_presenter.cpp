@@ -66,14 +66,14 @@ struct WebRecord {
     std::vector<uint32_t> shown;    // the surface as last put on the canvas
     std::vector<uint8_t> rgba;      // the canvas's bytes
     int32_t shownW, shownH;
-    bool dirty;                     // the program may have drawn since the last present
+    uint32_t shownWrites;           // the layer's count of writes when the surface was last shown
     double lastYield;               // when the page last had the event loop, in ms
     bool inDelay;                   // between a Delay's start and the program's next input point
     int32_t delayReadings;          // time readings since the Delay began
     int32_t coreX, coreY;           // the layer's pointer position as last seen
 };
 
-WebRecord Web = {{}, {}, 0, 0, false, 0, false, 0, 0, 0};
+WebRecord Web = {{}, {}, 0, 0, 0, 0, false, 0, 0, 0};
 
 // --- the page's half (web_presenter.js holds the rest) ---
 
@@ -123,7 +123,10 @@ void Present(void)
     if (pixels == nullptr)
         return;
     const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-    Web.dirty = false;
+    const uint32_t writes = PlatSurfaceWrites();
+    if (writes == Web.shownWrites && w == Web.shownW && h == Web.shownH && Web.shown.size() == count)
+        return; // nothing was drawn since: an idle poll does not even compare the pixels
+    Web.shownWrites = writes;
     if (w == Web.shownW && h == Web.shownH && Web.shown.size() == count &&
         std::memcmp(pixels, Web.shown.data(), count * sizeof(uint32_t)) == 0)
         return; // the canvas shows this already: a poll loop that draws nothing costs nothing
@@ -225,7 +228,6 @@ void WindowCreated(const char *captionUtf8, int32_t *width, int32_t *height)
     (void)captionUtf8; // the page's title says it
     PageCanvasSize(width, height);
     LiveWindowSize(*width, *height);
-    Web.dirty = true;
 }
 
 void WindowDestroyed(void)
@@ -237,7 +239,6 @@ void WindowDestroyed(void)
 void InputPoint(bool idle)
 {
     Web.inDelay = false;
-    Web.dirty = true;
     TakeEvents();
     if (idle && LiveWantsEvent(true) && !LiveHasEvent()) {
         // An idle poll is a program that only waits for input in a loop: it sleeps here until an
@@ -263,8 +264,7 @@ void WaitInput(void)
         PageAtRest();
         Sleep(FOREVER, WAIT_KEY);
     }
-    if (LiveWaitInput())
-        Web.dirty = true;
+    LiveWaitInput();
     NoteCorePointer();
 }
 
@@ -323,7 +323,7 @@ void WebConfigure(void)
     Web.rgba.clear();
     Web.shownW = 0;
     Web.shownH = 0;
-    Web.dirty = false;
+    Web.shownWrites = 0;
     Web.lastYield = emscripten_get_now();
     Web.inDelay = false;
     Web.delayReadings = 0;
