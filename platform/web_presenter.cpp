@@ -15,7 +15,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl_live.h"
-#include "base/host_files.h"
+#include "base/host_replace.h"
 
 namespace {
 
