@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -566,6 +567,18 @@ uint32_t *PlatSurface(int32_t *width, int32_t *height)
     *width = Plat.width;
     *height = Plat.height;
     return Plat.surface.empty() ? nullptr : Plat.surface.data();
+}
+
+void PlatLocalTime(int16_t *h, int16_t *m, int16_t *s, int16_t *cs)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    *h = static_cast<int16_t>(local.tm_hour);
+    *m = static_cast<int16_t>(local.tm_min);
+    *s = static_cast<int16_t>(local.tm_sec > 59 ? 59 : local.tm_sec); // a leap second holds at 59
+    *cs = static_cast<int16_t>(now.tv_nsec / 10000000);
 }
 
 uint32_t PlatSurfaceWrites(void)

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/platform_internal.h"
 #include "platform/sdl_live.h"
 #include "base/host_replace.h"
 
@@ -274,14 +274,7 @@ void TimeOfDay(int16_t *h, int16_t *m, int16_t *s, int16_t *cs)
     // millisecond in the browser's event loop, so the wait costs no processor time.
     if (Web.inDelay && Web.delayReadings++ > 0)
         Sleep(1, WAIT_BUSY);
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
-    *h = static_cast<int16_t>(local.tm_hour);
-    *m = static_cast<int16_t>(local.tm_min);
-    *s = static_cast<int16_t>(local.tm_sec > 59 ? 59 : local.tm_sec);
-    *cs = static_cast<int16_t>(now.tv_nsec / 10000000);
+    PlatLocalTime(h, m, s, cs);
 }
 
 void DelayBegin(int32_t ms)
