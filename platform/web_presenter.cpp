@@ -147,7 +147,7 @@ void Present(void)
 void Push(const std::string &token)
 {
     if (!token.empty())
-        LivePush(token);
+        LiveOffer(token); // input that cannot be queued is reported, as in the window
 }
 
 uint16_t VirtualKey(const std::string &name, const std::string &position)
