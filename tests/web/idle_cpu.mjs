@@ -5,6 +5,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import puppeteer from 'puppeteer-core';
 import { startPage, keysOnPage, settle } from './page_support.mjs';
 
 const [pageDir, chromium, scratch, seconds = '5'] = process.argv.slice(2);
@@ -39,13 +40,18 @@ function treeTime(root) {
   return sum;
 }
 
-async function measure(session, what) {
+// The measurement runs with the test's connection to the browser closed: a page a person opens has no
+// debugger attached, and one that is attached follows every timer and promise of the page.
+async function measure(session, root, what) {
   await settle(session.page);
+  const endpoint = session.browser.wsEndpoint();
+  session.browser.disconnect();
   await new Promise(r => setTimeout(r, 1000)); // the page's own start-up work dies down first
-  const root = session.browser.process().pid;
   const t0 = treeTime(root), w0 = performance.now();
   await new Promise(r => setTimeout(r, Number(seconds) * 1000));
   const used = treeTime(root) - t0, wall = (performance.now() - w0) / 1000;
+  session.browser = await puppeteer.connect({ browserWSEndpoint: endpoint });
+  session.page = (await session.browser.pages()).find(p => p.url().startsWith(session.url));
   const share = (100 * used) / wall;
   console.log(`${what}: ${share.toFixed(2)} % of one core (${used.toFixed(2)} s in ${wall.toFixed(1)} s)`);
   return share;
@@ -54,11 +60,12 @@ async function measure(session, what) {
 fs.rmSync(scratch, { recursive: true, force: true });
 fs.mkdirSync(scratch, { recursive: true });
 const session = await startPage({ pageDir, chromium, profile: path.join(scratch, 'profile'), width: 640, height: 480 });
+const root = session.browser.process().pid;
 await session.open('');
-const menu = await measure(session, 'waiting at the main menu');
+const menu = await measure(session, root, 'waiting at the main menu');
 // a new rectangle: its first corner is given in the cursor input
 await keysOnPage(session.page, '1 1');
-const cursor = await measure(session, 'waiting in a cursor input');
+const cursor = await measure(session, root, 'waiting in a cursor input');
 await session.close();
 console.log(`(${os.cpus().length} cores)`);
 process.exit(menu <= LIMIT && cursor <= LIMIT ? 0 : 1);

@@ -78,7 +78,7 @@ export async function startPage({ pageDir, chromium, profile, width, height }) {
       await page.waitForFunction(n => KremikaPage.stores > n, {}, stores);
     },
     async close() {
-      await browser.close();
+      await session.browser.close();
       server.close();
     },
   };

@@ -95,7 +95,8 @@ test('a save through the File menu equals the headless one, and a reload keeps i
   await page.waitForFunction(() => KremikaPage.stores > 0);
   const want = fs.readFileSync(path.join(headless(keys).dir, 'SAVED.ZEL'));
   assert.deepEqual(await session.download('SAVED.ZEL'), want);
-  await session.open('?file=SAVED.ZEL');
+  // only the name part of ?file= counts
+  await session.open('?file=elsewhere/SAVED.ZEL');
   assert.deepEqual(await session.download('SAVED.ZEL'), want);
   // the page opened on the kept file, as a headless run does
   await keysOnPage(page, 'b');
