@@ -1,12 +1,10 @@
-# The designer for the browser: the base library, the host layer with the browser presenter, the
-# windowed device and the program, linked into kremika.js and kremika.wasm with the page beside them.
+# The designer for the browser: the host layer with the browser presenter and the windowed device,
+# under the base library and the program as every build makes them, linked into kremika.js and
+# kremika.wasm with the page beside them.
 # The program waits inside its own loops, so its stack is set aside while the page's event loop runs
 # (Asyncify); the working folder lives in the browser's storage (IDBFS), seeded with the examples.
 # The page's folder (KREMIKA_PAGE_DIR) is static: any web server can host it.
 set(KREMIKA_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "where the page is built")
-file(GLOB KREMIKA_BASE_SOURCES CONFIGURE_DEPENDS base/*.cpp)
-add_library(kremika_base STATIC ${KREMIKA_BASE_SOURCES})
-
 # the host layer without its PNG shots and without the window presenter's SDL files
 file(GLOB KREMIKA_PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
 list(FILTER KREMIKA_PLATFORM_SOURCES EXCLUDE REGEX "/(sdl_[^/]*|png_image)\\.cpp$")
@@ -15,11 +13,6 @@ add_library(kremika_platform STATIC ${KREMIKA_PLATFORM_SOURCES})
 target_link_libraries(kremika_platform PUBLIC kremika_base)
 
 add_subdirectory(device)
-
-file(GLOB KREMIKA_PROGRAM_SOURCES CONFIGURE_DEPENDS
-  shell/*.cpp section/*.cpp geometry/*.cpp view/*.cpp toolkit/*.cpp chooser/*.cpp)
-add_library(kremika_program STATIC ${KREMIKA_PROGRAM_SOURCES} device/graphics_device.cpp)
-target_link_libraries(kremika_program PUBLIC kremika_base)
 
 add_executable(kremika app/web_main.cpp)
 target_link_libraries(kremika PRIVATE kremika_program kremika_device kremika_platform)
