@@ -273,10 +273,12 @@ var KremikaPage = (function () {
   });
   document.getElementById('files').addEventListener('focus', listFiles);
   document.getElementById('close').addEventListener('click', function () { push('close', []); });
-  // the buttons never keep the keyboard from the designer
-  Array.prototype.forEach.call(bar.querySelectorAll('button, select, label'), function (b) {
+  // the bar never keeps the keyboard from the designer: a button lets go of it once clicked, the
+  // list once a file is chosen
+  Array.prototype.forEach.call(bar.querySelectorAll('button, label'), function (b) {
     b.addEventListener('mouseup', function () { b.blur(); });
   });
+  document.getElementById('files').addEventListener('change', function (e) { e.target.blur(); });
 
   // --- the end ---
 
