@@ -56,6 +56,7 @@ inline void PutPixel(const PlatPixelTarget &target, Coord x, Coord y, uint32_t v
 {
     uint32_t *pixel = target.surface + y * target.stride + x;
     *pixel = (exclusiveOr ? value ^ *pixel : value) & 0xFFFFFF;
+    ++*target.writes;
 }
 
 // Where the current context draws; a context that is gone draws nothing (an empty visible part).
@@ -68,7 +69,7 @@ const PlatPixelTarget &CurrentTarget(void)
     if (r.targetKept && r.targetDC == dc && r.targetSerial == serial)
         return r.target;
     if (!PlatTargetOf(dc, &r.target))
-        r.target = PlatPixelTarget{nullptr, 0, PlatRect{0, 0, 0, 0}};
+        r.target = PlatPixelTarget{nullptr, 0, PlatRect{0, 0, 0, 0}, nullptr};
     r.targetKept = true;
     r.targetDC = dc;
     r.targetSerial = serial;
