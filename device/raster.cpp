@@ -56,7 +56,6 @@ inline void PutPixel(const PlatPixelTarget &target, Coord x, Coord y, uint32_t v
 {
     uint32_t *pixel = target.surface + y * target.stride + x;
     *pixel = (exclusiveOr ? value ^ *pixel : value) & 0xFFFFFF;
-    ++*target.writes;
 }
 
 // Where the current context draws; a context that is gone draws nothing (an empty visible part).
@@ -80,8 +79,10 @@ const PlatPixelTarget &CurrentTarget(void)
 void WritePixel(const PlatPixelTarget &target, Coord x, Coord y, uint32_t value)
 {
     const PlatRect &vis = target.visible;
-    if (x >= vis.left && x < vis.right && y >= vis.top && y < vis.bottom)
+    if (x >= vis.left && x < vis.right && y >= vis.top && y < vis.bottom) {
         PutPixel(target, x, y, value, Raster.writeMode != 0);
+        ++*target.writes;
+    }
 }
 
 // One pixel at a viewport-relative point, not clipped by the device (the context's clip region still
@@ -185,6 +186,7 @@ void DrawSegment(const PlatPixelTarget &target, int16_t ax1, int16_t ay1, int16_
         hi = (alongX ? vis.right : vis.bottom) - 1;
     if (lo > hi)
         return;
+    ++*target.writes; // once for the run: the count only has to change
     const Coord acrossLow = alongX ? vis.top : vis.left, acrossEnd = alongX ? vis.bottom : vis.right;
     // minor = sMin + (m - sMaj) * dMin / dMaj truncated toward zero, stepped as a quotient and a
     // remainder of |dMin| per pixel; |dMin| <= dMaj, so the remainder passes dMaj at most once a step.

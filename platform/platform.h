@@ -123,7 +123,7 @@ struct PlatPixelTarget {
     uint32_t *surface;
     int32_t stride;
     PlatRect visible;
-    uint32_t *writes; // the count PlatSurfaceWrites reads: one more for every pixel written here
+    uint32_t *writes; // the count PlatSurfaceWrites reads: made to change by whatever writes here
 };
 bool PlatTargetOf(PlatDC dc, PlatPixelTarget *target);
 // A number that changes whenever a context, a clip region or the surface does: a target looked up
