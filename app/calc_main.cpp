@@ -16,6 +16,7 @@
 #include "platform/png_image.h"
 #include "platform/presenter.h"
 #include "calc/calc_report.h"
+#include "calc/capacity.h"
 #include "calc/export.h"
 #include "section/profiles.h"
 #include "calc/report.h"
@@ -129,14 +130,23 @@ int Finish(bool failed)
 
 void Report(const CalcResultRecord &result, bool json, bool exact, bool *first)
 {
+    // The analyses beyond the elastic sums run only when asked.
+    CapacityRecord capacity;
+    if (CapacityRequest.Any)
+        CAPACITY_SECTION(result, &capacity);
     if (json) {
-        Write(REPORT_CALC_JSON(RESULTS_JSON_TEXT(result, CALC_JSON(result)), result, exact) + "\n");
+        std::string line = REPORT_CALC_JSON(RESULTS_JSON_TEXT(result, CALC_JSON(result)), result, exact);
+        if (CapacityRequest.Any)
+            line = CAPACITY_JSON_LINE(capacity, line);
+        Write(line + "\n");
     } else {
         if (!*first)
             Write("\n");
         Write(CALC_TABLE(result));
         Write(RESULTS_TEXT(result));
         Write(REPORT_CALC_TABLE(result, exact));
+        if (CapacityRequest.Any)
+            Write(CAPACITY_TABLE(capacity));
     }
     *first = false;
 }
@@ -177,7 +187,7 @@ int main(int argc, char **argv)
         ->allow_extra_args(false);
     app.add_option("--loads", sheet.Loads, "Run every load case of a CSV file on each FILE")->type_name("CASES.csv");
     app.add_option("--limit", sheet.Limit, "Utilisation max |sigma| / R of each load case")->type_name("R");
-    app.footer(RESULTS_HELP);
+    app.footer(std::string(RESULTS_HELP) + CAPACITY_HELP);
     // End of the results sheet's options.
     // Overlap warnings, true arcs and the calculation report.
     bool exact = false;
@@ -188,6 +198,19 @@ int main(int argc, char **argv)
     CLI::Option *langOption =
         app.add_option("--lang", lang, "Language of the report")->check(CLI::IsMember({"ru", "en"}));
     // End of the report's options.
+    // Plastic moduli, torsion by finite elements, composite materials and plate classes.
+    CapacityCommandRecord capacity;
+    app.add_flag("--plastic", capacity.Plastic, "Plastic neutral axes, moduli and shape factors");
+    app.add_flag("--torsion", capacity.Torsion, "J, shear centre, Iw, shear areas and shear stresses by finite elements");
+    app.add_flag("--classes", capacity.Classes, "Class of every plate for each load case");
+    app.add_flag("--all", capacity.All, "--plastic, --torsion and --classes");
+    app.add_option("--plastic-angle", capacity.PlasticAngle, "Also the plastic modulus about this axis (repeatable)")
+        ->type_name("DEG")
+        ->allow_extra_args(false);
+    app.add_option("--materials", capacity.Materials, "Materials of the profiles")->type_name("FILE.csv");
+    app.add_option("--mesh-size", capacity.MeshSize, "Largest element area of the finite-element mesh")
+        ->type_name("AREA");
+    // End of the options beyond the elastic sums.
     app.set_version_flag("--version", CALC_VERSION);
     try {
         app.parse(argc, argv);
@@ -224,7 +247,11 @@ int main(int argc, char **argv)
     if (!RESULTS_COMMAND(sheet, &sheetCode))
         return sheetCode;
 
-    bool failed = ResultsRequest.Malformed;
+    int capacityCode = 0;
+    if (!CAPACITY_COMMAND(capacity, &capacityCode))
+        return capacityCode;
+
+    bool failed = ResultsRequest.Malformed || CapacityRequest.Malformed;
     bool first = true;
     CalcResultRecord result;
     std::string error;
