@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
@@ -28,6 +29,16 @@ using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::Exact_
 using Criteria = CGAL::Delaunay_mesh_size_criteria_2<Cdt>;
 using Point = Cdt::Point;
 using Face = Cdt::Face_handle;
+
+// Handles hash by the address of what they point to.
+struct HandleHash {
+    template <class H>
+    size_t operator()(const H &h) const
+    {
+        return std::hash<const void *>()(static_cast<const void *>(&*h));
+    }
+};
+using FaceMap = std::unordered_map<Face, int, HandleHash>;
 
 // The shape bound of the mesher: 0.125 keeps every angle above about 20.7 degrees.
 constexpr double SHAPE_BOUND = 0.125;
@@ -146,7 +157,7 @@ Real64 Area(const Face &f)
 // The cells of the triangulation between constraints: each finite face's cell number, and for each
 // cell its largest face. Only faces for which keep holds are visited.
 template <class Keep>
-void Cells(Cdt &cdt, Keep keep, std::map<Face, int> *cell, std::vector<Face> *largest)
+void Cells(Cdt &cdt, Keep keep, FaceMap *cell, std::vector<Face> *largest)
 {
     cell->clear();
     largest->clear();
@@ -210,7 +221,7 @@ bool MESH_SECTION(const RegionsRecord &regions, Real64 maxArea, MeshRecord *mesh
         }
     }
     // A seed in every cell that lies in no profile keeps the mesher out of it.
-    std::map<Face, int> cell;
+    FaceMap cell;
     std::vector<Face> largest;
     Cells(cdt, [](const Face &) { return true; }, &cell, &largest);
     std::vector<Point> seeds;
@@ -230,7 +241,7 @@ bool MESH_SECTION(const RegionsRecord &regions, Real64 maxArea, MeshRecord *mesh
         cellRegion.push_back(RegionAt(regions, c.x(), c.y()));
     }
 
-    std::map<Cdt::Vertex_handle, int32_t> corner;
+    std::unordered_map<Cdt::Vertex_handle, int32_t, HandleHash> corner;
     std::vector<Face> faces;
     for (Cdt::Finite_faces_iterator f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
         const Face face = f;
@@ -247,7 +258,7 @@ bool MESH_SECTION(const RegionsRecord &regions, Real64 maxArea, MeshRecord *mesh
     }
     mesh->Corners = static_cast<int32_t>(mesh->X.size());
     std::map<std::pair<int32_t, int32_t>, int32_t> middle;
-    std::map<Face, int32_t> index;
+    std::unordered_map<Face, int32_t, HandleHash> index;
     for (const Face &face : faces) {
         std::array<int32_t, 6> e{};
         for (int i = 0; i < 3; ++i)

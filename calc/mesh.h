@@ -26,7 +26,7 @@ struct MeshRecord {
 constexpr Real64 MESH_TOUCH_PART = 1e-6;
 
 // The default largest element area: this part of the section's area.
-constexpr Real64 MESH_DEFAULT_PART = 1.0 / 600;
+constexpr Real64 MESH_DEFAULT_PART = 1.0 / 1000;
 
 // Meshes the regions with elements no larger than maxArea (0 or less: the default) and of angles
 // no smaller than about 20 degrees. False, with *error, when the regions have no area.

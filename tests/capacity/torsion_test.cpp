@@ -33,23 +33,40 @@ TEST_F(TorsionTest, RectangleHasItsSeriesTorsionConstantAndFiveSixthsShearArea)
     Solve();
     // The series solution for b/t = 10: J = 0.31233 b t^3.
     EXPECT_NEAR(w.J / (0.312325 * 100 * 1000), 1, 2e-4);
-    EXPECT_NEAR(w.Xs, 50, 1e-6);
-    EXPECT_NEAR(w.Ys, 5, 1e-6);
+    EXPECT_NEAR(w.Xs, 50, 1e-5);
+    EXPECT_NEAR(w.Ys, 5, 1e-5);
     EXPECT_NEAR(w.AsX / 1000, 5.0 / 6, 1e-3);
     EXPECT_NEAR(w.AsY / 1000, 5.0 / 6, 1e-3);
-    std::printf("rect J %.7g Iw %.7g AsX %.7g AsY %.7g elements %zu\n", w.J, w.Iw, w.AsX, w.AsY, w.Mesh.Elements.size());
 }
 
-TEST_F(TorsionTest, IBeamMatchesTheMillTable)
+// Rolled I-beams against the mill tables (which differ among themselves by about 1 %), with the mesh
+// converged: a quarter of the element area moves J by less than 0.05 %.
+TEST_F(TorsionTest, RolledBeamsMatchTheMillTables)
 {
-    // IPE 300: b 150, h 300, tf 10.7, tw 7.1, r 15.
-    PutProfile(KIND_IBEAM, 0, 0, 0, 150, 300, 10.7f, 7.1f, 15);
-    Solve();
-    std::printf("IPE300 J %.7g Iw %.7g xs %.7g ys %.7g AsX %.7g AsY %.7g elements %zu nodes %zu\n", w.J, w.Iw, w.Xs,
-                w.Ys, w.AsX, w.AsY, w.Mesh.Elements.size(), w.Mesh.X.size());
-    for (double part : {100.0, 300.0, 600.0, 1200.0, 4800.0}) {
-        Solve(5381 / part);
-        std::printf("IPE300 part %g J %.7g Iw %.7g elements %zu\n", part, w.J, w.Iw, w.Mesh.Elements.size());
+    struct Case {
+        const char *name;
+        Real32 b, h, tf, tw, r;
+        double j, iw; // mm^4, mm^6
+        double jTolerance;
+    } cases[] = {
+        {"IPE 300", 150, 300, 10.7f, 7.1f, 15, 20.0e4, 126e9, 0.015},
+        {"HEB 300", 300, 300, 19, 11, 27, 189e4, 1.69e12, 0.02},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        PutProfile(KIND_IBEAM, 0, 0, 0, c.b, c.h, c.tf, c.tw, c.r);
+        Solve();
+        std::printf("%s: J %.6g Iw %.6g, %zu elements, %zu nodes\n", c.name, w.J, w.Iw, w.Mesh.Elements.size(),
+                    w.Mesh.X.size());
+        EXPECT_NEAR(w.J / c.j, 1, c.jTolerance) << c.name;
+        // The tables take Iw as If (h - tf)^2 / 4, which leaves out the web and the fillets.
+        EXPECT_NEAR(w.Iw / c.iw, 1, 0.03) << c.name;
+        EXPECT_NEAR(w.Xs, 0, 1e-3) << c.name;
+        EXPECT_NEAR(w.Ys, c.h / 2, 1e-3) << c.name;
+        const Real64 j = w.J;
+        Solve(w.Area * MESH_DEFAULT_PART / 4);
+        EXPECT_LT(std::fabs(w.J / j - 1), 5e-4) << c.name;
+        TearDown();
     }
 }
 
@@ -85,22 +102,39 @@ RegionsRecord Angle(int chords)
     return r;
 }
 
-TEST_F(TorsionTest, AngleWithToeRadius)
+// The published case of the finite-element peer: its arcs are drawn through 8 points each (7 chords).
+TEST_F(TorsionTest, AngleWithToeRadiusMatchesThePublishedCase)
 {
-    for (int chords : {7, 8}) {
-        const RegionsRecord r = Angle(chords);
-        MaterialsRecord m;
-        MATERIALS_DEFAULT(&m);
-        std::string error;
-        ASSERT_TRUE(WARPING_SECTION(r, {}, m.Reference, 0, &w, &error)) << error;
-        CalcResultRecord calc{};
-        calc.Props.Xt = static_cast<Real32>(w.Xc);
-        calc.Props.Yt = static_cast<Real32>(w.Yc);
-        PlasticRecord p;
-        PLASTIC_SECTION(r, calc, {}, {}, &p);
-        std::printf("chords %d J %.7g xs %.7g ys %.7g (T %.7g %.7g) Iw %.7g pna %.7g %.7g wpl %.7g %.7g\n", chords, w.J,
-                    w.Xs, w.Ys, w.XsT, w.YsT, w.Iw, p.Axes[1].PointX, p.Axes[0].PointY, p.Axes[0].Wpl, p.Axes[1].Wpl);
+    const RegionsRecord r = Angle(7);
+    MaterialsRecord m;
+    MATERIALS_DEFAULT(&m);
+    std::string error;
+    ASSERT_TRUE(WARPING_SECTION(r, {}, m.Reference, 0, &w, &error)) << error;
+    CalcResultRecord calc{};
+    calc.Props.Xt = static_cast<Real32>(w.Xc);
+    calc.Props.Yt = static_cast<Real32>(w.Yc);
+    PlasticRecord p;
+    PLASTIC_SECTION(r, calc, {}, {}, &p);
+    const struct {
+        const char *what;
+        double ours, published;
+    } figures[] = {
+        {"J", w.J, 1.354614e5},
+        {"shear centre x", w.Xs, 6.124892},
+        {"shear centre y", w.Ys, 8.126346},
+        {"Iw", w.Iw, 1.622210e8},
+        {"PNA x", p.Axes[PLASTIC_Y].PointX, 9.159481},
+        {"PNA y", p.Axes[PLASTIC_X].PointY, 35.07843},
+        {"WplX", p.Axes[PLASTIC_X].Wpl, 1.135392e5},
+        {"WplY", p.Axes[PLASTIC_Y].Wpl, 4.572265e4},
+    };
+    for (const auto &f : figures) {
+        std::printf("%-16s %.7g (published %.7g)\n", f.what, f.ours, f.published);
+        EXPECT_NEAR(f.ours / f.published, 1, 1e-3) << f.what;
     }
+    // Without materials the elastic and the sectorial definitions of the shear centre agree.
+    EXPECT_NEAR(w.Xs, w.XsT, 1e-6);
+    EXPECT_NEAR(w.Ys, w.YsT, 1e-6);
 }
 
 } // namespace

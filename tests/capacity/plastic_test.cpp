@@ -1,0 +1,239 @@
+// Plastic moduli, composite sections and plate classes against hand calculations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calc/calc_report.h"
+#include "calc/capacity.h"
+#include "calc/classes.h"
+#include "calc/composite.h"
+#include "calc/plastic.h"
+#include "calc/regions.h"
+#include "calc/results.h"
+#include "calc/warping.h"
+#include "tests/section/analysis_fixture.h"
+
+namespace {
+
+class CapacityTest : public AnalysisTest {
+protected:
+    CalcResultRecord calc;
+    RegionsRecord regions;
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        RESULTS_START();
+        CAPACITY_START();
+    }
+    void Compute()
+    {
+        CALC_SECTION("test.ZEL", &calc);
+        REGIONS_SECTION(&regions);
+    }
+    // The welded box: plates 300 x 12 top and bottom, webs 10 x 400 with centre lines 200 apart.
+    void Box()
+    {
+        PutProfile(KIND_RECTANGLE, -150, 0, 0, 300, 12);
+        PutProfile(KIND_RECTANGLE, -105, 12, 0, 10, 400);
+        PutProfile(KIND_RECTANGLE, 95, 12, 0, 10, 400);
+        PutProfile(KIND_RECTANGLE, -150, 412, 0, 300, 12);
+    }
+};
+
+TEST_F(CapacityTest, WeldedBoxHasItsHandPlasticModuliAndBredtTorsion)
+{
+    Box();
+    Compute();
+    PlasticRecord p;
+    PLASTIC_SECTION(regions, calc, {}, {}, &p);
+    EXPECT_NEAR(p.Axes[PLASTIC_X].Wpl, 2283200, 0.5);
+    EXPECT_NEAR(p.Axes[PLASTIC_Y].Wpl, 1340000, 0.5);
+    EXPECT_NEAR(p.Axes[PLASTIC_X].PointY, 212, 1e-6);
+    EXPECT_NEAR(p.Axes[PLASTIC_Y].PointX, 0, 1e-6);
+    // A turned axis gives the same modulus as the principal one it matches.
+    PLASTIC_SECTION(regions, calc, {}, {180}, &p);
+    EXPECT_NEAR(p.Axes[PLASTIC_FIXED].Wpl, 2283200, 0.5);
+
+    // Bredt: J = 4 Am^2 / sum(s / t) over the centre lines, 200 x 412.
+    const double bredt = 4.0 * (200.0 * 412) * (200.0 * 412) / (2 * 200.0 / 12 + 2 * 412.0 / 10);
+    MaterialsRecord m;
+    MATERIALS_DEFAULT(&m);
+    WarpingRecord w;
+    std::string error;
+    ASSERT_TRUE(WARPING_SECTION(regions, {}, m.Reference, 0, &w, &error)) << error;
+    std::printf("box: J %.7g, Bredt %.7g, %+.2f %%; %zu elements\n", w.J, bredt, (w.J / bredt - 1) * 100,
+                w.Mesh.Elements.size());
+    EXPECT_NEAR(w.J / bredt - 1, 0.019, 0.003);
+    EXPECT_EQ(w.Mesh.Parts, 1);
+    const Real64 j = w.J;
+    ASSERT_TRUE(WARPING_SECTION(regions, {}, m.Reference, w.Area * MESH_DEFAULT_PART / 4, &w, &error));
+    EXPECT_LT(std::fabs(w.J / j - 1), 5e-4);
+}
+
+TEST_F(CapacityTest, SeparatePartsSumTheirTorsionAndHaveNoShearCentre)
+{
+    PutProfile(KIND_RECTANGLE, 0, 0, 0, 100, 10);
+    PutProfile(KIND_RECTANGLE, 0, 50, 0, 100, 10);
+    Compute();
+    MaterialsRecord m;
+    MATERIALS_DEFAULT(&m);
+    WarpingRecord w;
+    std::string error;
+    ASSERT_TRUE(WARPING_SECTION(regions, {}, m.Reference, 0, &w, &error));
+    EXPECT_EQ(w.Mesh.Parts, 2);
+    EXPECT_FALSE(w.HasCentre);
+    EXPECT_NEAR(w.J / (2 * 0.312325 * 100 * 1000), 1, 2e-4);
+}
+
+TEST_F(CapacityTest, StripsOfTwoMetalsHaveTheirTransformedStiffness)
+{
+    PutProfile(KIND_RECTANGLE, 0, 0, 0, 15, 2);
+    PutProfile(KIND_RECTANGLE, 0, 2, 0, 15, 2);
+    Compute();
+    MaterialsRecord m;
+    std::vector<std::string> errors;
+    MATERIALS_PARSE("m.csv", "profile,name,E,nu,fy\n1,aluminium,10.4e6,0.33,100\n2,copper,18.5e6,0.34,70\n", &m, &errors);
+    ASSERT_TRUE(errors.empty());
+    CompositeRecord c;
+    COMPOSITE_SECTION(regions, m, LoadCase, nullptr, &c);
+    EXPECT_NEAR(c.EA / 10.4e6, 83.37, 0.005);
+    EXPECT_NEAR(c.EIx / 10.4e6, 104.61, 0.005);
+    // A strain of one sign stresses each metal by its own modulus.
+    LoadCaseRecord pull{};
+    pull.N = static_cast<Real32>(c.EA * 1e-3);
+    pull.Xf = static_cast<Real32>(c.Xc);
+    pull.Yf = static_cast<Real32>(c.Yc);
+    COMPOSITE_SECTION(regions, m, pull, nullptr, &c);
+    ASSERT_EQ(c.Materials.size(), 3u);
+    EXPECT_NEAR(c.Cases[0].Stress[1].Max, 10.4e3, 1);
+    EXPECT_NEAR(c.Cases[0].Stress[2].Min, 18.5e3, 1);
+}
+
+TEST_F(CapacityTest, MalformedMaterialRowsAreRefusedWithTheirLine)
+{
+    MaterialsRecord m;
+    std::vector<std::string> errors;
+    MATERIALS_PARSE("m.csv",
+                    "profile,name,E,nu,fy\n"
+                    "1,steel,210000,0.3,355\n"
+                    "2,steel,abc,0.3,355\n"
+                    "3,steel,210000,0.6,355\n"
+                    "4,steel,210000,0.3\n"
+                    "*,timber,11000,0,24\n",
+                    &m, &errors);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].rfind("m.csv: line 3: field 3 (E)", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1].rfind("m.csv: line 4:", 0), 0u) << errors[1];
+    EXPECT_EQ(errors[2], "m.csv: line 5: 4 fields, 5 expected (profile,name,E,nu,fy)");
+    EXPECT_EQ(MATERIALS_OF(m, 1).Fy, 355);
+    EXPECT_EQ(MATERIALS_OF(m, 7).Name, "timber");
+}
+
+TEST_F(CapacityTest, RolledBeamInBendingHasClassOneFlanges)
+{
+    PutProfile(KIND_IBEAM, 0, 0, 0, 150, 300, 10.7f, 7.1f, 15);
+    LoadCase.Mx = 1e8;
+    Compute();
+    MaterialsRecord m;
+    std::vector<std::string> errors;
+    MATERIALS_PARSE("m.csv", "*,S355,210000,0.3,355\n", &m, &errors);
+    std::vector<PlateRecord> plates;
+    CLASSES_PLATES(regions, m, &plates);
+    ASSERT_EQ(plates.size(), 5u);
+    EXPECT_NEAR(plates[0].C / plates[0].T, 5.28, 0.005);
+    ClassesCaseRecord k;
+    CLASSES_CASE(plates, calc.Props, "bending", LoadCase, false, 0, 0, 0, 0, &k);
+    EXPECT_EQ(k.Class, 1);
+    // Mx above 0 stretches the top: the lower flange is the compressed one.
+    EXPECT_TRUE(k.Plates[0].Compressed);
+    EXPECT_FALSE(k.Plates[1].Compressed);
+    EXPECT_NEAR(k.Plates[4].Psi, -1, 1e-3); // the web in pure bending
+}
+
+// The width limits against the table's rows, at epsilon 1.
+TEST_F(CapacityTest, PlateLimitsFollowTheStressRatio)
+{
+    const struct {
+        int16_t support;
+        Real64 c, s0, s1;
+        int expected;
+    } cases[] = {
+        {PLATE_INTERNAL, 33, -1, -1, 1},  {PLATE_INTERNAL, 34, -1, -1, 2},  {PLATE_INTERNAL, 42.5, -1, -1, 4},
+        {PLATE_INTERNAL, 72, -1, 1, 1},   {PLATE_INTERNAL, 83, -1, 1, 2},   {PLATE_INTERNAL, 124, -1, 1, 3},
+        {PLATE_INTERNAL, 125, -1, 1, 4},  {PLATE_OUTSTAND, 9, -1, -1, 1},   {PLATE_OUTSTAND, 10, -1, -1, 2},
+        {PLATE_OUTSTAND, 13.5, -1, -1, 3}, {PLATE_OUTSTAND, 15, -1, -1, 4}, {PLATE_OUTSTAND, 500, 1, 1, 1},
+    };
+    for (const auto &c : cases) {
+        const PlateRecord plate{1, "plate", c.support, c.c, 1, 0, 0, 1, 0, 235, {}};
+        PlateClassRecord k;
+        CLASSES_PLATE(plate, c.s0, c.s1, &k);
+        EXPECT_EQ(k.Class, c.expected) << "c/t " << c.c << " support " << c.support << " " << c.s0 << ".." << c.s1;
+    }
+}
+
+TEST_F(CapacityTest, BoxPlatesAreHeldByTheWebs)
+{
+    Box();
+    Compute();
+    MaterialsRecord m;
+    MATERIALS_DEFAULT(&m);
+    std::vector<PlateRecord> plates;
+    CLASSES_PLATES(regions, m, &plates);
+    // Each flange: an outstand, the part between the webs, an outstand; each web held at both ends.
+    ASSERT_EQ(plates.size(), 8u);
+    EXPECT_EQ(plates[0].Support, PLATE_OUTSTAND);
+    EXPECT_NEAR(plates[0].C, 45, 0.01);
+    EXPECT_EQ(plates[1].Support, PLATE_INTERNAL);
+    EXPECT_NEAR(plates[1].C, 190, 0.01);
+    EXPECT_EQ(plates[3].Support, PLATE_INTERNAL);
+    EXPECT_NEAR(plates[3].C, 400, 0.01);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShearColumns, HeaderNamesTheShearForcesAndTorque)
+{
+    LoadCasesRecord cases;
+    std::vector<std::string> errors;
+    LOADS_PARSE("c.csv",
+                "name,N,Mx,My,Xf,Yf,T,Vy\n"
+                "a,1,2,3,4,5,6,7\n"
+                "b,1,2,3,4,5\n"
+                "c,1,2,3,4,5,6,7,8\n",
+                &cases, &errors);
+    ASSERT_EQ(cases.Cases.size(), 2u);
+    EXPECT_EQ(cases.Cases[0].T, 6);
+    EXPECT_EQ(cases.Cases[0].Vy, 7);
+    EXPECT_EQ(cases.Cases[0].Vx, 0);
+    EXPECT_EQ(cases.Cases[1].T, 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "c.csv: line 4: 9 fields, 8 expected (name,N,Mx,My,Xf,Yf,T,Vy)");
+}
+
+TEST_F(CapacityTest, TorqueOnAStripGivesItsPeakShear)
+{
+    // A long strip b x t under T: the greatest shear is T t / J at the middle of the long side.
+    PutProfile(KIND_RECTANGLE, 0, 0, 0, 100, 10);
+    Compute();
+    MaterialsRecord m;
+    MATERIALS_DEFAULT(&m);
+    WarpingRecord w;
+    std::string error;
+    ASSERT_TRUE(WARPING_SECTION(regions, {}, m.Reference, 0, &w, &error));
+    Real64 most = 0;
+    for (size_t e = 0; e < w.Mesh.Elements.size(); ++e)
+        for (int k = 0; k < 6; ++k) {
+            Real64 tx, ty;
+            WARPING_TAU(w, e, k, 0, 0, 1000, &tx, &ty);
+            most = std::max(most, std::hypot(tx, ty));
+        }
+    // The series solution for b/t = 10: tau = T / (0.312325 b t^2) k2, with k1 / k2 = 0.9997.
+    EXPECT_NEAR(most / (1000 * 10 / w.J), 1, 0.01);
+}
+
+} // namespace
