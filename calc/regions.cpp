@@ -34,6 +34,25 @@ bool REGIONS_INSIDE(const RegionRecord &region, Real64 x, Real64 y)
     return inside;
 }
 
+void REGIONS_BUFFER_RINGS(std::vector<std::vector<RegionPoint>> *rings)
+{
+    rings->clear();
+    const int elements = GeometryBuffer.ElementCount;
+    for (int e = 1; e <= elements; ++e) {
+        int16_t start, last;
+        BUF_RANGE(static_cast<int16_t>(e), &start, &last);
+        if (start <= 0 || last < start)
+            continue;
+        std::vector<RegionPoint> ring;
+        for (int j = start; j <= last; ++j) {
+            Real32 x, y, z;
+            BUF_GET(static_cast<int16_t>(j), &x, &y, &z);
+            ring.push_back({x, y});
+        }
+        rings->push_back(ring);
+    }
+}
+
 void REGIONS_SECTION(RegionsRecord *r)
 {
     *r = RegionsRecord{};
@@ -49,21 +68,13 @@ void REGIONS_SECTION(RegionsRecord *r)
         PROF_OUTLINE(n);
         RegionRecord region{n, kind, {}, 0};
         Real64 total2 = 0;
-        const int elements = GeometryBuffer.ElementCount;
-        for (int e = 1; e <= elements; ++e) {
-            int16_t start, last;
-            BUF_RANGE(static_cast<int16_t>(e), &start, &last);
-            if (start <= 0 || last < start)
-                continue;
+        std::vector<std::vector<RegionPoint>> recorded;
+        REGIONS_BUFFER_RINGS(&recorded);
+        for (const std::vector<RegionPoint> &points : recorded) {
             std::vector<RegionPoint> ring;
-            for (int j = start; j <= last; ++j) {
-                Real32 x, y, z;
-                BUF_GET(static_cast<int16_t>(j), &x, &y, &z);
-                const RegionPoint p{x, y};
-                if (!ring.empty() && ring.back().X == p.X && ring.back().Y == p.Y)
-                    continue;
-                ring.push_back(p);
-            }
+            for (const RegionPoint &p : points)
+                if (ring.empty() || ring.back().X != p.X || ring.back().Y != p.Y)
+                    ring.push_back(p);
             // A closed contour ends where it began, within float precision.
             while (ring.size() > 1 && std::hypot(ring.back().X - ring.front().X, ring.back().Y - ring.front().Y) <=
                                           1e-6 * (std::fabs(ring.front().X) + std::fabs(ring.front().Y) + 1))

@@ -31,6 +31,10 @@ struct RegionsRecord {
 // buffer.
 void REGIONS_SECTION(RegionsRecord *regions);
 
+// The closed polylines of the outline now in the geometry buffer, every point as recorded; hatching
+// pairs and empty elements enclose nothing and are left out.
+void REGIONS_BUFFER_RINGS(std::vector<std::vector<RegionPoint>> *rings);
+
 // Twice the signed area of a ring, counter-clockwise positive.
 Real64 REGIONS_AREA2(const std::vector<RegionPoint> &ring);
 

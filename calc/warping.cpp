@@ -100,6 +100,20 @@ void Gradient(const WarpingRecord &w, const Element &el, size_t e, const std::ve
     }
 }
 
+// The gradient of a shear function less its compatibility term at area coordinates l of element e,
+// the point (x, y) from the centroid: the shear stress over G / Gref and V / Delta.
+void ShearField(const WarpingRecord &w, const Element &el, size_t e, const std::vector<Real64> &f, bool alongX,
+                const Real64 l[3], Real64 x, Real64 y, Real64 *tx, Real64 *ty)
+{
+    Real64 fx, fy, dPsi[2], dPhi[2];
+    Gradient(w, el, e, f, l, &fx, &fy);
+    ShearTerms(w, x, y, dPsi, dPhi);
+    const Real64 *d = alongX ? dPsi : dPhi;
+    const Real64 nu = w.ElementNu[e];
+    *tx = fx - nu * d[0];
+    *ty = fy - nu * d[1];
+}
+
 // Sums over the Gauss points of every element: what(e, el, l, x, y) times the point's part of the area.
 template <class What>
 Real64 Integrate(const WarpingRecord &w, What what)
@@ -264,23 +278,17 @@ bool WARPING_SECTION(const RegionsRecord &regions, const std::vector<MaterialRec
     // The shear centre: where the resultant of the shear stresses of each shear function acts.
     auto moment = [&](const std::vector<Real64> &f, bool alongX) {
         return Integrate(w, [&](size_t e, const Element &q, const Real64 *l, Real64 x, Real64 y) {
-            Real64 fx, fy, dPsi[2], dPhi[2];
-            Gradient(w, q, e, f, l, &fx, &fy);
-            ShearTerms(w, x, y, dPsi, dPhi);
-            const Real64 *d = alongX ? dPsi : dPhi;
-            const Real64 nu = w.ElementNu[e];
-            return w.ElementG[e] * (x * (fy - nu * d[1]) - y * (fx - nu * d[0]));
+            Real64 tx, ty;
+            ShearField(w, q, e, f, alongX, l, x, y, &tx, &ty);
+            return w.ElementG[e] * (x * ty - y * tx);
         }) / w.Delta;
     };
     w.Xs = w.Xc + moment(w.Phi, false);
     w.Ys = w.Yc - moment(w.Psi, true);
     auto energy = [&](const std::vector<Real64> &f, bool alongX) {
         return Integrate(w, [&](size_t e, const Element &q, const Real64 *l, Real64 x, Real64 y) {
-            Real64 fx, fy, dPsi[2], dPhi[2];
-            Gradient(w, q, e, f, l, &fx, &fy);
-            ShearTerms(w, x, y, dPsi, dPhi);
-            const Real64 *d = alongX ? dPsi : dPhi;
-            const Real64 nu = w.ElementNu[e], tx = fx - nu * d[0], ty = fy - nu * d[1];
+            Real64 tx, ty;
+            ShearField(w, q, e, f, alongX, l, x, y, &tx, &ty);
             return w.ElementG[e] * (tx * tx + ty * ty);
         });
     };
@@ -302,13 +310,11 @@ void WARPING_TAU(const WarpingRecord &w, size_t e, int k, Real64 vx, Real64 vy, 
     *ty = w.J != 0 ? t / w.J * g * (oy + x) : 0;
     if (!w.HasCentre)
         return;
-    Real64 px, py, fx, fy, dPsi[2], dPhi[2];
-    Gradient(w, el, e, w.Psi, l, &px, &py);
-    Gradient(w, el, e, w.Phi, l, &fx, &fy);
-    ShearTerms(w, x, y, dPsi, dPhi);
-    const Real64 nu = w.ElementNu[e];
-    *tx += g / w.Delta * (vx * (px - nu * dPsi[0]) + vy * (fx - nu * dPhi[0]));
-    *ty += g / w.Delta * (vx * (py - nu * dPsi[1]) + vy * (fy - nu * dPhi[1]));
+    Real64 px, py, fx, fy;
+    ShearField(w, el, e, w.Psi, true, l, x, y, &px, &py);
+    ShearField(w, el, e, w.Phi, false, l, x, y, &fx, &fy);
+    *tx += g / w.Delta * (vx * px + vy * fx);
+    *ty += g / w.Delta * (vx * py + vy * fy);
 }
 
 namespace {

@@ -33,6 +33,14 @@ protected:
         CALC_SECTION("test.ZEL", &calc);
         REGIONS_SECTION(&regions);
     }
+    // The finite-element analysis of the regions with the plain material.
+    void Solve(WarpingRecord *w, Real64 maxArea = 0)
+    {
+        MaterialsRecord m;
+        MATERIALS_DEFAULT(&m);
+        std::string error;
+        ASSERT_TRUE(WARPING_SECTION(regions, {}, m.Reference, maxArea, w, &error)) << error;
+    }
     // The welded box: plates 300 x 12 top and bottom, webs 10 x 400 with centre lines 200 apart.
     void Box()
     {
@@ -59,17 +67,14 @@ TEST_F(CapacityTest, WeldedBoxHasItsHandPlasticModuliAndBredtTorsion)
 
     // Bredt: J = 4 Am^2 / sum(s / t) over the centre lines, 200 x 412.
     const double bredt = 4.0 * (200.0 * 412) * (200.0 * 412) / (2 * 200.0 / 12 + 2 * 412.0 / 10);
-    MaterialsRecord m;
-    MATERIALS_DEFAULT(&m);
     WarpingRecord w;
-    std::string error;
-    ASSERT_TRUE(WARPING_SECTION(regions, {}, m.Reference, 0, &w, &error)) << error;
+    Solve(&w);
     std::printf("box: J %.7g, Bredt %.7g, %+.2f %%; %zu elements\n", w.J, bredt, (w.J / bredt - 1) * 100,
                 w.Mesh.Elements.size());
     EXPECT_NEAR(w.J / bredt - 1, 0.019, 0.003);
     EXPECT_EQ(w.Mesh.Parts, 1);
     const Real64 j = w.J;
-    ASSERT_TRUE(WARPING_SECTION(regions, {}, m.Reference, w.Area * MESH_DEFAULT_PART / 4, &w, &error));
+    Solve(&w, w.Area * MESH_DEFAULT_PART / 4);
     EXPECT_LT(std::fabs(w.J / j - 1), 5e-4);
 }
 
@@ -78,11 +83,8 @@ TEST_F(CapacityTest, SeparatePartsSumTheirTorsionAndHaveNoShearCentre)
     PutProfile(KIND_RECTANGLE, 0, 0, 0, 100, 10);
     PutProfile(KIND_RECTANGLE, 0, 50, 0, 100, 10);
     Compute();
-    MaterialsRecord m;
-    MATERIALS_DEFAULT(&m);
     WarpingRecord w;
-    std::string error;
-    ASSERT_TRUE(WARPING_SECTION(regions, {}, m.Reference, 0, &w, &error));
+    Solve(&w);
     EXPECT_EQ(w.Mesh.Parts, 2);
     EXPECT_FALSE(w.HasCentre);
     EXPECT_NEAR(w.J / (2 * 0.312325 * 100 * 1000), 1, 2e-4);
@@ -220,11 +222,8 @@ TEST_F(CapacityTest, TorqueOnAStripGivesItsPeakShear)
     // A long strip b x t under T: the greatest shear is T t / J at the middle of the long side.
     PutProfile(KIND_RECTANGLE, 0, 0, 0, 100, 10);
     Compute();
-    MaterialsRecord m;
-    MATERIALS_DEFAULT(&m);
     WarpingRecord w;
-    std::string error;
-    ASSERT_TRUE(WARPING_SECTION(regions, {}, m.Reference, 0, &w, &error));
+    Solve(&w);
     Real64 most = 0;
     for (size_t e = 0; e < w.Mesh.Elements.size(); ++e)
         for (int k = 0; k < 6; ++k) {
