@@ -128,10 +128,11 @@ int Finish(bool failed)
     return failed ? 1 : 0;
 }
 
-void Report(const CalcResultRecord &result, bool json, bool exact, bool *first)
+void Report(const CalcResultRecord &result, bool json, bool exact, bool *first, CapacityRecord *capacityOut = nullptr)
 {
     // The analyses beyond the elastic sums run only when asked.
-    CapacityRecord capacity;
+    CapacityRecord own;
+    CapacityRecord &capacity = capacityOut != nullptr ? *capacityOut : own;
     if (CapacityRequest.Any)
         CAPACITY_SECTION(result, &capacity);
     if (json) {
@@ -265,8 +266,13 @@ int main(int argc, char **argv)
         if (!CALC_FILE(files[0], &result, &error)) {
             Fail(error, &failed);
         } else {
-            Report(result, json, exact, &first);
+            CapacityRecord capacity;
+            Report(result, json, exact, &first, &capacity);
             std::fflush(stdout);
+            // The finite-element page follows the report's first page.
+            std::vector<ReportPageRecord> more(1);
+            if (!CAPACITY_REPORT_PAGE(capacity, result, lang == "en", &more[0]))
+                more.clear();
             EXPORT_VIEW(static_cast<int16_t>(view));
             if (!svg.empty() && !EXPORT_SVG(svg, light, &error))
                 Fail(error, &failed);
@@ -274,7 +280,7 @@ int main(int argc, char **argv)
                 Fail(error, &failed);
             if (!dxf.empty() && !EXPORT_DXF(dxf, &error))
                 Fail(error, &failed);
-            if (!report.empty() && !REPORT_CALC_FILE(result, files[0], report, exact, lang == "en", &error))
+            if (!report.empty() && !REPORT_CALC_FILE(result, files[0], report, exact, lang == "en", &error, &more))
                 Fail(error, &failed);
         }
         EXPORT_SHUTDOWN();

@@ -24,7 +24,7 @@ void Beam()
 void Scattered()
 {
     BenchStart();
-    BenchRandom r{50};
+    BenchRandom r{2024};
     BenchSection(&r, 50);
 }
 

@@ -54,7 +54,7 @@ Json Real(Real64 v)
     return LOADS_JSON_REAL(SaturatedReal32(v));
 }
 
-std::string Text(Real64 v)
+std::string Figure(Real64 v)
 {
     return CALC_NUMBER(SaturatedReal32(v));
 }
@@ -80,22 +80,37 @@ void Units(const WarpingRecord &w, UnitStresses *u)
         }
 }
 
-void MeshCase(const WarpingRecord &w, const UnitStresses &u, const SectionPropertiesRecord &p, const LoadCaseRecord &l,
-              CapacityCaseRecord *c)
+// The shear and von Mises stresses of a case at node k of element e.
+struct NodeStress {
+    StressFieldRecord Field;
+    void Start(const SectionPropertiesRecord &p, const LoadCaseRecord &l)
+    {
+        SECT_FIELD(l.N, l.Mx, l.My, l.Xf, l.Yf, p.Area, p.Xt, p.Yt, p.Jx, p.Jy, p.Jxy, &Field);
+    }
+    void At(const WarpingRecord &w, const UnitStresses &u, const CapacityCaseRecord &c, size_t e, int k, Real64 *x,
+            Real64 *y, Real64 *tau, Real64 *vm) const
+    {
+        const size_t i = e * 6 + static_cast<size_t>(k);
+        const size_t node = static_cast<size_t>(w.Mesh.Elements[e][static_cast<size_t>(k)]);
+        *x = w.Mesh.X[node];
+        *y = w.Mesh.Y[node];
+        const Real64 tx = c.Vx * u.X[0][i] + c.Vy * u.X[1][i] + c.T * u.X[2][i];
+        const Real64 ty = c.Vx * u.Y[0][i] + c.Vy * u.Y[1][i] + c.T * u.Y[2][i];
+        *tau = std::hypot(tx, ty);
+        const Real64 sigma = w.ElementE[e] * SECT_SIGMA(Field, static_cast<Real32>(*x), static_cast<Real32>(*y));
+        *vm = std::sqrt(sigma * sigma + 3 * *tau * *tau);
+    }
+};
+
+void MeshCase(const WarpingRecord &w, const UnitStresses &u, const SectionPropertiesRecord &p, CapacityCaseRecord *c)
 {
-    StressFieldRecord field;
-    SECT_FIELD(l.N, l.Mx, l.My, l.Xf, l.Yf, p.Area, p.Xt, p.Yt, p.Jx, p.Jy, p.Jxy, &field);
+    NodeStress s;
+    s.Start(p, c->Load);
     bool first = true;
     for (size_t e = 0; e < w.Mesh.Elements.size(); ++e)
         for (int k = 0; k < 6; ++k) {
-            const size_t i = e * 6 + static_cast<size_t>(k);
-            const size_t node = static_cast<size_t>(w.Mesh.Elements[e][static_cast<size_t>(k)]);
-            const Real64 x = w.Mesh.X[node], y = w.Mesh.Y[node];
-            const Real64 tx = c->Vx * u.X[0][i] + c->Vy * u.X[1][i] + c->T * u.X[2][i];
-            const Real64 ty = c->Vx * u.Y[0][i] + c->Vy * u.Y[1][i] + c->T * u.Y[2][i];
-            const Real64 tau = std::hypot(tx, ty);
-            const Real64 sigma = w.ElementE[e] * SECT_SIGMA(field, static_cast<Real32>(x), static_cast<Real32>(y));
-            const Real64 vm = std::sqrt(sigma * sigma + 3 * tau * tau);
+            Real64 x, y, tau, vm;
+            s.At(w, u, *c, e, k, &x, &y, &tau, &vm);
             if (first || tau > c->TauMax) {
                 c->TauMax = tau;
                 c->TauX = x;
@@ -219,10 +234,11 @@ void CAPACITY_SECTION(const CalcResultRecord &calc, CapacityRecord *out)
         for (const LoadCaseRowRecord &row : rows) {
             CapacityCaseRecord k{};
             k.Name = row.Name;
+            k.Load = row.Load;
             k.Vx = row.Vx;
             k.Vy = row.Vy;
             k.T = row.T;
-            MeshCase(c.Warping, units, calc.Props, row.Load, &k);
+            MeshCase(c.Warping, units, calc.Props, &k);
             for (const ResultsCutRecord &cut : cuts)
                 k.CutTau.push_back(cut.WidthAbove > 0 && calc.Props.Jx > 0
                                        ? static_cast<Real64>(row.Vy) * cut.SAbove / (calc.Props.Jx * cut.WidthAbove)
@@ -230,6 +246,33 @@ void CAPACITY_SECTION(const CalcResultRecord &calc, CapacityRecord *out)
             c.Cases.push_back(k);
         }
     }
+}
+
+void CAPACITY_VON_MISES(const CapacityRecord &c, const CalcResultRecord &calc, size_t k, std::vector<Real64> *field)
+{
+    field->clear();
+    if (!c.HasWarping || k >= c.Cases.size())
+        return;
+    const WarpingRecord &w = c.Warping;
+    UnitStresses units;
+    Units(w, &units);
+    NodeStress s;
+    s.Start(calc.Props, c.Cases[k].Load);
+    for (size_t e = 0; e < w.Mesh.Elements.size(); ++e)
+        for (int n = 0; n < 6; ++n) {
+            Real64 x, y, tau, vm;
+            s.At(w, units, c.Cases[k], e, n, &x, &y, &tau, &vm);
+            field->push_back(vm);
+        }
+}
+
+int CAPACITY_GOVERNING(const CapacityRecord &c)
+{
+    int best = -1;
+    for (size_t k = 0; k < c.Cases.size(); ++k)
+        if (best < 0 || c.Cases[k].VonMises > c.Cases[static_cast<size_t>(best)].VonMises)
+            best = static_cast<int>(k);
+    return best;
 }
 
 std::string CAPACITY_TABLE(const CapacityRecord &c)
@@ -248,13 +291,13 @@ std::string CAPACITY_TABLE(const CapacityRecord &c)
             out += line;
             for (const CapacityCaseRecord &k : c.Cases) {
                 std::snprintf(line, sizeof line, "  %-14s%12s%12s%12s%14s%12s%12s%14s%12s%12s\n", k.Name.c_str(),
-                              Text(k.Vx).c_str(), Text(k.Vy).c_str(), Text(k.T).c_str(), Text(k.TauMax).c_str(),
-                              Text(k.TauX).c_str(), Text(k.TauY).c_str(), Text(k.VonMises).c_str(),
-                              Text(k.VonMisesX).c_str(), Text(k.VonMisesY).c_str());
+                              Figure(k.Vx).c_str(), Figure(k.Vy).c_str(), Figure(k.T).c_str(), Figure(k.TauMax).c_str(),
+                              Figure(k.TauX).c_str(), Figure(k.TauY).c_str(), Figure(k.VonMises).c_str(),
+                              Figure(k.VonMisesX).c_str(), Figure(k.VonMisesY).c_str());
                 out += line;
                 for (size_t i = 0; i < k.CutTau.size(); ++i)
                     out += "    tau = Vy S / (Jx b) at the cut y = " +
-                           CALC_NUMBER(ResultsRequest.Options.Cuts[i]) + ": " + Text(k.CutTau[i]) + "\n";
+                           CALC_NUMBER(ResultsRequest.Options.Cuts[i]) + ": " + Figure(k.CutTau[i]) + "\n";
             }
         }
     }

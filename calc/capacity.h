@@ -12,6 +12,7 @@
 #include "calc/composite.h"
 #include "calc/materials.h"
 #include "calc/plastic.h"
+#include "calc/report.h"
 #include "calc/regions.h"
 #include "calc/warping.h"
 
@@ -51,6 +52,7 @@ bool CAPACITY_COMMAND(const CapacityCommandRecord &command, int *exitCode);
 // The stresses of one load case over the mesh.
 struct CapacityCaseRecord {
     std::string Name;
+    LoadCaseRecord Load;
     Real64 Vx, Vy, T;
     Real64 TauMax, TauX, TauY;        // the greatest shear stress and where
     Real64 VonMises, VonMisesX, VonMisesY; // the greatest sqrt(sigma^2 + 3 tau^2) and where
@@ -80,6 +82,20 @@ void CAPACITY_SECTION(const CalcResultRecord &calc, CapacityRecord *capacity);
 // Torsion, Shear, Composite, Classes, and per case of Loads its Class and TauMax).
 std::string CAPACITY_TABLE(const CapacityRecord &capacity);
 void CAPACITY_JSON(const CapacityRecord &capacity, nlohmann::ordered_json *object);
+
+// The von Mises stress of case k of capacity.Cases at the six nodes of every element, element by
+// element; empty without the torsion.
+void CAPACITY_VON_MISES(const CapacityRecord &capacity, const CalcResultRecord &calc, size_t k,
+                        std::vector<Real64> *field);
+
+// The case of the greatest von Mises stress, the first among equal ones; -1 without the torsion.
+int CAPACITY_GOVERNING(const CapacityRecord &capacity);
+
+// The report's page of the finite-element analysis: the mesh over the colour map of the von Mises
+// stress of the governing case with its scale bar, and the torsion figures, in Russian or English.
+// False, with no page, without the torsion.
+bool CAPACITY_REPORT_PAGE(const CapacityRecord &capacity, const CalcResultRecord &calc, bool english,
+                          ReportPageRecord *page);
 
 // The calculator's JSON line with the keys added, written as the sheet writes it.
 std::string CAPACITY_JSON_LINE(const CapacityRecord &capacity, const std::string &json);
