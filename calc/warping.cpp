@@ -166,6 +166,11 @@ bool WARPING_SECTION(const RegionsRecord &regions, const std::vector<MaterialRec
     w.Area = Integrate(w, [&](size_t e, const Element &, const Real64 *, Real64, Real64) { return eWeight(e); });
     const Real64 sx = Integrate(w, [&](size_t e, const Element &, const Real64 *, Real64 x, Real64) { return eWeight(e) * x; });
     const Real64 sy = Integrate(w, [&](size_t e, const Element &, const Real64 *, Real64, Real64 y) { return eWeight(e) * y; });
+    const Real64 plain = Integrate(w, [](size_t, const Element &, const Real64 *, Real64, Real64) { return 1.0; });
+    Real64 summed = 0;
+    for (const RegionRecord &r : regions.Regions)
+        summed += r.Area;
+    w.Overlapped = plain < summed * (1 - 1e-9);
     w.Xc = sx / w.Area;
     w.Yc = sy / w.Area;
     w.Ixx = Integrate(w, [&](size_t e, const Element &, const Real64 *, Real64, Real64 y) { return eWeight(e) * y * y; });
@@ -339,6 +344,8 @@ std::string WARPING_TABLE(const WarpingRecord &w)
                   static_cast<int>(w.Mesh.X.size()));
     out += line;
     CALC_ROW(&out, "J", Number(w.J), "St Venant torsion constant");
+    if (w.Overlapped)
+        out += "  warning: profiles overlap; the mesh is their union and counts the shared area once\n";
     if (!w.HasCentre) {
         std::snprintf(line, sizeof line, "the section is in %d parts: J is their sum", static_cast<int>(w.Mesh.Parts));
         CALC_ROW(&out, "ShearCentre", "-", line);
@@ -362,7 +369,8 @@ void WARPING_JSON(const WarpingRecord &w, Json *object)
                  {"ShearCentre", w.HasCentre ? Json::array({Real(w.Xs), Real(w.Ys)}) : Json(nullptr)},
                  {"Elements", w.Mesh.Elements.size()},
                  {"Nodes", w.Mesh.X.size()},
-                 {"Parts", w.Mesh.Parts}};
+                 {"Parts", w.Mesh.Parts},
+                 {"Overlapped", w.Overlapped}};
     (*object)["Torsion"] = torsion;
     (*object)["Shear"] = Json{{"AsX", w.HasCentre ? Real(w.AsX) : Json(nullptr)},
                               {"AsY", w.HasCentre ? Real(w.AsY) : Json(nullptr)}};

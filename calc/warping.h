@@ -19,6 +19,8 @@ struct WarpingRecord {
     std::vector<Real64> ElementE, ElementG, ElementNu;
     Real64 NuRef;                 // the reference material's Poisson's ratio
     Real64 Area;                  // of the mesh, E-weighted (the union: overlaps count once)
+    bool Overlapped;              // the mesh's area is less than the profiles' areas summed: profiles
+                                  // overlap, and the mesh counts their shared area once
     Real64 Xc, Yc;                // the elastic centroid of the mesh
     Real64 Ixx, Iyy, Ixy;         // about it, E-weighted: integrals of y^2, x^2 and x y
     Real64 J;                     // St Venant torsion constant, G-weighted

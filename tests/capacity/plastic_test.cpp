@@ -90,6 +90,35 @@ TEST_F(CapacityTest, SeparatePartsSumTheirTorsionAndHaveNoShearCentre)
     EXPECT_NEAR(w.J / (2 * 0.312325 * 100 * 1000), 1, 2e-4);
 }
 
+TEST_F(CapacityTest, CrossingProfilesAreMeshedAsTheirUnion)
+{
+    // A plus sign of two 100 x 10 bars: the elastic sums count the middle square twice, the mesh once.
+    PutProfile(KIND_RECTANGLE, -50, -5, 0, 100, 10);
+    PutProfile(KIND_RECTANGLE, -5, -50, 0, 10, 100);
+    Compute();
+    WarpingRecord w;
+    Solve(&w);
+    EXPECT_TRUE(w.Overlapped);
+    EXPECT_NEAR(w.Area, 1900, 1e-6);
+    EXPECT_EQ(w.Mesh.Parts, 1);
+    EXPECT_NEAR(w.Xs, 0, 1e-4);
+    EXPECT_NEAR(w.Ys, 0, 1e-4);
+    // Each region keeps the elements in it; the shared square goes to the first profile.
+    Real64 second = 0;
+    for (size_t e = 0; e < w.Mesh.Elements.size(); ++e)
+        if (w.Mesh.Region[e] == 1) {
+            const std::array<int32_t, 6> &n = w.Mesh.Elements[e];
+            const size_t a = static_cast<size_t>(n[0]), b = static_cast<size_t>(n[1]), c = static_cast<size_t>(n[2]);
+            second += ((w.Mesh.X[b] - w.Mesh.X[a]) * (w.Mesh.Y[c] - w.Mesh.Y[a]) -
+                       (w.Mesh.X[c] - w.Mesh.X[a]) * (w.Mesh.Y[b] - w.Mesh.Y[a])) / 2;
+        }
+    EXPECT_NEAR(second, 900, 1e-6);
+    // The plastic moduli count the square twice, as the elastic sums do.
+    PlasticRecord p;
+    PLASTIC_SECTION(regions, calc, {}, {}, &p);
+    EXPECT_NEAR(p.Axes[PLASTIC_X].Wpl, 100 * 10 * 10 / 4.0 + 10 * 100 * 100 / 4.0, 1e-6);
+}
+
 TEST_F(CapacityTest, StripsOfTwoMetalsHaveTheirTransformedStiffness)
 {
     PutProfile(KIND_RECTANGLE, 0, 0, 0, 15, 2);
