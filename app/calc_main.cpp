@@ -131,8 +131,9 @@ int Finish(bool failed)
 void Report(const CalcResultRecord &result, bool json, bool exact, bool *first, CapacityRecord *capacityOut = nullptr)
 {
     // The analyses beyond the elastic sums run only when asked.
-    CapacityRecord own;
+    CapacityRecord own{};
     CapacityRecord &capacity = capacityOut != nullptr ? *capacityOut : own;
+    capacity = CapacityRecord{};
     if (CapacityRequest.Any)
         CAPACITY_SECTION(result, &capacity);
     if (json) {
@@ -266,7 +267,7 @@ int main(int argc, char **argv)
         if (!CALC_FILE(files[0], &result, &error)) {
             Fail(error, &failed);
         } else {
-            CapacityRecord capacity;
+            CapacityRecord capacity{};
             Report(result, json, exact, &first, &capacity);
             std::fflush(stdout);
             // The finite-element page follows the report's first page.
