@@ -46,11 +46,11 @@ TEST_F(TorsionTest, RolledBeamsMatchTheMillTables)
     struct Case {
         const char *name;
         Real32 b, h, tf, tw, r;
-        double j, iw; // mm^4, mm^6
+        double j, iw, wpl; // mm^4, mm^6, mm^3
         double jTolerance;
     } cases[] = {
-        {"IPE 300", 150, 300, 10.7f, 7.1f, 15, 20.0e4, 126e9, 0.015},
-        {"HEB 300", 300, 300, 19, 11, 27, 189e4, 1.69e12, 0.02},
+        {"IPE 300", 150, 300, 10.7f, 7.1f, 15, 20.0e4, 126e9, 628.4e3, 0.015},
+        {"HEB 300", 300, 300, 19, 11, 27, 189e4, 1.69e12, 1869e3, 0.02},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -63,6 +63,13 @@ TEST_F(TorsionTest, RolledBeamsMatchTheMillTables)
         EXPECT_NEAR(w.Iw / c.iw, 1, 0.03) << c.name;
         EXPECT_NEAR(w.Xs, 0, 1e-3) << c.name;
         EXPECT_NEAR(w.Ys, c.h / 2, 1e-3) << c.name;
+        CalcResultRecord calc;
+        CALC_SECTION("beam", &calc);
+        PlasticRecord p;
+        PLASTIC_SECTION(regions, calc, {}, {}, &p);
+        std::printf("%s: Wpl %.6g\n", c.name, p.Axes[PLASTIC_X].Wpl);
+        // The chords of the fillets give up a little of the true arcs' area.
+        EXPECT_NEAR(p.Axes[PLASTIC_X].Wpl / c.wpl, 1, 1e-3) << c.name;
         const Real64 j = w.J;
         Solve(w.Area * MESH_DEFAULT_PART / 4);
         EXPECT_LT(std::fabs(w.J / j - 1), 5e-4) << c.name;
@@ -135,6 +142,9 @@ TEST_F(TorsionTest, AngleWithToeRadiusMatchesThePublishedCase)
     // Without materials the elastic and the sectorial definitions of the shear centre agree.
     EXPECT_NEAR(w.Xs, w.XsT, 1e-6);
     EXPECT_NEAR(w.Ys, w.YsT, 1e-6);
+    const Real64 j = w.J;
+    ASSERT_TRUE(WARPING_SECTION(r, {}, m.Reference, w.Area * MESH_DEFAULT_PART / 4, &w, &error)) << error;
+    EXPECT_LT(std::fabs(w.J / j - 1), 5e-4);
 }
 
 } // namespace
