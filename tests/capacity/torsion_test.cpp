@@ -148,3 +148,50 @@ TEST_F(TorsionTest, AngleWithToeRadiusMatchesThePublishedCase)
 }
 
 } // namespace
+
+namespace {
+
+// The flexure of a rectangle with Poisson's ratio 0.25 against the series solution: the shear at
+// the middle of the side and at the centre over the elementary 1.5 V / A.
+TEST_F(TorsionTest, PoissonsRatioBendsTheShearAcrossARectangle)
+{
+    const struct {
+        Real32 width;          // b, the height 2c being 50
+        double edge, centre;   // 0 where the series gives no figure
+    } cases[] = {{50, 1.126, 0.940}, {100, 1.396, 0}};
+    for (const auto &c : cases) {
+        SetUp();
+        PutProfile(KIND_RECTANGLE, -c.width / 2, -25, 0, c.width, 50);
+        REGIONS_SECTION(&regions);
+        const MaterialRecord m{"m", 210000, 0.25, 235};
+        std::string error;
+        ASSERT_TRUE(WARPING_SECTION(regions, {m}, m, 0, &w, &error)) << error;
+        // The stress at the node nearest a point.
+        auto tauAt = [&](double x, double y) {
+            double best = 1e300, tau = 0;
+            for (size_t e = 0; e < w.Mesh.Elements.size(); ++e)
+                for (int k = 0; k < 6; ++k) {
+                    const size_t n = static_cast<size_t>(w.Mesh.Elements[e][static_cast<size_t>(k)]);
+                    const double d = std::hypot(w.Mesh.X[n] - x, w.Mesh.Y[n] - y);
+                    if (d < best) {
+                        double tx, ty;
+                        WARPING_TAU(w, e, k, 0, 1, 0, &tx, &ty);
+                        best = d;
+                        tau = ty;
+                    }
+                }
+            return tau / (1.5 / (c.width * 50.0));
+        };
+        EXPECT_NEAR(tauAt(c.width / 2, 0), c.edge, 0.005) << c.width;
+        if (c.centre > 0) {
+            EXPECT_NEAR(tauAt(0, 0), c.centre, 0.005) << c.width;
+        }
+        // The shear areas of the square are the same both ways.
+        if (c.width == 50) {
+            EXPECT_NEAR(w.AsX / w.AsY, 1, 1e-4);
+        }
+        TearDown();
+    }
+}
+
+} // namespace
