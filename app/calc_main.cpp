@@ -9,12 +9,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/export_host.h"
 #include "device/graphics_device.h"
-#include "device/windowed_device.h"
 #include "geometry/buffer.h"
-#include "platform/platform.h"
-#include "platform/png_image.h"
-#include "platform/presenter.h"
 #include "calc/calc_report.h"
 #include "calc/capacity.h"
 #include "calc/export.h"
@@ -73,32 +70,6 @@ bool ParseSize(const std::string &text, int32_t *w, int32_t *h)
     *w = a;
     *h = b;
     return true;
-}
-
-// The exports' host: the headless presenter with a memory surface of the size asked, which needs no
-// display, and the windowed device drawing on it.
-bool UseHeadlessSurface(int32_t width, int32_t height, std::string *error)
-{
-    HeadlessOptions options;
-    options.width = width;
-    options.height = height;
-    if (!HeadlessConfigure(options, error))
-        return false;
-    PlatUsePresenter(&HeadlessPresenter);
-    LinkWindowedDevice();
-    return true;
-}
-
-const uint32_t *SurfacePixels(int32_t *width, int32_t *height)
-{
-    return PlatSurface(width, height);
-}
-
-void LinkExportHost()
-{
-    ExportHost.UseSurface = UseHeadlessSurface;
-    ExportHost.Surface = SurfacePixels;
-    ExportHost.WritePng = PngWrite;
 }
 
 int Usage(const char *what)
