@@ -60,9 +60,7 @@ void REGIONS_SECTION(RegionsRecord *r)
     const int slots = PROF_SLOTS_IN_USE();
     for (int i = 1; i <= slots; ++i) {
         const int16_t n = static_cast<int16_t>(i);
-        int16_t kind, mirror;
-        Real32 x0, y0, angle;
-        PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
+        const int16_t kind = ProfileTable.Kind[i];
         if (kind == KIND_BOLT)
             continue;
         PROF_OUTLINE(n);
