@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/command_run.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -79,6 +80,20 @@ TEST_F(CapacityProcessTest, ReportGainsTheFiniteElementPage)
         GTEST_SKIP() << "pdfinfo is not installed";
     EXPECT_NE(two.out.find("Pages:           2"), std::string::npos) << two.out;
     EXPECT_NE(one.out.find("Pages:           1"), std::string::npos) << one.out;
+}
+
+// The finite-element page of a plate under bending and torque, on a coarse mesh: the mesh over the
+// colour map and its bar, below the first page.
+TEST_F(CapacityProcessTest, FiniteElementPageOfAPlate)
+{
+    std::filesystem::copy_file(std::filesystem::path(KREMIKA_EXAMPLES) / "PLATE.ZEL", dir / "PLATE.ZEL");
+    Put("cases.csv", "name,N,Mx,My,Xf,Yf,T\ntwist,0,4e7,0,0,0,2e7\n");
+    const CommandRun r = RunCalculator(dir, "--torsion --mesh-size 800 --loads cases.csv --report p.svg PLATE.ZEL");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(dir / "p.svg", std::ios::binary);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(svg.find("viewBox=\"0 0 210 594\""), std::string::npos);
+    EXPECT_TRUE(BytesMatchGolden("capacity/golden/plate_fe.svg", svg));
 }
 
 TEST_F(CapacityProcessTest, UsageFaults)
