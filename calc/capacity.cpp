@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "calc/overlaps.h"
 #include "calc/results.h"
 #include "section/stress.h"
 
@@ -137,6 +138,21 @@ Real64 Elastic(const SectionPropertiesRecord &p, const LoadCaseRecord &l, const 
     return most;
 }
 
+// A profile whose outline crosses itself (an I-beam lower than its flanges and fillets) encloses no
+// region a mesh could fill; it is named rather than meshed.
+bool SelfCrossing(const RegionsRecord &regions, std::string *error)
+{
+    OverlapsRecord overlaps;
+    OVERLAPS_SECTION(&overlaps);
+    for (int k = 0; k < overlaps.Unusable; ++k)
+        for (const RegionRecord &r : regions.Regions)
+            if (r.Slot == overlaps.Left[k]) {
+                *error = "the outline of profile " + std::to_string(r.Slot) + " crosses itself";
+                return true;
+            }
+    return false;
+}
+
 } // namespace
 
 bool CAPACITY_COMMAND(const CapacityCommandRecord &command, int *exitCode)
@@ -195,10 +211,11 @@ void CAPACITY_SECTION(const CalcResultRecord &calc, CapacityRecord *out)
         PLASTIC_SECTION(c.Regions, calc, fy, q.Angles, &c.Plastic);
         c.HasPlastic = q.Plastic;
     }
-    if (q.Torsion) {
+    if (q.Torsion && SelfCrossing(c.Regions, &c.WarpingError))
+        c.HasWarping = false;
+    else if (q.Torsion)
         c.HasWarping = WARPING_SECTION(c.Regions, materials, q.Materials.Reference, q.MeshSize, &c.Warping,
                                        &c.WarpingError);
-    }
     if (q.HasMaterials) {
         COMPOSITE_SECTION(c.Regions, q.Materials, calc.Load, cases, &c.Composite);
         c.HasComposite = true;

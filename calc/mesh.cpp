@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -231,7 +232,23 @@ bool MESH_SECTION(const RegionsRecord &regions, Real64 maxArea, MeshRecord *mesh
             seeds.push_back(c);
     }
     const double edge = std::sqrt(4 * maxArea / std::sqrt(3.0));
-    CGAL::refine_Delaunay_mesh_2(cdt, seeds.begin(), seeds.end(), Criteria(SHAPE_BOUND, edge), false);
+    // Outlines that nearly touch, farther apart than the snap, would draw the elements down to their
+    // gap along their whole length; the refinement is given up, rather than run without end.
+    CGAL::Delaunay_mesher_2<Cdt, Criteria> mesher(cdt, Criteria(SHAPE_BOUND, edge));
+    mesher.set_seeds(seeds.begin(), seeds.end(), false);
+    mesher.init();
+    while (!mesher.is_refinement_done()) {
+        mesher.step_by_step_refine_mesh();
+        if (cdt.number_of_vertices() > static_cast<size_t>(MESH_MOST_CORNERS)) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "the mesh would need more than %d corners: outlines nearly touch (or give a larger "
+                          "--mesh-size)",
+                          MESH_MOST_CORNERS);
+            *error = text;
+            return false;
+        }
+    }
 
     // The region of every cell of the refined mesh, from one point of it.
     Cells(cdt, [](const Face &f) { return f->is_in_domain(); }, &cell, &largest);

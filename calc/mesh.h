@@ -28,6 +28,10 @@ constexpr Real64 MESH_TOUCH_PART = 1e-6;
 // The default largest element area: this part of the section's area.
 constexpr Real64 MESH_DEFAULT_PART = 1.0 / 1000;
 
+// A mesh of more corners than this is given up.
+constexpr int32_t MESH_MOST_CORNERS = 100000;
+
 // Meshes the regions with elements no larger than maxArea (0 or less: the default) and of angles
-// no smaller than about 20 degrees. False, with *error, when the regions have no area.
+// no smaller than about 20 degrees. False, with *error, when the regions have no area or the mesh
+// would need more than MESH_MOST_CORNERS corners.
 bool MESH_SECTION(const RegionsRecord &regions, Real64 maxArea, MeshRecord *mesh, std::string *error);

@@ -119,6 +119,19 @@ TEST_F(CapacityTest, CrossingProfilesAreMeshedAsTheirUnion)
     EXPECT_NEAR(p.Axes[PLASTIC_X].Wpl, 100 * 10 * 10 / 4.0 + 10 * 100 * 100 / 4.0, 1e-6);
 }
 
+TEST_F(CapacityTest, AnOutlineCrossingItselfIsNamedNotMeshed)
+{
+    // An I-beam lower than its flanges and fillets: its outline folds over itself.
+    PutProfile(KIND_RECTANGLE, 0, -100, 0, 50, 10);
+    PutProfile(KIND_IBEAM, 0, 0, 0, 246.7f, 18.9f, 18.8f, 18.8f, 21.7f);
+    Compute();
+    CapacityRequest.Torsion = CapacityRequest.Any = true;
+    CapacityRecord c;
+    CAPACITY_SECTION(calc, &c);
+    EXPECT_FALSE(c.HasWarping);
+    EXPECT_EQ(c.WarpingError, "the outline of profile 2 crosses itself");
+}
+
 TEST_F(CapacityTest, StripsOfTwoMetalsHaveTheirTransformedStiffness)
 {
     PutProfile(KIND_RECTANGLE, 0, 0, 0, 15, 2);
