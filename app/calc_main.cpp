@@ -223,6 +223,9 @@ int main(int argc, char **argv)
     }
 
     CAT_START();
+    int capacityCode = 0;
+    if (!CAPACITY_COMMAND(capacity, &capacityCode))
+        return capacityCode;
     CALC_UNITS_START();
     CalcUnits.Centimetres = units == "cm";
     CalcUnits.Kilonewtons = forces == "kN";
@@ -284,9 +287,6 @@ int main(int argc, char **argv)
     if (!RESULTS_COMMAND(sheet, &sheetCode))
         return sheetCode;
 
-    int capacityCode = 0;
-    if (!CAPACITY_COMMAND(capacity, &capacityCode))
-        return capacityCode;
 
     bool failed = ResultsRequest.Malformed || CapacityRequest.Malformed;
     bool first = true;

@@ -169,7 +169,18 @@ void CLASSES_PLATES(const RegionsRecord &regions, const MaterialsRecord &materia
         case KIND_RECTANGLE:
             Rectangle(regions, r, fy, tol, plates);
             break;
+        case KIND_HOLLOW: {
+            // Four internal walls along their middle lines, c = the side less three walls.
+            const Real64 t = d3, cw = d1 - 3 * t, ch = d2 - 3 * t;
+            const Real64 u = d1 / 2.0 - t / 2, v = d2 / 2.0 - t / 2;
+            Add(plates, n, "wall", PLATE_INTERNAL, t, -cw / 2, -v, cw / 2, -v, fy);
+            Add(plates, n, "wall", PLATE_INTERNAL, t, -cw / 2, v, cw / 2, v, fy);
+            Add(plates, n, "wall", PLATE_INTERNAL, t, -u, -ch / 2, -u, ch / 2, fy);
+            Add(plates, n, "wall", PLATE_INTERNAL, t, u, -ch / 2, u, ch / 2, fy);
+            break;
+        }
         case KIND_ANGLE:
+        case KIND_ANGLE_ROLLED:
             Add(plates, n, "leg", PLATE_OUTSTAND, d3, d4 + d5, d3 / 2.0, d1, d3 / 2.0, fy);
             Add(plates, n, "leg", PLATE_OUTSTAND, d4, d4 / 2.0, d3 + d5, d4 / 2.0, d2, fy);
             break;
@@ -179,11 +190,16 @@ void CLASSES_PLATES(const RegionsRecord &regions, const MaterialsRecord &materia
             Add(plates, n, "stem", PLATE_OUTSTAND, d4, 0, d3 + d5, 0, d2, fy);
             break;
         case KIND_CHANNEL:
+        case KIND_CHANNEL_ROLLED:
+        case KIND_CHANNEL_SLOPE10:
+        case KIND_CHANNEL_SLOPE8:
+        case KIND_CHANNEL_SLOPE5:
             Add(plates, n, "flange", PLATE_OUTSTAND, d3, d4 + d5, d3 / 2.0, d1, d3 / 2.0, fy);
             Add(plates, n, "flange", PLATE_OUTSTAND, d3, d4 + d5, d2 - d3 / 2.0, d1, d2 - d3 / 2.0, fy);
             Add(plates, n, "web", PLATE_INTERNAL, d4, d4 / 2.0, d3 + d5, d4 / 2.0, d2 - d3 - d5, fy);
             break;
         case KIND_IBEAM:
+        case KIND_IBEAM_SLOPE12:
             for (const Real64 sign : {1.0, -1.0}) {
                 Add(plates, n, "flange", PLATE_OUTSTAND, d3, sign * (w + d5), d3 / 2.0, sign * h, d3 / 2.0, fy);
                 Add(plates, n, "flange", PLATE_OUTSTAND, d3, sign * (w + d5), d2 - d3 / 2.0, sign * h, d2 - d3 / 2.0,

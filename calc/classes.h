@@ -58,7 +58,9 @@ struct ClassesRecord {
     std::vector<ClassesCaseRecord> Cases;
 };
 
-// The plates of the regions' profiles, with each plate's yield strength from the materials.
+// The plates of the regions' profiles, with each plate's yield strength from the materials. The
+// rolled kinds have the plates of the plain kinds they round (the flange thickness of a sloped
+// flange being its mean), the hollow section four internal walls of c = side - 3 t.
 void CLASSES_PLATES(const RegionsRecord &regions, const MaterialsRecord &materials, std::vector<PlateRecord> *plates);
 
 // The class of one plate whose stresses at the ends of c are s0 and s1 (compression below 0); for

@@ -5,12 +5,28 @@
 #include <cstdlib>
 
 #include "calc/load_cases.h"
+#include "section/catalogue.h"
 
 namespace {
 
-std::string NoDesignation(int16_t)
+// A profile is named by designation when it has the shape of a catalogue row of that designation
+// ("IPE 300", or "EN 10365:IPE 300" with its standard), compared as the catalogue compares them.
+bool Designates(const std::string &name, int16_t n)
 {
-    return "";
+    if (Catalogue.Rows.empty())
+        return false;
+    const Real32 d[6] = {ProfileTable.D1[n], ProfileTable.D2[n], ProfileTable.D3[n],
+                         ProfileTable.D4[n], ProfileTable.D5[n], ProfileTable.D6[n]};
+    const std::vector<int> *rows = CAT_MATCH(ProfileTable.Kind[n], d);
+    if (rows == nullptr)
+        return false;
+    const std::string folded = CAT_FOLD(name);
+    for (const int k : *rows) {
+        const CatalogueRow &row = Catalogue.Rows[static_cast<size_t>(k)];
+        if (CAT_FOLD(row.designation) == folded || CAT_FOLD(row.standard + ":" + row.designation) == folded)
+            return true;
+    }
+    return false;
 }
 
 // A slot number 1..50 written as plain digits; 0 for anything else.
@@ -72,8 +88,6 @@ LoadsRowVerdict MaterialRow(void *context, const LoadsCsvRowRecord &csv, std::st
 
 } // namespace
 
-std::string (*MaterialsDesignation)(int16_t n) = NoDesignation;
-
 void MATERIALS_DEFAULT(MaterialsRecord *m)
 {
     *m = MaterialsRecord{};
@@ -100,10 +114,9 @@ bool MATERIALS_READ(const std::string &file, MaterialsRecord *m, std::vector<std
 
 const MaterialRecord &MATERIALS_OF(const MaterialsRecord &m, int16_t n)
 {
-    const std::string designation = MaterialsDesignation(n);
     for (size_t i = m.Rows.size(); i-- > 0;) {
         const MaterialsRecord::Row &row = m.Rows[i];
-        if (SlotNumber(row.Profile) == n || (!designation.empty() && row.Profile == designation))
+        if (SlotNumber(row.Profile) == n || (SlotNumber(row.Profile) == 0 && Designates(row.Profile, n)))
             return row.Material;
     }
     return m.Reference;

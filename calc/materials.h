@@ -47,9 +47,7 @@ void MATERIALS_PARSE(const std::string &file, const std::string &text, Materials
 bool MATERIALS_READ(const std::string &file, MaterialsRecord *materials, std::vector<std::string> *rowErrors,
                     std::string *error);
 
-// The designation of the profile in slot n (a catalogue shape's name), "" when it has none. Replaceable
-// by the catalogue; the plain table has no designations.
-extern std::string (*MaterialsDesignation)(int16_t n);
-
-// The material of slot n: the last row that names it by number or designation, else the reference.
+// The material of slot n: the last row that names it by number or by designation (a catalogue row
+// of that designation, with or without "STANDARD:", has the profile's kind and dimensions; the
+// catalogue must have been started), else the reference.
 const MaterialRecord &MATERIALS_OF(const MaterialsRecord &materials, int16_t n);

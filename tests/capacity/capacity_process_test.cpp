@@ -96,6 +96,20 @@ TEST_F(CapacityProcessTest, FiniteElementPageOfAPlate)
     EXPECT_TRUE(BytesMatchGolden("capacity/golden/plate_fe.svg", svg));
 }
 
+TEST_F(CapacityProcessTest, CatalogueProfileGainsItsPlasticModulusAndTorsion)
+{
+    CommandRun r = RunCalculator(dir, "--profile \"IPE 300\" --plastic --torsion --json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_NEAR(j["Wpl"]["table"].get<double>(), 628.4, 0.05);
+    EXPECT_NEAR(j["Wpl"]["computed"].get<double>(), 628.4, 0.6);
+    EXPECT_NEAR(j["J"]["computed"].get<double>(), 19.8, 0.1);
+    EXPECT_NEAR(j["Iw"]["computed"].get<double>(), 124e3, 2e3);
+    // Without the options the profile's output is what it was.
+    r = RunCalculator(dir, "--profile \"IPE 300\"");
+    EXPECT_EQ(r.out.find("Wpl"), std::string::npos);
+}
+
 TEST_F(CapacityProcessTest, UsageFaults)
 {
     const char *faults[] = {"--plastic-angle 30 WELDED.ZEL", "--plastic --plastic-angle x WELDED.ZEL",

@@ -14,6 +14,7 @@
 #include "calc/regions.h"
 #include "calc/results.h"
 #include "calc/warping.h"
+#include "section/catalogue.h"
 #include "tests/section/analysis_fixture.h"
 
 namespace {
@@ -198,6 +199,39 @@ TEST_F(CapacityTest, RolledBeamInBendingHasClassOneFlanges)
 }
 
 // The width limits against the table's rows, at epsilon 1.
+// A catalogue profile named in the materials file by its designation, and the flanges of its
+// rolled shape classed as those of the plain kind.
+TEST_F(CapacityTest, CatalogueProfilesAreNamedByDesignationAndClassed)
+{
+    CAT_START();
+    int row = -1;
+    std::vector<int> candidates;
+    ASSERT_EQ(CAT_FIND("HE 300 B", &row, &candidates), CAT_FOUND);
+    const CatalogueRow &r = Catalogue.Rows[static_cast<size_t>(row)];
+    PROF_ADD(r.kind, 0, 0, 0, r.d[0], r.d[1], r.d[2], r.d[3], r.d[4], r.d[5], false);
+    PutProfile(KIND_RECTANGLE, -200, 300, 0, 400, 20);
+    Compute();
+    MaterialsRecord m;
+    std::vector<std::string> errors;
+    MATERIALS_PARSE("m.csv", "HE300B,S355,210000,0.3,355\n2,S235,210000,0.3,235\n", &m, &errors);
+    ASSERT_TRUE(errors.empty());
+    EXPECT_EQ(MATERIALS_OF(m, 1).Fy, 355);
+    EXPECT_EQ(MATERIALS_OF(m, 2).Fy, 235);
+    std::vector<PlateRecord> plates;
+    CLASSES_PLATES(regions, m, &plates);
+    // Four flange outstands and the web of the beam, then the cover plate's two outstands beyond the
+    // flange that holds it.
+    ASSERT_EQ(plates.size(), 7u);
+    EXPECT_NEAR(plates[0].C, (300 - 11 - 2 * 27) / 2.0, 1e-3);
+    EXPECT_EQ(plates[0].Fy, 355);
+    EXPECT_EQ(plates[4].Support, PLATE_INTERNAL);
+    EXPECT_NEAR(plates[4].C, 300 - 2 * 19 - 2 * 27, 1e-3);
+    EXPECT_EQ(plates.back().Slot, 2);
+    EXPECT_EQ(plates.back().Support, PLATE_OUTSTAND);
+    EXPECT_NEAR(plates.back().C, 50, 0.01);
+    EXPECT_EQ(plates.back().Fy, 235);
+}
+
 TEST_F(CapacityTest, PlateLimitsFollowTheStressRatio)
 {
     const struct {
