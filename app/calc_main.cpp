@@ -234,6 +234,8 @@ int main(int argc, char **argv)
     if ((CalcUnits.Centimetres || CalcUnits.Kilonewtons) &&
         (!sheet.At.empty() || !sheet.CutY.empty() || !sheet.Loads.empty() || !sheet.Limit.empty() || exact))
         return Usage("--at, --cut-y, --loads, --limit and --exact work in mm and N only");
+    if ((CalcUnits.Centimetres || CalcUnits.Kilonewtons) && CapacityRequest.Any)
+        return Usage("--plastic, --torsion, --classes, --all and --materials work in mm and N only");
     if (catalogueOption->count() > 0 || !profiles.empty() || !adds.empty() || !out.empty()) {
         const bool alone = !AnyExport(svg, png, dxf, report) && sheet.At.empty() && !sheet.Fibres &&
                            sheet.CutY.empty() && sheet.Loads.empty() && sheet.Limit.empty() && !exact;

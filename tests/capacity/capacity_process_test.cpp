@@ -113,7 +113,8 @@ TEST_F(CapacityProcessTest, CatalogueProfileGainsItsPlasticModulusAndTorsion)
 TEST_F(CapacityProcessTest, UsageFaults)
 {
     const char *faults[] = {"--plastic-angle 30 WELDED.ZEL", "--plastic --plastic-angle x WELDED.ZEL",
-                            "--mesh-size 10 WELDED.ZEL", "--torsion --mesh-size -1 WELDED.ZEL"};
+                            "--mesh-size 10 WELDED.ZEL", "--torsion --mesh-size -1 WELDED.ZEL",
+                            "--all --units cm WELDED.ZEL"};
     for (const char *args : faults) {
         const CommandRun r = RunCalculator(dir, args);
         EXPECT_EQ(r.code, 2) << args;
