@@ -109,17 +109,9 @@ RegionsRecord Angle(int chords)
     return r;
 }
 
-// The same angle as the catalogue draws it (kind 11: its arcs cut by the outline's own rule, the
-// root into 8 chords, the toes into 6), through the profile table.
-TEST_F(TorsionTest, RolledAngleMatchesThePublishedCase)
+// The published figures of the angle, to 1e-3.
+void ExpectPublished(const char *label, const WarpingRecord &w, const PlasticRecord &p)
 {
-    PutProfile(KIND_ANGLE_ROLLED, 0, 0, 0, 90, 150, 12, 12, 10);
-    ProfileTable.D6[1] = 5;
-    Solve();
-    CalcResultRecord calc;
-    CALC_SECTION("angle", &calc);
-    PlasticRecord p;
-    PLASTIC_SECTION(regions, calc, {}, {}, &p);
     const struct {
         const char *what;
         double ours, published;
@@ -134,9 +126,23 @@ TEST_F(TorsionTest, RolledAngleMatchesThePublishedCase)
         {"WplY", p.Axes[PLASTIC_Y].Wpl, 4.572265e4},
     };
     for (const auto &f : figures) {
-        std::printf("rolled %-16s %.7g (published %.7g)\n", f.what, f.ours, f.published);
-        EXPECT_NEAR(f.ours / f.published, 1, 1e-3) << f.what;
+        std::printf("%s %-16s %.7g (published %.7g)\n", label, f.what, f.ours, f.published);
+        EXPECT_NEAR(f.ours / f.published, 1, 1e-3) << label << " " << f.what;
     }
+}
+
+// The same angle as the catalogue draws it (kind 11: its arcs cut by the outline's own rule, the
+// root into 8 chords, the toes into 6), through the profile table.
+TEST_F(TorsionTest, RolledAngleMatchesThePublishedCase)
+{
+    PutProfile(KIND_ANGLE_ROLLED, 0, 0, 0, 90, 150, 12, 12, 10);
+    ProfileTable.D6[1] = 5;
+    Solve();
+    CalcResultRecord calc;
+    CALC_SECTION("angle", &calc);
+    PlasticRecord p;
+    PLASTIC_SECTION(regions, calc, {}, {}, &p);
+    ExpectPublished("rolled", w, p);
 }
 
 // The published case of the finite-element peer: its arcs are drawn through 8 points each (7 chords).
@@ -152,23 +158,7 @@ TEST_F(TorsionTest, AngleWithToeRadiusMatchesThePublishedCase)
     calc.Props.Yt = static_cast<Real32>(w.Yc);
     PlasticRecord p;
     PLASTIC_SECTION(r, calc, {}, {}, &p);
-    const struct {
-        const char *what;
-        double ours, published;
-    } figures[] = {
-        {"J", w.J, 1.354614e5},
-        {"shear centre x", w.Xs, 6.124892},
-        {"shear centre y", w.Ys, 8.126346},
-        {"Iw", w.Iw, 1.622210e8},
-        {"PNA x", p.Axes[PLASTIC_Y].PointX, 9.159481},
-        {"PNA y", p.Axes[PLASTIC_X].PointY, 35.07843},
-        {"WplX", p.Axes[PLASTIC_X].Wpl, 1.135392e5},
-        {"WplY", p.Axes[PLASTIC_Y].Wpl, 4.572265e4},
-    };
-    for (const auto &f : figures) {
-        std::printf("%-16s %.7g (published %.7g)\n", f.what, f.ours, f.published);
-        EXPECT_NEAR(f.ours / f.published, 1, 1e-3) << f.what;
-    }
+    ExpectPublished("points", w, p);
     // Without materials the elastic and the sectorial definitions of the shear centre agree.
     EXPECT_NEAR(w.Xs, w.XsT, 1e-6);
     EXPECT_NEAR(w.Ys, w.YsT, 1e-6);
