@@ -114,18 +114,21 @@ void ShearField(const WarpingRecord &w, const Element &el, size_t e, const std::
     *ty = fy - nu * d[1];
 }
 
-// Sums over the Gauss points of every element: what(e, el, l, x, y) times the point's part of the area.
-template <class What>
-Real64 Integrate(const WarpingRecord &w, What what)
+// N sums over the Gauss points of every element, in one pass: what(e, el, l, x, y, v) gives the N
+// values at a point, each summed times the point's part of the area.
+template <size_t N, class What>
+std::array<Real64, N> IntegrateAll(const WarpingRecord &w, What what)
 {
-    Real64 sum = 0;
+    std::array<Real64, N> sum{};
     Element el;
     for (size_t e = 0; e < w.Mesh.Elements.size(); ++e) {
         Geometry(w, e, &el);
         for (int q = 0; q < GAUSS; ++q) {
-            Real64 x, y;
+            Real64 x, y, v[N];
             At(el, GAUSS_L[q], &x, &y);
-            sum += GAUSS_W[q] * el.Area * what(e, el, GAUSS_L[q], x, y);
+            what(e, el, GAUSS_L[q], x, y, v);
+            for (size_t k = 0; k < N; ++k)
+                sum[k] += GAUSS_W[q] * el.Area * v[k];
         }
     }
     return sum;
@@ -162,20 +165,33 @@ bool WARPING_SECTION(const RegionsRecord &regions, const std::vector<MaterialRec
     }
 
     // The elastic centroid and moments of the mesh itself.
-    auto eWeight = [&](size_t e) { return w.ElementE[e]; };
-    w.Area = Integrate(w, [&](size_t e, const Element &, const Real64 *, Real64, Real64) { return eWeight(e); });
-    const Real64 sx = Integrate(w, [&](size_t e, const Element &, const Real64 *, Real64 x, Real64) { return eWeight(e) * x; });
-    const Real64 sy = Integrate(w, [&](size_t e, const Element &, const Real64 *, Real64, Real64 y) { return eWeight(e) * y; });
-    const Real64 plain = Integrate(w, [](size_t, const Element &, const Real64 *, Real64, Real64) { return 1.0; });
+    const std::array<Real64, 4> first =
+        IntegrateAll<4>(w, [&](size_t e, const Element &, const Real64 *, Real64 x, Real64 y, Real64 *v) {
+            const Real64 ee = w.ElementE[e];
+            v[0] = ee;
+            v[1] = ee * x;
+            v[2] = ee * y;
+            v[3] = 1;
+        });
+    w.Area = first[0];
     Real64 summed = 0;
     for (const RegionRecord &r : regions.Regions)
         summed += r.Area;
-    w.Overlapped = plain < summed * (1 - 1e-9);
-    w.Xc = sx / w.Area;
-    w.Yc = sy / w.Area;
-    w.Ixx = Integrate(w, [&](size_t e, const Element &, const Real64 *, Real64, Real64 y) { return eWeight(e) * y * y; });
-    w.Iyy = Integrate(w, [&](size_t e, const Element &, const Real64 *, Real64 x, Real64) { return eWeight(e) * x * x; });
-    w.Ixy = Integrate(w, [&](size_t e, const Element &, const Real64 *, Real64 x, Real64 y) { return eWeight(e) * x * y; });
+    w.Overlapped = first[3] < summed * (1 - 1e-9);
+    w.Xc = first[1] / w.Area;
+    w.Yc = first[2] / w.Area;
+    const std::array<Real64, 4> second =
+        IntegrateAll<4>(w, [&](size_t e, const Element &, const Real64 *, Real64 x, Real64 y, Real64 *v) {
+            const Real64 ee = w.ElementE[e];
+            v[0] = ee * y * y;
+            v[1] = ee * x * x;
+            v[2] = ee * x * y;
+            v[3] = w.ElementG[e] * (x * x + y * y);
+        });
+    w.Ixx = second[0];
+    w.Iyy = second[1];
+    w.Ixy = second[2];
+    const Real64 polar = second[3];
     w.Delta = 2 * (1 + w.NuRef) * (w.Ixx * w.Iyy - w.Ixy * w.Ixy);
 
     // The stiffness matrix and the three load vectors.
@@ -248,30 +264,27 @@ bool WARPING_SECTION(const RegionsRecord &regions, const std::vector<MaterialRec
     Real64 freed = 0;
     for (size_t i = 0; i < nodes; ++i)
         freed += w.Omega[i] * loads(static_cast<Eigen::Index>(i), 0);
-    const Real64 polar = Integrate(w, [&](size_t e, const Element &, const Real64 *, Real64 x, Real64 y) {
-        return w.ElementG[e] * (x * x + y * y);
-    });
     w.J = polar - freed;
     w.HasCentre = w.Mesh.Parts == 1;
     if (!w.HasCentre)
         return true;
 
     // The warping function with mean 0 (E-weighted), then its sectorial products.
-    const Real64 mean = Integrate(w, [&](size_t e, const Element &q, const Real64 *l, Real64, Real64) {
-        return w.ElementE[e] * NodeValue(w, w.Omega, e, q, l);
-    }) / w.Area;
+    const Real64 mean =
+        IntegrateAll<1>(w, [&](size_t e, const Element &q, const Real64 *l, Real64, Real64, Real64 *v) {
+            v[0] = w.ElementE[e] * NodeValue(w, w.Omega, e, q, l);
+        })[0] /
+        w.Area;
     for (Real64 &v : w.Omega)
         v -= mean;
-    const Real64 iwx = Integrate(w, [&](size_t e, const Element &q, const Real64 *l, Real64 x, Real64) {
-        return w.ElementE[e] * NodeValue(w, w.Omega, e, q, l) * x;
-    });
-    const Real64 iwy = Integrate(w, [&](size_t e, const Element &q, const Real64 *l, Real64, Real64 y) {
-        return w.ElementE[e] * NodeValue(w, w.Omega, e, q, l) * y;
-    });
-    const Real64 iww = Integrate(w, [&](size_t e, const Element &q, const Real64 *l, Real64, Real64) {
-        const Real64 v = NodeValue(w, w.Omega, e, q, l);
-        return w.ElementE[e] * v * v;
-    });
+    const std::array<Real64, 3> sectorial =
+        IntegrateAll<3>(w, [&](size_t e, const Element &q, const Real64 *l, Real64 x, Real64 y, Real64 *v) {
+            const Real64 omega = NodeValue(w, w.Omega, e, q, l), ee = w.ElementE[e];
+            v[0] = ee * omega * x;
+            v[1] = ee * omega * y;
+            v[2] = ee * omega * omega;
+        });
+    const Real64 iwx = sectorial[0], iwy = sectorial[1], iww = sectorial[2];
     const Real64 det = w.Ixx * w.Iyy - w.Ixy * w.Ixy;
     // The point about which the warping function has no sectorial products: omega - b x + a y is
     // orthogonal to x and y.
@@ -280,25 +293,23 @@ bool WARPING_SECTION(const RegionsRecord &regions, const std::vector<MaterialRec
     w.YsT = w.Yc + b;
     w.Iw = iww - b * iwx + a * iwy;
 
-    // The shear centre: where the resultant of the shear stresses of each shear function acts.
-    auto moment = [&](const std::vector<Real64> &f, bool alongX) {
-        return Integrate(w, [&](size_t e, const Element &q, const Real64 *l, Real64 x, Real64 y) {
-            Real64 tx, ty;
-            ShearField(w, q, e, f, alongX, l, x, y, &tx, &ty);
-            return w.ElementG[e] * (x * ty - y * tx);
-        }) / w.Delta;
-    };
-    w.Xs = w.Xc + moment(w.Phi, false);
-    w.Ys = w.Yc - moment(w.Psi, true);
-    auto energy = [&](const std::vector<Real64> &f, bool alongX) {
-        return Integrate(w, [&](size_t e, const Element &q, const Real64 *l, Real64 x, Real64 y) {
-            Real64 tx, ty;
-            ShearField(w, q, e, f, alongX, l, x, y, &tx, &ty);
-            return w.ElementG[e] * (tx * tx + ty * ty);
+    // The shear centre, where the resultant of the shear stresses of each shear function acts, and
+    // the shear areas from their energies.
+    const std::array<Real64, 4> shear =
+        IntegrateAll<4>(w, [&](size_t e, const Element &q, const Real64 *l, Real64 x, Real64 y, Real64 *v) {
+            Real64 px, py, fx, fy;
+            ShearField(w, q, e, w.Psi, true, l, x, y, &px, &py);
+            ShearField(w, q, e, w.Phi, false, l, x, y, &fx, &fy);
+            const Real64 g = w.ElementG[e];
+            v[0] = g * (x * fy - y * fx);
+            v[1] = g * (x * py - y * px);
+            v[2] = g * (px * px + py * py);
+            v[3] = g * (fx * fx + fy * fy);
         });
-    };
-    w.AsX = w.Delta * w.Delta / energy(w.Psi, true);
-    w.AsY = w.Delta * w.Delta / energy(w.Phi, false);
+    w.Xs = w.Xc + shear[0] / w.Delta;
+    w.Ys = w.Yc - shear[1] / w.Delta;
+    w.AsX = w.Delta * w.Delta / shear[2];
+    w.AsY = w.Delta * w.Delta / shear[3];
     return true;
 }
 
