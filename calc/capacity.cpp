@@ -210,6 +210,11 @@ void CAPACITY_SECTION(const CalcResultRecord &calc, CapacityRecord *out)
                 fy.push_back(m.Fy);
         PLASTIC_SECTION(c.Regions, calc, fy, q.Angles, &c.Plastic);
         c.HasPlastic = q.Plastic;
+        if (c.HasPlastic) {
+            OverlapsRecord overlaps;
+            OVERLAPS_SECTION(&overlaps);
+            c.OverlapPairs = overlaps.Pairs;
+        }
     }
     if (q.Torsion && SelfCrossing(c.Regions, &c.WarpingError))
         c.HasWarping = false;
@@ -295,8 +300,11 @@ int CAPACITY_GOVERNING(const CapacityRecord &c)
 std::string CAPACITY_TABLE(const CapacityRecord &c)
 {
     std::string out;
-    if (c.HasPlastic)
+    if (c.HasPlastic) {
         out += PLASTIC_TABLE(c.Plastic);
+        if (c.OverlapPairs > 0)
+            out += "  warning: the overlapping profiles' shared area counts twice here, as in the elastic sums\n";
+    }
     if (CapacityRequest.Torsion) {
         if (!c.HasWarping) {
             out += "Torsion  none: " + c.WarpingError + "\n";
@@ -327,8 +335,10 @@ std::string CAPACITY_TABLE(const CapacityRecord &c)
 
 void CAPACITY_JSON(const CapacityRecord &c, Json *object)
 {
-    if (c.HasPlastic)
+    if (c.HasPlastic) {
         (*object)["Plastic"] = PLASTIC_JSON(c.Plastic);
+        (*object)["Plastic"]["OverlapCountedTwice"] = c.OverlapPairs > 0;
+    }
     if (CapacityRequest.Torsion) {
         if (c.HasWarping) {
             WARPING_JSON(c.Warping, object);

@@ -64,6 +64,7 @@ struct CapacityRecord {
     RegionsRecord Regions;
     bool HasPlastic;
     PlasticRecord Plastic;
+    int OverlapPairs;     // with the plastic moduli: overlapping pairs, whose shared area they count twice
     bool HasWarping;
     WarpingRecord Warping;
     std::string WarpingError;

@@ -114,10 +114,12 @@ TEST_F(CapacityTest, CrossingProfilesAreMeshedAsTheirUnion)
                        (w.Mesh.X[c] - w.Mesh.X[a]) * (w.Mesh.Y[b] - w.Mesh.Y[a])) / 2;
         }
     EXPECT_NEAR(second, 900, 1e-6);
-    // The plastic moduli count the square twice, as the elastic sums do.
-    PlasticRecord p;
-    PLASTIC_SECTION(regions, calc, {}, {}, &p);
-    EXPECT_NEAR(p.Axes[PLASTIC_X].Wpl, 100 * 10 * 10 / 4.0 + 10 * 100 * 100 / 4.0, 1e-6);
+    // The plastic moduli count the square twice, as the elastic sums do, and say so.
+    CapacityRequest.Plastic = CapacityRequest.Any = true;
+    CapacityRecord c;
+    CAPACITY_SECTION(calc, &c);
+    EXPECT_NEAR(c.Plastic.Axes[PLASTIC_X].Wpl, 100 * 10 * 10 / 4.0 + 10 * 100 * 100 / 4.0, 1e-6);
+    EXPECT_NE(CAPACITY_TABLE(c).find("counts twice here"), std::string::npos);
 }
 
 TEST_F(CapacityTest, AnOutlineCrossingItselfIsNamedNotMeshed)
