@@ -307,10 +307,12 @@ int main(int argc, char **argv)
             CapacityRecord capacity{};
             Report(result, json, exact, &first, &capacity);
             std::fflush(stdout);
-            // The finite-element page follows the report's first page.
+            // The finite-element page follows the report's first page, then the text of the analyses.
             std::vector<ReportPageRecord> more(1);
             if (!CAPACITY_REPORT_PAGE(capacity, result, lang == "en", &more[0]))
                 more.clear();
+            if (CapacityRequest.Any)
+                CAPACITY_REPORT_TEXT_PAGES(capacity, lang == "en", &more);
             EXPORT_VIEW(static_cast<int16_t>(view));
             if (!svg.empty() && !EXPORT_SVG(svg, light, &error))
                 Fail(error, &failed);

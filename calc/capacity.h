@@ -98,5 +98,9 @@ int CAPACITY_GOVERNING(const CapacityRecord &capacity);
 bool CAPACITY_REPORT_PAGE(const CapacityRecord &capacity, const CalcResultRecord &calc, bool english,
                           ReportPageRecord *page);
 
+// The report's pages of the text block (CAPACITY_TABLE's lines, as many pages as they fill) under a
+// heading in Russian or English, added to *pages; none when nothing was asked.
+void CAPACITY_REPORT_TEXT_PAGES(const CapacityRecord &capacity, bool english, std::vector<ReportPageRecord> *pages);
+
 // The calculator's JSON line with the keys added, written as the sheet writes it.
 std::string CAPACITY_JSON_LINE(const CapacityRecord &capacity, const std::string &json);

@@ -187,3 +187,47 @@ bool CAPACITY_REPORT_PAGE(const CapacityRecord &c, const CalcResultRecord &calc,
           TEXT_SIZE, TEXT_WEIGHT);
     return true;
 }
+
+void CAPACITY_REPORT_TEXT_PAGES(const CapacityRecord &c, bool en, std::vector<ReportPageRecord> *pages)
+{
+    const std::string text = CAPACITY_TABLE(c);
+    if (text.empty())
+        return;
+    constexpr Real32 size = 1.2f;
+    const Real32 left = MARGIN + INSET, top = MARGIN + INSET, bottom = REPORT_PAGE_HEIGHT - MARGIN - INSET;
+    const size_t chars = static_cast<size_t>((REPORT_PAGE_WIDTH - 2 * (MARGIN + INSET)) / size);
+    ReportPageRecord *page = nullptr;
+    Real32 y = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (page == nullptr || y + size * PITCH > bottom) {
+            pages->push_back(ReportPageRecord{});
+            page = &pages->back();
+            page->TextSize = size;
+            page->Scale = 1;
+            ReportPathRecord frame{REPORT_INK, FRAME_WIDTH, {}};
+            Box(&frame, MARGIN, MARGIN, REPORT_PAGE_WIDTH - MARGIN, REPORT_PAGE_HEIGHT - MARGIN);
+            page->Paths.push_back(frame);
+            constexpr Real32 title = 3.0f;
+            y = top + title;
+            Write(page, Say(en, "Пластические моменты, кручение, материалы, классы сечений",
+                            "Plastic moduli, torsion, materials and plate classes"),
+                  left, y, title, TITLE_WEIGHT);
+            y += title * 0.6f;
+        }
+        // Cut at the frame; the table's lines are of one byte per character but for the class-4 note.
+        Text cp = Cp866(line);
+        if (cp.size() > chars)
+            cp.resize(chars);
+        y += size * PITCH;
+        ReportPathRecord p{REPORT_INK, size * TEXT_WEIGHT, {}};
+        REPORT_TEXT(cp, left, y, size, &p);
+        if (!p.Subpaths.empty())
+            page->Paths.push_back(p);
+    }
+}

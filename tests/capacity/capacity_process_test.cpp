@@ -71,19 +71,24 @@ TEST_F(CapacityProcessTest, MaterialsGiveTheTransformedSectionAndAMalformedRowFa
     EXPECT_FALSE(j.contains("Plastic"));
 }
 
-TEST_F(CapacityProcessTest, ReportGainsTheFiniteElementPage)
+TEST_F(CapacityProcessTest, ReportGainsTheFiniteElementAndTextPages)
 {
     ASSERT_EQ(RunCalculator(dir, "--torsion --report R.pdf WELDED.ZEL").code, 0);
+    ASSERT_EQ(RunCalculator(dir, "--plastic --report Q.pdf WELDED.ZEL").code, 0);
     ASSERT_EQ(RunCalculator(dir, "--report P.pdf WELDED.ZEL").code, 0);
-    const CommandRun two = RunInFolder(dir, "pdfinfo R.pdf"), one = RunInFolder(dir, "pdfinfo P.pdf");
-    if (two.code != 0)
+    const CommandRun three = RunInFolder(dir, "pdfinfo R.pdf"), one = RunInFolder(dir, "pdfinfo P.pdf");
+    if (three.code != 0)
         GTEST_SKIP() << "pdfinfo is not installed";
+    // The mesh and its colour map, then the text of the analyses.
+    EXPECT_NE(three.out.find("Pages:           3"), std::string::npos) << three.out;
+    // Without the torsion no mesh page, only the text.
+    const CommandRun two = RunInFolder(dir, "pdfinfo Q.pdf");
     EXPECT_NE(two.out.find("Pages:           2"), std::string::npos) << two.out;
     EXPECT_NE(one.out.find("Pages:           1"), std::string::npos) << one.out;
 }
 
 // The finite-element page of a plate under bending and torque, on a coarse mesh: the mesh over the
-// colour map and its bar, below the first page.
+// colour map and its bar below the first page, then the text of the analysis.
 TEST_F(CapacityProcessTest, FiniteElementPageOfAPlate)
 {
     std::filesystem::copy_file(std::filesystem::path(KREMIKA_EXAMPLES) / "PLATE.ZEL", dir / "PLATE.ZEL");
@@ -92,7 +97,7 @@ TEST_F(CapacityProcessTest, FiniteElementPageOfAPlate)
     ASSERT_EQ(r.code, 0) << r.err;
     std::ifstream in(dir / "p.svg", std::ios::binary);
     const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(svg.find("viewBox=\"0 0 210 594\""), std::string::npos);
+    EXPECT_NE(svg.find("viewBox=\"0 0 210 891\""), std::string::npos);
     EXPECT_TRUE(BytesMatchGolden("capacity/golden/plate_fe.svg", svg));
 }
 
