@@ -7,6 +7,7 @@
 
 #include "base/host_workers.h"
 #include "calc/calc_report.h"
+#include "calc/capacity.h"
 #include "calc/report.h"
 #include "calc/results.h"
 
@@ -65,11 +66,24 @@ void Take(size_t index, bool delivered, const std::string &result, void *context
 
 } // namespace
 
-std::string CALC_REPORT_TEXT(const CalcResultRecord &result, bool json, bool exact)
+std::string CALC_REPORT_TEXT(const CalcResultRecord &result, bool json, bool exact, CapacityRecord *capacityOut)
 {
-    if (json)
-        return REPORT_CALC_JSON(RESULTS_JSON_TEXT(result, CALC_JSON(result)), result, exact) + "\n";
-    return CALC_TABLE(result) + RESULTS_TEXT(result) + REPORT_CALC_TABLE(result, exact);
+    // The analyses beyond the elastic sums run only when asked.
+    CapacityRecord own{};
+    CapacityRecord &capacity = capacityOut != nullptr ? *capacityOut : own;
+    capacity = CapacityRecord{};
+    if (CapacityRequest.Any)
+        CAPACITY_SECTION(result, &capacity);
+    if (json) {
+        std::string line = REPORT_CALC_JSON(RESULTS_JSON_TEXT(result, CALC_JSON(result)), result, exact);
+        if (CapacityRequest.Any)
+            line = CAPACITY_JSON_LINE(capacity, line);
+        return line + "\n";
+    }
+    std::string text = CALC_TABLE(result) + RESULTS_TEXT(result) + REPORT_CALC_TABLE(result, exact);
+    if (CapacityRequest.Any)
+        text += CAPACITY_TABLE(capacity);
+    return text;
 }
 
 void CALC_FILE_WORK(const std::string &file, bool json, bool exact, CalcFileOutput *out)

@@ -12,10 +12,12 @@ struct CalcFileOutput {
 };
 
 struct CalcResultRecord;
+struct CapacityRecord;
 
-// The report of a computed file: its text table (with the results sheet and the overlap warnings) or
-// its one JSON line.
-std::string CALC_REPORT_TEXT(const CalcResultRecord &result, bool json, bool exact);
+// The report of a computed file: its text table (with the results sheet, the overlap warnings and the
+// analyses beyond the elastic sums that were asked for) or its one JSON line. Those analyses are left
+// in *capacity when it is given.
+std::string CALC_REPORT_TEXT(const CalcResultRecord &result, bool json, bool exact, CapacityRecord *capacity = nullptr);
 
 // The whole per-file work of the calculator: load, compute and write the report of one file as a
 // text table (with the results sheet and the overlap warnings) or as one JSON line.
