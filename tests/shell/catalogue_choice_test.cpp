@@ -122,6 +122,25 @@ TEST_F(ShellRun, ClicksChooseFromTheCatalogueLists)
     }
 }
 
+// Chosen by clicks, the profile follows the pointer and a click sets it down where the pointer is,
+// as a typed profile is placed.
+TEST_F(ShellRun, AProfileChosenByClicksIsSetDownByAClick)
+{
+    Real32 x[2] = {}, y[2] = {};
+    const char *const clicks[2] = {"<Move 100,300> <LClick 100,300>", "<Move 100,200> <LClick 100,200>"};
+    for (int k = 0; k < 2; k++) {
+        Run(std::string("1 7 2 6 0 2 0 <LClick 20,445> 2 6 s h <LClick 120,445> ") + clicks[k] + " <Esc>" + LEAVE);
+        ASSERT_EQ(ProfileTable.Count, 1) << clicks[k];
+        EXPECT_EQ(ProfileTable.Kind[1], Row("26Ш2").kind);
+        x[k] = ProfileTable.X[1];
+        y[k] = ProfileTable.Y[1];
+        KREMIKA_SHUTDOWN();
+    }
+    // a hundred pixels higher on the same column of the screen
+    EXPECT_EQ(x[1], x[0]);
+    EXPECT_GT(y[1], y[0]);
+}
+
 TEST_F(ShellRun, CatalogueScreensMatchTheReferences)
 {
     struct Case {
