@@ -29,7 +29,9 @@ const char *const RESULTS_HELP =
     "and the neutral-line direction, then the envelope: the cases of the greatest tension (the\n"
     "greatest stress above 0) and compression (the least below 0). --limit R adds the utilisation\n"
     "max |sigma| / R, flags cases above 1 and names the governing one. A malformed row is reported\n"
-    "on stderr with its line, the other rows still run, and the exit code is 1.\n";
+    "on stderr with its line, the other rows still run, and the exit code is 1.\n"
+    "X, Y, the cut's Y, a row's N, Mx, My, Xf, Yf and R are read in the units of --units and --forces\n"
+    "(mm and N unless they say otherwise), as the results are written.\n";
 
 namespace {
 
