@@ -1,6 +1,7 @@
 // The calculation report: one A4 page with the title and file, the section picture to scale, the
 // profile table, the results, the load case and the warnings, every text in the program's stroke
-// font, laid out once as strokes and written as SVG by the exports' writer or as PDF with cairo.
+// font, laid out once as strokes and written as SVG by the exports' writer or as PDF with cairo
+// (the one part that needs cairo, in report_file.cpp).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -89,7 +90,8 @@ void REPORT_TEXT(const Text &text, Real32 x, Real32 y, Real32 size, ReportPathRe
 // path in its light-print colour, consecutive paths of one width in one group.
 void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg);
 
-// The page as a one-page PDF drawn with cairo from the same paths. False with *error "PATH: what"
+// The page as a one-page PDF drawn with cairo from the same paths (report_file.cpp, which the
+// browser's build leaves out with cairo). False with *error "PATH: what"
 // when it cannot be written; no file is left behind then.
 bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::string *error);
 
@@ -106,7 +108,10 @@ bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::
 std::string REPORT_CALC_TABLE(const CalcResultRecord &calc, bool exact);
 // ... and as keys added to its JSON line: Warnings always, Exact with exact.
 std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord &calc, bool exact);
-// The calculation report of that file (its UTF-8 path) written to path, the export host started,
-// with the results sheet of the calculator's request (ResultsRequest).
+// The calculation report's page of that file (its UTF-8 path), the export host started, with the
+// results sheet of the calculator's request (ResultsRequest) ...
+void REPORT_CALC_PAGE(const CalcResultRecord &calc, const std::string &file, bool exact, bool english,
+                      ReportPageRecord *page);
+// ... and that page written to path (".svg" or ".pdf"; report_file.cpp, as REPORT_WRITE).
 bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, const std::string &path, bool exact,
                       bool english, std::string *error);
