@@ -3,7 +3,8 @@
 # kremika.wasm with the page beside them.
 # The program waits inside its own loops, so its stack is set aside while the page's event loop runs
 # (Asyncify); the working folder lives in the browser's storage (IDBFS), seeded with the examples.
-# The page's folder (KREMIKA_PAGE_DIR) is static: any web server can host it.
+# The page's folder (KREMIKA_PAGE_DIR) is static: any web server can host it. The report module
+# beside the designer is described below.
 set(KREMIKA_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "where the page is built")
 # the host layer without its PNG shots and without the window presenter's SDL files
 file(GLOB KREMIKA_PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp)

@@ -71,6 +71,10 @@ const WAITS = [
   ['in a cursor input (a new rectangle\'s first corner)', '1 1'],
   ['at the calculation screen', '6'],
 ];
+// Chromium does deferred start-up work of its own about half a minute after it starts, which would
+// land in whichever wait is measured then: the measurements begin once that is over.
+const WARM_UP_MS = 40000;
+await new Promise(r => setTimeout(r, WARM_UP_MS));
 let worst = 0;
 for (const [what, keys] of WAITS) {
   await session.open('');
