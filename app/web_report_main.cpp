@@ -1,9 +1,10 @@
 // The calculation report in the browser: a program of its own, which the page starts afresh for each
 // report, so that nothing the designer holds is touched. It writes the SVG report of one profile-set
 // file as the calculator's --report does with its defaults: the start-up view, Russian labels, the
-// results sheet of no request.
+// results sheet of no request and none of the analyses that run only when asked.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/export_host.h"
 #include "calc/calc_report.h"
@@ -34,10 +35,10 @@ int main(int argc, char **argv)
         error = "kremika-report: " + error;
     } else if (CALC_FILE(file, &result, &error)) {
         EXPORT_VIEW(0);
-        ReportPageRecord page;
-        REPORT_CALC_PAGE(result, file, false, false, &page);
+        std::vector<ReportPageRecord> pages;
+        REPORT_CALC_PAGES(result, file, false, false, nullptr, &pages);
         std::string svg;
-        REPORT_SVG_TEXT(page, &svg);
+        REPORT_SVG_PAGES(pages, &svg);
         written = EXPORT_WRITE_FILE(out, svg, &error);
     }
     EXPORT_SHUTDOWN();

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "calc/capacity.h"
 #include "calc/exact_arcs.h"
 #include "geometry/buffer.h"
 #include "section/catalogue.h"
@@ -173,6 +174,46 @@ int CATCMD_LIST(const std::string &pattern)
     return 0;
 }
 
+namespace {
+
+// With --plastic or --torsion, the row just analysed (alone in slot 1) gains Wpl beside twice the
+// table's first moment Sx, and J and Iw, which the tables do not give.
+void Beyond(const CatalogueRow &r, bool json, Json *j)
+{
+    if (!CapacityRequest.Plastic && !CapacityRequest.Torsion)
+        return;
+    CalcResultRecord calc;
+    CALC_SECTION(r.designation, &calc);
+    CapacityRecord c;
+    CAPACITY_SECTION(calc, &c);
+    const double table = std::isnan(r.Sx) ? NAN : 2 * r.Sx;
+    const double wpl = c.HasPlastic ? c.Plastic.Axes[PLASTIC_X].Wpl / 1e3 : NAN;
+    const double jt = c.HasWarping ? c.Warping.J / 1e4 : NAN;
+    const double iw = c.HasWarping && c.Warping.HasCentre ? c.Warping.Iw / 1e6 : NAN;
+    if (json) {
+        if (c.HasPlastic)
+            (*j)["Wpl"] = Json{{"unit", "cm3"},
+                               {"table", std::isnan(table) ? Json(nullptr) : Json(table)},
+                               {"computed", wpl},
+                               {"difference", std::isnan(table) || table == 0 ? Json(nullptr)
+                                                                                : Json(100 * (wpl / table - 1))}};
+        if (CapacityRequest.Torsion) {
+            (*j)["J"] = Json{{"unit", "cm4"}, {"computed", c.HasWarping ? Json(jt) : Json(nullptr)}};
+            (*j)["Iw"] = Json{{"unit", "cm6"}, {"computed", std::isnan(iw) ? Json(nullptr) : Json(iw)}};
+        }
+        return;
+    }
+    if (c.HasPlastic)
+        std::printf("  %-4s %-5s %12s %12s %10s  (table: twice Sx)\n", "Wpl", "cm3", CAT_FIGURE(table).c_str(),
+                    CAT_FIGURE(wpl).c_str(), Percent(wpl, table).c_str());
+    if (CapacityRequest.Torsion) {
+        std::printf("  %-4s %-5s %12s %12s  (finite elements)\n", "J", "cm4", "-", CAT_FIGURE(jt).c_str());
+        std::printf("  %-4s %-5s %12s %12s  (finite elements)\n", "Iw", "cm6", "-", CAT_FIGURE(iw).c_str());
+    }
+}
+
+} // namespace
+
 int CATCMD_PROFILES(const std::vector<std::string> &queries, bool json)
 {
     std::vector<int> rows;
@@ -209,6 +250,7 @@ int CATCMD_PROFILES(const std::vector<std::string> &queries, bool json)
                                                                              : Json(100 * (chorded.v[k] / t - 1))},
                                       {"arcs", arcs.v[k]}};
             }
+            Beyond(r, true, &j);
             std::printf("%s\n", j.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
             continue;
         }
@@ -226,6 +268,7 @@ int CATCMD_PROFILES(const std::vector<std::string> &queries, bool json)
                         CAT_FIGURE(chorded.v[k]).c_str(), Percent(chorded.v[k], t).c_str(), CAT_FIGURE(arcs.v[k]).c_str(),
                         Percent(arcs.v[k], t).c_str());
         }
+        Beyond(r, false, nullptr);
     }
     return 0;
 }

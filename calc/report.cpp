@@ -1,5 +1,5 @@
 // The calculation report: its blocks of text, the page laid out in strokes of the program's font with
-// the section picture taken from the exports' SVG writer, and the page as an SVG document. The files
+// the section picture taken from the exports' SVG writer, and the pages as an SVG document. The files
 // (and the PDF, which needs cairo) are written by report_file.cpp.
 #include "calc/report.h"
 
@@ -39,8 +39,7 @@ constexpr Real32 kPicturePad = 3.0f;
 constexpr Real32 kPitch = 1.5f;
 constexpr Real32 kHeadingPitch = 1.7f;
 constexpr Real32 kBlockGap = 0.8f;
-// Colour of every text and frame: white, which the light print draws black.
-constexpr int16_t kInk = 15;
+constexpr int16_t kInk = REPORT_INK;
 // Glyph coordinates: 70 units are one advance and the full height.
 constexpr RealX kGlyphUnits = 70;
 
@@ -703,17 +702,30 @@ void REPORT_PAGE(const ReportInputRecord &in, ReportPageRecord *page)
     }
 }
 
-void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg)
+namespace {
+
+std::string HexColour(uint32_t rgb)
 {
-    SVG_OUT_START();
-    SvgOut.Light = true;
-    std::string &doc = SvgOut.Document;
-    const std::string w = ExportNumber(REPORT_PAGE_WIDTH), h = ExportNumber(REPORT_PAGE_HEIGHT);
-    doc += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
-    doc += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "mm\" height=\"" + h +
-           "mm\" viewBox=\"0 0 " + w + " " + h + "\">\n";
-    doc += "<!-- one page in millimetres; every text is drawn in the program's stroke font -->\n";
-    doc += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return text;
+}
+
+// One page's fills and paths into the writer's document, the page's top at offset millimetres.
+void SvgPage(const ReportPageRecord &page, Real32 offset, std::string &doc)
+{
+    // Consecutive fills of one colour share a path.
+    for (size_t i = 0; i < page.Fills.size();) {
+        const uint32_t rgb = page.Fills[i].Rgb;
+        doc += "<path fill=\"" + HexColour(rgb) + "\" d=\"";
+        for (; i < page.Fills.size() && page.Fills[i].Rgb == rgb; ++i) {
+            const ReportFillRecord &f = page.Fills[i];
+            for (int k = 0; k < 3; ++k)
+                doc += (k == 0 ? "M" : "L") + ExportNumber(f.X[k]) + " " + ExportNumber(f.Y[k] + offset);
+            doc += "Z";
+        }
+        doc += "\"/>\n";
+    }
     bool group = false;
     Real32 width = -1;
     for (const ReportPathRecord &p : page.Paths) {
@@ -731,9 +743,9 @@ void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg)
         for (const ReportSubpathRecord &s : p.Subpaths) {
             if (s.X.empty())
                 continue;
-            SVG_MOVE(s.X[0], -s.Y[0]);
+            SVG_MOVE(s.X[0], -(s.Y[0] + offset));
             for (size_t k = 1; k < s.X.size() && k < s.Y.size(); k++)
-                SVG_LINE(s.X[k], -s.Y[k]);
+                SVG_LINE(s.X[k], -(s.Y[k] + offset));
             if (s.Closed)
                 SVG_CLOSE();
         }
@@ -741,9 +753,34 @@ void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg)
     }
     if (group)
         doc += "</g>\n";
+}
+
+} // namespace
+
+void REPORT_SVG_PAGES(const std::vector<ReportPageRecord> &pages, std::string *svg)
+{
+    SVG_OUT_START();
+    SvgOut.Light = true;
+    std::string &doc = SvgOut.Document;
+    const Real32 height = REPORT_PAGE_HEIGHT * static_cast<Real32>(pages.size());
+    const std::string w = ExportNumber(REPORT_PAGE_WIDTH), h = ExportNumber(height);
+    doc += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+    doc += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "mm\" height=\"" + h +
+           "mm\" viewBox=\"0 0 " + w + " " + h + "\">\n";
+    doc += pages.size() > 1 ? "<!-- pages of A4 one below the other, in millimetres; every text is drawn in the "
+                              "program's stroke font -->\n"
+                            : "<!-- one page in millimetres; every text is drawn in the program's stroke font -->\n";
+    doc += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
+    for (size_t i = 0; i < pages.size(); ++i)
+        SvgPage(pages[i], REPORT_PAGE_HEIGHT * static_cast<Real32>(i), doc);
     doc += "</svg>\n";
     svg->swap(doc);
     SVG_OUT_START();
+}
+
+void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg)
+{
+    REPORT_SVG_PAGES({page}, svg);
 }
 
 std::string REPORT_FILE_TITLE(const std::string &path)
@@ -788,8 +825,16 @@ std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-void REPORT_CALC_PAGE(const CalcResultRecord &calc, const std::string &file, bool exact, bool english,
-                      ReportPageRecord *page)
+void REPORT_PAGES(const ReportInputRecord &input, std::vector<ReportPageRecord> *pages)
+{
+    pages->assign(1, ReportPageRecord{});
+    REPORT_PAGE(input, &(*pages)[0]);
+    if (input.More != nullptr)
+        pages->insert(pages->end(), input.More->begin(), input.More->end());
+}
+
+void REPORT_CALC_PAGES(const CalcResultRecord &calc, const std::string &file, bool exact, bool english,
+                       const std::vector<ReportPageRecord> *more, std::vector<ReportPageRecord> *pages)
 {
     OverlapsRecord overlaps;
     OVERLAPS_SECTION(&overlaps);
@@ -808,5 +853,6 @@ void REPORT_CALC_PAGE(const CalcResultRecord &calc, const std::string &file, boo
     ResultsRecord sheet;
     RESULTS_SECTION(calc, options, &sheet);
     input.Sheet = &sheet;
-    REPORT_PAGE(input, page);
+    input.More = more;
+    REPORT_PAGES(input, pages);
 }

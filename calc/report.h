@@ -1,7 +1,7 @@
 // The calculation report: one A4 page with the title and file, the section picture to scale, the
 // profile table, the results, the load case and the warnings, every text in the program's stroke
 // font, laid out once as strokes and written as SVG by the exports' writer or as PDF with cairo
-// (the one part that needs cairo, in report_file.cpp).
+// (the file writers, and with them cairo, are report_file.cpp's, which the browser's build leaves out).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -34,6 +34,8 @@ struct ReportBlockRecord {
     std::vector<Text> Lines;
 };
 
+struct ReportPageRecord;
+
 // What the report shows.
 struct ReportInputRecord {
     std::string File;                     // the file's name as given, UTF-8
@@ -43,6 +45,8 @@ struct ReportInputRecord {
     const OverlapsRecord *Overlaps = nullptr; // its warnings, or null for none
     const ExactPropsRecord *Exact = nullptr;  // the true-arc values beside the chorded ones, or null
     const ResultsRecord *Sheet = nullptr;     // the results sheet and the load cases, or null
+    const std::vector<ReportPageRecord> *More = nullptr; // pages after the first, laid out by their
+                                              // makers, or null
 };
 // A kern of more vertices than this lists the first ones and says how many there are.
 constexpr int REPORT_KERN_VERTICES = 12;
@@ -58,12 +62,21 @@ struct ReportPathRecord {
     Real32 Width;
     std::vector<ReportSubpathRecord> Subpaths;
 };
+// A filled triangle of the page in a colour of its own (0xRRGGBB), drawn beneath every path.
+struct ReportFillRecord {
+    uint32_t Rgb;
+    Real32 X[3], Y[3];
+};
 struct ReportPageRecord {
     Real32 TextSize;                   // the body text's size chosen
     Real32 Scale;                      // millimetres of the page per length unit of the picture
     int32_t LinesLeftOut;              // lines that did not fit on the page
     std::vector<ReportPathRecord> Paths;
+    std::vector<ReportFillRecord> Fills;
 };
+
+// The colour of every text and frame: white, which the light print draws black.
+constexpr int16_t REPORT_INK = 15;
 
 // The blocks of the report in order: profiles, properties (with the true-arc values when given),
 // then from the sheet the extreme fibres with their moduli, the kern, the cuts and the points asked
@@ -90,17 +103,26 @@ void REPORT_TEXT(const Text &text, Real32 x, Real32 y, Real32 size, ReportPathRe
 // path in its light-print colour, consecutive paths of one width in one group.
 void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg);
 
-// The page as a one-page PDF drawn with cairo from the same paths (report_file.cpp, which the
-// browser's build leaves out with cairo). False with *error "PATH: what"
+// Several pages as one SVG document, each below the one before (one page: REPORT_SVG_TEXT's
+// document), the fills of a page beneath its paths.
+void REPORT_SVG_PAGES(const std::vector<ReportPageRecord> &pages, std::string *svg);
+
+// The page as a one-page PDF drawn with cairo from the same paths (report_file.cpp). False with *error "PATH: what"
 // when it cannot be written; no file is left behind then.
 bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::string *error);
+
+// Several pages as one PDF, one page each, as REPORT_PDF writes one.
+bool REPORT_PDF_PAGES(const std::vector<ReportPageRecord> &pages, const std::string &path, std::string *error);
 
 // The first line of the file at a UTF-8 path, as UTF-8: the section's title; empty when it cannot be
 // read.
 std::string REPORT_FILE_TITLE(const std::string &path);
 
-// The whole report into a file whose name ends in ".svg" or ".pdf" (either case). False with *error
-// "PATH: what" for another ending or when it cannot be written.
+// The report's pages: the first laid out from the input, then its More.
+void REPORT_PAGES(const ReportInputRecord &input, std::vector<ReportPageRecord> *pages);
+
+// The whole report into a file whose name ends in ".svg" or ".pdf" (either case; report_file.cpp).
+// False with *error "PATH: what" for another ending or when it cannot be written.
 bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::string *error);
 
 // The calculator's additions for one file whose results are calc, the section still in the table:
@@ -108,10 +130,11 @@ bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::
 std::string REPORT_CALC_TABLE(const CalcResultRecord &calc, bool exact);
 // ... and as keys added to its JSON line: Warnings always, Exact with exact.
 std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord &calc, bool exact);
-// The calculation report's page of that file (its UTF-8 path), the export host started, with the
-// results sheet of the calculator's request (ResultsRequest) ...
-void REPORT_CALC_PAGE(const CalcResultRecord &calc, const std::string &file, bool exact, bool english,
-                      ReportPageRecord *page);
-// ... and that page written to path (".svg" or ".pdf"; report_file.cpp, as REPORT_WRITE).
+// The calculation report's pages of that file (its UTF-8 path), the export host started, with the
+// results sheet of the calculator's request (ResultsRequest); pages after the first (more, or null
+// for none) follow it ...
+void REPORT_CALC_PAGES(const CalcResultRecord &calc, const std::string &file, bool exact, bool english,
+                       const std::vector<ReportPageRecord> *more, std::vector<ReportPageRecord> *pages);
+// ... and written to path as REPORT_WRITE writes them (report_file.cpp).
 bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, const std::string &path, bool exact,
-                      bool english, std::string *error);
+                      bool english, std::string *error, const std::vector<ReportPageRecord> *more = nullptr);

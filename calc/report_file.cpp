@@ -1,5 +1,5 @@
 // The calculation report written to a file: the SVG document by the exports' writer, or the same
-// page as a one-page PDF drawn with cairo, the one part of the report that needs cairo.
+// pages as a PDF drawn with cairo, the one part of the report that needs cairo.
 #include <cairo-pdf.h>
 #include <cairo.h>
 
@@ -28,18 +28,18 @@ bool Kind(const std::string &path, bool *pdf, std::string *error)
     return true;
 }
 
-bool Write(const ReportPageRecord &page, bool pdf, const std::string &path, std::string *error)
+bool Write(const std::vector<ReportPageRecord> &pages, bool pdf, const std::string &path, std::string *error)
 {
     if (pdf)
-        return REPORT_PDF(page, path, error);
+        return REPORT_PDF_PAGES(pages, path, error);
     std::string svg;
-    REPORT_SVG_TEXT(page, &svg);
+    REPORT_SVG_PAGES(pages, &svg);
     return EXPORT_WRITE_FILE(path, svg, error);
 }
 
 } // namespace
 
-bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::string *error)
+bool REPORT_PDF_PAGES(const std::vector<ReportPageRecord> &pages, const std::string &path, std::string *error)
 {
     cairo_surface_t *surface = cairo_pdf_surface_create(path.c_str(), REPORT_PAGE_WIDTH * kPointsPerMm,
                                                         REPORT_PAGE_HEIGHT * kPointsPerMm);
@@ -52,26 +52,37 @@ bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::stri
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "kremika-calc");
     cairo_t *cr = cairo_create(surface);
     cairo_scale(cr, kPointsPerMm, kPointsPerMm);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    for (const ReportPathRecord &p : page.Paths) {
-        const uint32_t rgb = ExportColourRgb(p.Colour, true);
-        cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
-        cairo_set_line_width(cr, p.Width);
-        for (const ReportSubpathRecord &s : p.Subpaths) {
-            if (s.X.size() < 2 || s.Y.size() < s.X.size())
-                continue;
-            cairo_move_to(cr, s.X[0], s.Y[0]);
-            for (size_t k = 1; k < s.X.size(); k++)
-                cairo_line_to(cr, s.X[k], s.Y[k]);
-            if (s.Closed)
-                cairo_close_path(cr);
+    for (const ReportPageRecord &page : pages) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        for (const ReportFillRecord &f : page.Fills) {
+            cairo_set_source_rgb(cr, ((f.Rgb >> 16) & 0xFF) / 255.0, ((f.Rgb >> 8) & 0xFF) / 255.0,
+                                 (f.Rgb & 0xFF) / 255.0);
+            cairo_move_to(cr, f.X[0], f.Y[0]);
+            cairo_line_to(cr, f.X[1], f.Y[1]);
+            cairo_line_to(cr, f.X[2], f.Y[2]);
+            cairo_close_path(cr);
+            cairo_fill(cr);
         }
-        cairo_stroke(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        for (const ReportPathRecord &p : page.Paths) {
+            const uint32_t rgb = ExportColourRgb(p.Colour, true);
+            cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+            cairo_set_line_width(cr, p.Width);
+            for (const ReportSubpathRecord &s : p.Subpaths) {
+                if (s.X.size() < 2 || s.Y.size() < s.X.size())
+                    continue;
+                cairo_move_to(cr, s.X[0], s.Y[0]);
+                for (size_t k = 1; k < s.X.size(); k++)
+                    cairo_line_to(cr, s.X[k], s.Y[k]);
+                if (s.Closed)
+                    cairo_close_path(cr);
+            }
+            cairo_stroke(cr);
+        }
+        cairo_show_page(cr);
     }
-    cairo_show_page(cr);
     const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
@@ -86,23 +97,28 @@ bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::stri
     return true;
 }
 
+bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::string *error)
+{
+    return REPORT_PDF_PAGES({page}, path, error);
+}
+
 bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::string *error)
 {
     bool pdf = false;
     if (!Kind(path, &pdf, error))
         return false;
-    ReportPageRecord page;
-    REPORT_PAGE(input, &page);
-    return Write(page, pdf, path, error);
+    std::vector<ReportPageRecord> pages;
+    REPORT_PAGES(input, &pages);
+    return Write(pages, pdf, path, error);
 }
 
 bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, const std::string &path, bool exact,
-                      bool english, std::string *error)
+                      bool english, std::string *error, const std::vector<ReportPageRecord> *more)
 {
     bool pdf = false;
     if (!Kind(path, &pdf, error))
         return false;
-    ReportPageRecord page;
-    REPORT_CALC_PAGE(calc, file, exact, english, &page);
-    return Write(page, pdf, path, error);
+    std::vector<ReportPageRecord> pages;
+    REPORT_CALC_PAGES(calc, file, exact, english, more, &pages);
+    return Write(pages, pdf, path, error);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "calc/regions.h"
 #include "calc/units.h"
 #include "geometry/buffer.h"
 #include "section/outline.h"
@@ -59,18 +60,12 @@ bool HasArea(int16_t n)
 void Contours(RealX xt, RealX yt, std::vector<std::vector<Point>> *contours)
 {
     contours->clear();
-    const int elements = GeometryBuffer.ElementCount;
-    for (int e = 1; e <= elements; ++e) {
-        int16_t start, last;
-        BUF_RANGE(static_cast<int16_t>(e), &start, &last);
-        if (start <= 0 || last < start)
-            continue;
+    std::vector<std::vector<RegionPoint>> rings;
+    REGIONS_BUFFER_RINGS(&rings);
+    for (const std::vector<RegionPoint> &ring : rings) {
         std::vector<Point> c;
-        for (int j = start; j <= last; ++j) {
-            Real32 x, y, z;
-            BUF_GET(static_cast<int16_t>(j), &x, &y, &z);
-            c.push_back({static_cast<RealX>(x) - xt, static_cast<RealX>(y) - yt});
-        }
+        for (const RegionPoint &p : ring)
+            c.push_back({static_cast<RealX>(p.X) - xt, static_cast<RealX>(p.Y) - yt});
         contours->push_back(c);
     }
 }

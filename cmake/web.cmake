@@ -35,9 +35,10 @@ foreach(example ${KREMIKA_EXAMPLE_FILES})
 endforeach()
 configure_file(app/web/index.html ${KREMIKA_PAGE_DIR}/index.html COPYONLY)
 
-# The calculation report for the page's report button: the calculator's part without its file writer
-# (report_file.cpp, which holds the PDF and so cairo), with Boost.Geometry and nlohmann-json from
-# the host's headers. They come through a folder of this build that holds only them, so nothing
+# The calculation report for the page's report button: what the report needs of the calculator's
+# part, without its file writer (report_file.cpp, which holds the PDF and so cairo) and without the
+# analyses beyond the elastic sums (finite elements), which a report runs only when asked; with
+# Boost.Geometry and nlohmann-json from the host's headers. They come through a folder of this build that holds only them, so nothing
 # else of the host's include folder reaches the browser's compiler.
 find_path(KREMIKA_BOOST_HEADERS boost/geometry.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 find_path(KREMIKA_JSON_HEADERS nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
@@ -48,9 +49,8 @@ set(KREMIKA_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${KREMIKA_HOST_HEADERS})
 file(CREATE_LINK ${KREMIKA_BOOST_HEADERS}/boost ${KREMIKA_HOST_HEADERS}/boost SYMBOLIC)
 file(CREATE_LINK ${KREMIKA_JSON_HEADERS}/nlohmann ${KREMIKA_HOST_HEADERS}/nlohmann SYMBOLIC)
-file(GLOB KREMIKA_CALC_SOURCES CONFIGURE_DEPENDS calc/*.cpp)
-list(FILTER KREMIKA_CALC_SOURCES EXCLUDE REGEX "/report_file\\.cpp$")
-add_library(kremika_calc STATIC ${KREMIKA_CALC_SOURCES})
+add_library(kremika_calc STATIC calc/calc_report.cpp calc/exact_arcs.cpp calc/export.cpp calc/load_cases.cpp
+  calc/overlaps.cpp calc/regions.cpp calc/report.cpp calc/results.cpp calc/units.cpp)
 target_include_directories(kremika_calc SYSTEM PUBLIC ${KREMIKA_HOST_HEADERS})
 target_link_libraries(kremika_calc PUBLIC kremika_program)
 add_library(kremika_export_host STATIC app/export_host.cpp)
