@@ -1,5 +1,4 @@
-// The exports' host table filled with the headless presenter and the windowed device (and the PNG
-// writer, which the browser's build has not).
+// The exports' host table filled with the headless presenter and the windowed device.
 #include "app/export_host.h"
 
 #include <cstdint>
@@ -8,9 +7,7 @@
 #include "calc/export.h"
 #include "device/windowed_device.h"
 #include "platform/platform.h"
-#if !defined(__EMSCRIPTEN__)
 #include "platform/png_image.h"
-#endif
 #include "platform/presenter.h"
 
 namespace {
@@ -36,27 +33,11 @@ const uint32_t *SurfacePixels(int32_t *width, int32_t *height)
     return PlatSurface(width, height);
 }
 
-#if defined(__EMSCRIPTEN__)
-// No PNG library is built for the browser: a PNG cannot be written there.
-bool NoPng(const std::string &path, const uint32_t *pixels, int32_t width, int32_t height)
-{
-    (void)path;
-    (void)pixels;
-    (void)width;
-    (void)height;
-    return false;
-}
-#endif
-
 } // namespace
 
 void LinkExportHost(void)
 {
     ExportHost.UseSurface = UseHeadlessSurface;
     ExportHost.Surface = SurfacePixels;
-#if defined(__EMSCRIPTEN__)
-    ExportHost.WritePng = NoPng;
-#else
     ExportHost.WritePng = PngWrite;
-#endif
 }
