@@ -80,6 +80,7 @@ test('screens equal the headless run of the same keys', async () => {
     ['file_menu', '4'],
     ['new_profile_menu', '1'],
     ['ibeam_dialog', '1 5'],
+    ['cursor_moved', '1 1 <Right> <Right> <Up>'],
     ['exit_prompt', '<C-z>'],
   ];
   for (const [name, keys] of cases) {
