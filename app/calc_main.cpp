@@ -55,7 +55,13 @@ constexpr const char *CALC_DESCRIPTION =
     "section in separate parts are warned of after the table (Warnings in JSON). --exact adds the\n"
     "properties with fillets and pipe walls integrated as true arcs beside the chorded ones the\n"
     "designer shows (Exact in JSON). --report OUT.svg or OUT.pdf (one FILE) writes a one-page\n"
-    "calculation report with the picture to scale; --lang en gives it English labels.";
+    "calculation report with the picture to scale; --lang en gives it English labels.\n"
+    "\n"
+    "Every figure of the table and the report is written with its unit, and the JSON names its units\n"
+    "(Units). --units cm and --forces kN give lengths in centimetres and forces in kilonewtons (areas\n"
+    "cm2, moments kN*cm, stresses kN/cm2, ...) instead of the section's own mm and N; the figures the\n"
+    "command line gives are read in the same units: --at X,Y and --cut-y Y as lengths, the N, Mx, My,\n"
+    "Xf, Yf of a --loads file as forces, moments and lengths, --limit R as a stress.";
 
 bool AnyExport(const std::string &svg, const std::string &png, const std::string &dxf,
                        const std::string &report)
@@ -212,8 +218,10 @@ int main(int argc, char **argv)
     // End of the catalogue's options.
     // The units of the table, the JSON and the report.
     std::string units = "mm", forces = "N";
-    app.add_option("--units", units, "Lengths in mm (the section's own) or cm")->check(CLI::IsMember({"mm", "cm"}));
-    app.add_option("--forces", forces, "Forces in N (the section's own) or kN")->check(CLI::IsMember({"N", "kN"}));
+    app.add_option("--units", units, "Lengths in mm (the section's own) or cm, written and read")
+        ->check(CLI::IsMember({"mm", "cm"}));
+    app.add_option("--forces", forces, "Forces in N (the section's own) or kN, written and read")
+        ->check(CLI::IsMember({"N", "kN"}));
     app.set_version_flag("--version", CALC_VERSION);
     try {
         app.parse(argc, argv);
@@ -229,11 +237,7 @@ int main(int argc, char **argv)
     CALC_UNITS_START();
     CalcUnits.Centimetres = units == "cm";
     CalcUnits.Kilonewtons = forces == "kN";
-    // The points, cuts, load cases, limit and true arcs are given and written in the section's own
-    // units only.
-    if ((CalcUnits.Centimetres || CalcUnits.Kilonewtons) &&
-        (!sheet.At.empty() || !sheet.CutY.empty() || !sheet.Loads.empty() || !sheet.Limit.empty() || exact))
-        return Usage("--at, --cut-y, --loads, --limit and --exact work in mm and N only");
+    // The plastic, torsion and class figures are given in the section's own units only.
     if ((CalcUnits.Centimetres || CalcUnits.Kilonewtons) && CapacityRequest.Any)
         return Usage("--plastic, --torsion, --classes, --all and --materials work in mm and N only");
     if (catalogueOption->count() > 0 || !profiles.empty() || !adds.empty() || !out.empty()) {

@@ -176,8 +176,8 @@ int CATCMD_LIST(const std::string &pattern)
 
 namespace {
 
-// With --plastic or --torsion, the row just analysed (alone in slot 1) gains Wpl beside twice the
-// table's first moment Sx, and J and Iw, which the tables do not give.
+// With --plastic or --torsion, the row just analysed (alone in slot 1) gains Wpl beside the table's
+// plastic modulus (or twice its first moment Sx), and J and Iw beside the table's where it has them.
 void Beyond(const CatalogueRow &r, bool json, Json *j)
 {
     if (!CapacityRequest.Plastic && !CapacityRequest.Torsion)
@@ -186,29 +186,39 @@ void Beyond(const CatalogueRow &r, bool json, Json *j)
     CALC_SECTION(r.designation, &calc);
     CapacityRecord c;
     CAPACITY_SECTION(calc, &c);
-    const double table = std::isnan(r.Sx) ? NAN : 2 * r.Sx;
+    // the plastic modulus where the table gives it, else twice the first moment of the half section
+    const bool tabulated = !std::isnan(r.Wplx);
+    const double table = tabulated ? r.Wplx : std::isnan(r.Sx) ? NAN : 2 * r.Sx;
     const double wpl = c.HasPlastic ? c.Plastic.Axes[PLASTIC_X].Wpl / 1e3 : NAN;
     const double jt = c.HasWarping ? c.Warping.J / 1e4 : NAN;
     const double iw = c.HasWarping && c.Warping.HasCentre ? c.Warping.Iw / 1e6 : NAN;
+    auto figure = [](const char *unit, double tab, double computed) {
+        auto number = [](double v) { return std::isnan(v) ? Json(nullptr) : Json(v); };
+        return Json{{"unit", unit},
+                    {"table", number(tab)},
+                    {"computed", number(computed)},
+                    {"difference", std::isnan(tab) || tab == 0 || std::isnan(computed)
+                                       ? Json(nullptr)
+                                       : Json(100 * (computed / tab - 1))}};
+    };
     if (json) {
         if (c.HasPlastic)
-            (*j)["Wpl"] = Json{{"unit", "cm3"},
-                               {"table", std::isnan(table) ? Json(nullptr) : Json(table)},
-                               {"computed", wpl},
-                               {"difference", std::isnan(table) || table == 0 ? Json(nullptr)
-                                                                                : Json(100 * (wpl / table - 1))}};
+            (*j)["Wpl"] = figure("cm3", table, wpl);
         if (CapacityRequest.Torsion) {
-            (*j)["J"] = Json{{"unit", "cm4"}, {"computed", c.HasWarping ? Json(jt) : Json(nullptr)}};
-            (*j)["Iw"] = Json{{"unit", "cm6"}, {"computed", std::isnan(iw) ? Json(nullptr) : Json(iw)}};
+            (*j)["J"] = figure("cm4", r.It, jt);
+            (*j)["Iw"] = figure("cm6", r.Iw, iw);
         }
         return;
     }
     if (c.HasPlastic)
-        std::printf("  %-4s %-5s %12s %12s %10s  (table: twice Sx)\n", "Wpl", "cm3", CAT_FIGURE(table).c_str(),
-                    CAT_FIGURE(wpl).c_str(), Percent(wpl, table).c_str());
+        std::printf("  %-4s %-5s %12s %12s %10s  (%s)\n", "Wpl", "cm3", CAT_FIGURE(table).c_str(),
+                    CAT_FIGURE(wpl).c_str(), Percent(wpl, table).c_str(),
+                    tabulated ? "plastic" : "table: twice Sx");
     if (CapacityRequest.Torsion) {
-        std::printf("  %-4s %-5s %12s %12s  (finite elements)\n", "J", "cm4", "-", CAT_FIGURE(jt).c_str());
-        std::printf("  %-4s %-5s %12s %12s  (finite elements)\n", "Iw", "cm6", "-", CAT_FIGURE(iw).c_str());
+        std::printf("  %-4s %-5s %12s %12s %10s  (finite elements)\n", "J", "cm4", CAT_FIGURE(r.It).c_str(),
+                    CAT_FIGURE(jt).c_str(), Percent(jt, r.It).c_str());
+        std::printf("  %-4s %-5s %12s %12s %10s  (finite elements)\n", "Iw", "cm6", CAT_FIGURE(r.Iw).c_str(),
+                    CAT_FIGURE(iw).c_str(), Percent(iw, r.Iw).c_str());
     }
 }
 

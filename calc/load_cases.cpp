@@ -231,7 +231,9 @@ Json JsonFibre(bool found, const CalcFibreRecord &f)
 {
     if (!found)
         return nullptr;
-    return Json{{"Sigma", LOADS_JSON_REAL(f.Sigma)}, {"X", LOADS_JSON_REAL(f.X)}, {"Y", LOADS_JSON_REAL(f.Y)}};
+    return Json{{"Sigma", LOADS_JSON_IN(f.Sigma, DIM_STRESS)},
+                {"X", LOADS_JSON_IN(f.X, DIM_LENGTH)},
+                {"Y", LOADS_JSON_IN(f.Y, DIM_LENGTH)}};
 }
 
 std::string CaseName(const LoadCaseRowRecord &row)
@@ -246,6 +248,11 @@ std::string CaseName(const LoadCaseRowRecord &row)
 Json LOADS_JSON_REAL(Real32 v)
 {
     return ShortestDecimal(static_cast<float>(Plain(v)));
+}
+
+Json LOADS_JSON_IN(Real32 v, CalcDimension d)
+{
+    return LOADS_JSON_REAL(CALC_IN_UNITS(v, d));
 }
 
 void LOADS_CSV_ROWS(const std::string &file, const std::string &text, LoadsRowProcedure row, void *context,
@@ -442,11 +449,16 @@ std::string LOADS_TABLE(const LoadResultsRecord &r)
     std::snprintf(line, sizeof line, "Load cases  %d from ", static_cast<int>(r.Cases.size()));
     out += line + r.File;
     if (r.HasLimit)
-        out += ", limit R = " + CALC_NUMBER(r.Limit);
+        out += ", limit R = " + CALC_WITH_UNIT(r.Limit, DIM_STRESS);
     out += "\n";
     std::snprintf(line, sizeof line, "  %6s%14s%14s%14s%14s%14s%14s%14s%14s%14s%14s%s  %s\n", "Line", "SigmaMin", "X",
                   "Y", "SigmaMax", "X", "Y", "SigmaAtWMin", "SigmaAtWMax", "DirX", "DirY",
                   r.HasLimit ? "   Utilisation" : "", "Case");
+    out += line;
+    // the units of the columns, in the units asked for
+    const char *stress = CALC_UNIT(DIM_STRESS), *length = CALC_UNIT(DIM_LENGTH);
+    std::snprintf(line, sizeof line, "  %6s%14s%14s%14s%14s%14s%14s%14s%14s\n", "", stress, length, length, stress,
+                  length, length, stress, stress);
     out += line;
     for (const LoadCaseResultRecord &c : r.Cases) {
         const std::string none = "-";
@@ -457,13 +469,14 @@ std::string LOADS_TABLE(const LoadResultsRecord &r)
             util = u;
         }
         std::snprintf(line, sizeof line, "  %6d%14s%14s%14s%14s%14s%14s%14s%14s%14s%14s%s", c.Row.Line,
-                      c.HasFibres ? CALC_NUMBER(c.SigmaMin.Sigma).c_str() : none.c_str(),
-                      c.HasFibres ? CALC_NUMBER(c.SigmaMin.X).c_str() : none.c_str(),
-                      c.HasFibres ? CALC_NUMBER(c.SigmaMin.Y).c_str() : none.c_str(),
-                      c.HasFibres ? CALC_NUMBER(c.SigmaMax.Sigma).c_str() : none.c_str(),
-                      c.HasFibres ? CALC_NUMBER(c.SigmaMax.X).c_str() : none.c_str(),
-                      c.HasFibres ? CALC_NUMBER(c.SigmaMax.Y).c_str() : none.c_str(),
-                      CALC_NUMBER(c.SigmaAtWMin).c_str(), CALC_NUMBER(c.SigmaAtWMax).c_str(),
+                      c.HasFibres ? CALC_NUMBER(CALC_IN_UNITS(c.SigmaMin.Sigma, DIM_STRESS)).c_str() : none.c_str(),
+                      c.HasFibres ? CALC_NUMBER(CALC_IN_UNITS(c.SigmaMin.X, DIM_LENGTH)).c_str() : none.c_str(),
+                      c.HasFibres ? CALC_NUMBER(CALC_IN_UNITS(c.SigmaMin.Y, DIM_LENGTH)).c_str() : none.c_str(),
+                      c.HasFibres ? CALC_NUMBER(CALC_IN_UNITS(c.SigmaMax.Sigma, DIM_STRESS)).c_str() : none.c_str(),
+                      c.HasFibres ? CALC_NUMBER(CALC_IN_UNITS(c.SigmaMax.X, DIM_LENGTH)).c_str() : none.c_str(),
+                      c.HasFibres ? CALC_NUMBER(CALC_IN_UNITS(c.SigmaMax.Y, DIM_LENGTH)).c_str() : none.c_str(),
+                      CALC_NUMBER(CALC_IN_UNITS(c.SigmaAtWMin, DIM_STRESS)).c_str(),
+                      CALC_NUMBER(CALC_IN_UNITS(c.SigmaAtWMax, DIM_STRESS)).c_str(),
                       CALC_NUMBER(c.DirX).c_str(), CALC_NUMBER(c.DirY).c_str(), util.c_str());
         out += line;
         out += c.Over ? "  OVER  " : "  ";
@@ -478,9 +491,9 @@ std::string LOADS_TABLE(const LoadResultsRecord &r)
             CALC_ROW(&out, names[k], "-", k == 0 ? "no case gives tension" : "no case gives compression");
             continue;
         }
-        CALC_ROW(&out, names[k], CALC_NUMBER(g.Where.Sigma),
-            "at (" + CALC_NUMBER(g.Where.X) + ", " + CALC_NUMBER(g.Where.Y) + "), " +
-                CaseName(r.Cases[static_cast<size_t>(g.Case)].Row));
+        CALC_UNIT_ROW(&out, names[k], g.Where.Sigma, DIM_STRESS,
+                      "at (" + CALC_WITH_UNIT(g.Where.X, DIM_LENGTH) + ", " + CALC_WITH_UNIT(g.Where.Y, DIM_LENGTH) +
+                          "), " + CaseName(r.Cases[static_cast<size_t>(g.Case)].Row));
     }
     if (r.HasLimit) {
         char over[64];
@@ -500,21 +513,21 @@ Json LOADS_JSON(const LoadResultsRecord &r)
 {
     Json j;
     j["File"] = r.File;
-    j["Limit"] = r.HasLimit ? LOADS_JSON_REAL(r.Limit) : Json(nullptr);
+    j["Limit"] = r.HasLimit ? LOADS_JSON_IN(r.Limit, DIM_STRESS) : Json(nullptr);
     Json cases = Json::array();
     for (const LoadCaseResultRecord &c : r.Cases) {
         Json o;
         o["Line"] = c.Row.Line;
         o["Name"] = c.Row.Name;
-        o["N"] = LOADS_JSON_REAL(c.Row.Load.N);
-        o["Mx"] = LOADS_JSON_REAL(c.Row.Load.Mx);
-        o["My"] = LOADS_JSON_REAL(c.Row.Load.My);
-        o["Xf"] = LOADS_JSON_REAL(c.Row.Load.Xf);
-        o["Yf"] = LOADS_JSON_REAL(c.Row.Load.Yf);
+        o["N"] = LOADS_JSON_IN(c.Row.Load.N, DIM_FORCE);
+        o["Mx"] = LOADS_JSON_IN(c.Row.Load.Mx, DIM_MOMENT);
+        o["My"] = LOADS_JSON_IN(c.Row.Load.My, DIM_MOMENT);
+        o["Xf"] = LOADS_JSON_IN(c.Row.Load.Xf, DIM_LENGTH);
+        o["Yf"] = LOADS_JSON_IN(c.Row.Load.Yf, DIM_LENGTH);
         o["SigmaMin"] = JsonFibre(c.HasFibres, c.SigmaMin);
         o["SigmaMax"] = JsonFibre(c.HasFibres, c.SigmaMax);
-        o["SigmaAtWMin"] = LOADS_JSON_REAL(c.SigmaAtWMin);
-        o["SigmaAtWMax"] = LOADS_JSON_REAL(c.SigmaAtWMax);
+        o["SigmaAtWMin"] = LOADS_JSON_IN(c.SigmaAtWMin, DIM_STRESS);
+        o["SigmaAtWMax"] = LOADS_JSON_IN(c.SigmaAtWMax, DIM_STRESS);
         o["DirX"] = LOADS_JSON_REAL(c.DirX);
         o["DirY"] = LOADS_JSON_REAL(c.DirY);
         if (r.HasLimit) {
@@ -536,9 +549,9 @@ Json LOADS_JSON(const LoadResultsRecord &r)
         const LoadCaseRowRecord &row = r.Cases[static_cast<size_t>(g.Case)].Row;
         envelope[names[k]] = Json{{"Case", row.Name},
                                   {"Line", row.Line},
-                                  {"Sigma", LOADS_JSON_REAL(g.Where.Sigma)},
-                                  {"X", LOADS_JSON_REAL(g.Where.X)},
-                                  {"Y", LOADS_JSON_REAL(g.Where.Y)}};
+                                  {"Sigma", LOADS_JSON_IN(g.Where.Sigma, DIM_STRESS)},
+                                  {"X", LOADS_JSON_IN(g.Where.X, DIM_LENGTH)},
+                                  {"Y", LOADS_JSON_IN(g.Where.Y, DIM_LENGTH)}};
     }
     if (r.HasLimit) {
         if (r.HasGoverning) {

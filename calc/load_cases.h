@@ -128,3 +128,6 @@ nlohmann::ordered_json LOADS_JSON(const LoadResultsRecord &results);
 // A stored 32-bit value as the calculator's JSON writes it: the shortest decimal that reads back as
 // the same value, never a negative zero.
 nlohmann::ordered_json LOADS_JSON_REAL(Real32 v);
+
+// A figure of the section's own units in the units asked for, written as LOADS_JSON_REAL writes it.
+nlohmann::ordered_json LOADS_JSON_IN(Real32 v, CalcDimension d);

@@ -110,6 +110,10 @@ TEST_F(CapacityProcessTest, CatalogueProfileGainsItsPlasticModulusAndTorsion)
     EXPECT_NEAR(j["Wpl"]["computed"].get<double>(), 628.4, 0.6);
     EXPECT_NEAR(j["J"]["computed"].get<double>(), 19.8, 0.1);
     EXPECT_NEAR(j["Iw"]["computed"].get<double>(), 124e3, 2e3);
+    // the table's torsion and warping constants stand beside the computed ones
+    EXPECT_DOUBLE_EQ(j["J"]["table"].get<double>(), 19.9);
+    EXPECT_DOUBLE_EQ(j["Iw"]["table"].get<double>(), 126000);
+    EXPECT_NEAR(j["J"]["difference"].get<double>(), -0.48, 0.05);
     // Without the options the profile's output is what it was.
     r = RunCalculator(dir, "--profile \"IPE 300\"");
     EXPECT_EQ(r.out.find("Wpl"), std::string::npos);
