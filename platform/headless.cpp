@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "platform/key_script.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -46,7 +47,7 @@ HeadlessRecord Headless = {HeadlessOptions{}, std::string(), {}, 0, 0, {0, false
     std::fprintf(stderr, "kremika: %s\n", why);
     std::fflush(stdout);
     std::fflush(stderr);
-    std::_Exit(EXIT_TIMEOUT);
+    EndProgram(EXIT_TIMEOUT, true);
 }
 
 void CheckTimeout(void)

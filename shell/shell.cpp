@@ -15,6 +15,7 @@
 #include "shell/banner.h"
 #include "shell/main_menu.h"
 #include "base/host_files.h"
+#include "base/runtime_error.h"
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
 #include "toolkit/toolkit_start.h"
@@ -204,5 +205,5 @@ void KremikaRun(int argc, const Text *args)
     KREMIKA_SHUTDOWN();
     GraphicsDevice.CloseGraph();
     // CloseGraph ends the program; its slot's type cannot say so.
-    std::exit(0);
+    EndProgram(0, false);
 }
