@@ -62,6 +62,18 @@ void FibreRow(std::string *out, const char *name, bool found, const CalcFibreRec
 
 } // namespace
 
+Real32 CALC_AXIS_ANGLE(RealX across, RealX along)
+{
+    if (across == 0)
+        across = 0; // +0, so that Jx < Jy gives +90 degrees rather than -90
+    const RealX angle = std::atan2(across, along) / 2 * DEGREES_PER_RADIAN;
+    // Folded after the rounding to 32 bits: an angle a hair above -90 is stored as -90 itself.
+    Real32 stored = SaturatedReal32(angle);
+    if (stored <= -90)
+        stored = SaturatedReal32(angle + 180);
+    return stored;
+}
+
 void CALC_SECTION(const std::string &file, CalcResultRecord *r)
 {
     *r = CalcResultRecord{};
@@ -83,13 +95,7 @@ void CALC_SECTION(const std::string &file, CalcResultRecord *r)
     const RealX radius = std::sqrt(half * half + jxy * jxy);
     r->J1 = static_cast<Real32>(mean + radius);
     r->J2 = static_cast<Real32>(mean - radius);
-    RealX across = -2 * jxy;
-    if (across == 0)
-        across = 0; // +0, so that Jx < Jy gives +90 degrees rather than -90
-    RealX angle = std::atan2(across, jx - jy) / 2 * DEGREES_PER_RADIAN;
-    if (angle <= -90)
-        angle += 180;
-    r->AngleJ1 = static_cast<Real32>(angle);
+    r->AngleJ1 = CALC_AXIS_ANGLE(-2 * jxy, jx - jy);
     r->Ix = Gyration(p.Jx, p.Area);
     r->Iy = Gyration(p.Jy, p.Area);
     r->I1 = Gyration(r->J1, p.Area);

@@ -42,6 +42,10 @@ struct CalcResultRecord {
     CalcProfileRecord Profile[MAX_PROFILES];
 };
 
+// The direction of the axis of the greatest moment, in degrees from +x, half of atan2(across, along)
+// with across = -2 Jxy and along = Jx - Jy: as stored in 32 bits it lies in (-90, 90].
+Real32 CALC_AXIS_ANGLE(RealX across, RealX along);
+
 // Computes the results for the section now in the profile table and load case: SECT_PROPS, then
 // SECT_STRESS with the load case, then the quantities derived from them.
 void CALC_SECTION(const std::string &file, CalcResultRecord *result);

@@ -222,3 +222,18 @@ TEST_F(CalcFileTest, LoadsGoodFilesAndNamesTheLineOfABadOne)
 }
 
 } // namespace
+
+// A symmetric section whose Jxy comes out a rounding error away from 0 (a channel lying on a plate)
+// puts the J1 axis a hair above -90 degrees, which 32 bits store as -90 itself: it is +90.
+TEST(AxisAngle, StaysWithinTheHalfTurnAsStored)
+{
+    const struct {
+        RealX across, along;
+        Real32 angle;
+    } rows[] = {{-1e-30L, -1, 90}, {-1e-9L, -3e6L, 90}, {0, -1, 90}, {-0.0L, -1, 90}, {0, 1, 0}, {-1, 0, -45},
+                {1, 0, 45}, {1e-30L, -1, 90}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(static_cast<double>(row.across));
+        EXPECT_EQ(CALC_AXIS_ANGLE(row.across, row.along), row.angle);
+    }
+}
