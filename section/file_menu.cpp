@@ -87,9 +87,17 @@ void Save(void)
         if (answer == 'Y' || answer == 'y')
             break;
     }
+    // The prompt starts empty; for a section of a file, Enter on the empty line keeps that file's
+    // title, which the row under the line shows.
     KeyboardLayout = LAYOUT_CYRILLIC;
-    Text title;
-    LineEdit(Cp866(" Заголовок "), &title);
+    Text title, note;
+    if (PsetTitle.Known) {
+        note = Cp866("Enter оставит: ");
+        TextAppend(&note, PsetTitle.Title);
+    }
+    LineEdit(Cp866(" Заголовок "), &title, note);
+    if (title.empty() && PsetTitle.Known)
+        title = PsetTitle.Title;
     KeyboardLayout = LAYOUT_LATIN;
     // The file is written beside the old one and put in its place only when whole, so a failure
     // leaves the old file as it was.

@@ -391,10 +391,12 @@ void SyncDirectory(const std::string &dir)
 } // namespace
 
 bool (*PsetWriteHook)(int32_t writeNumber) = LetEveryWriteThrough;
+PsetTitleRecord PsetTitle = {false, Text()};
 
 void PSET_START(void)
 {
     PsetWriteHook = LetEveryWriteThrough;
+    PsetTitle = PsetTitleRecord{false, Text()};
 }
 
 std::string PSET_FORMAT(const Text &title)
@@ -424,11 +426,17 @@ std::string PSET_FORMAT(const Text &title)
     return out;
 }
 
-bool PSET_PARSE(const std::string &bytes, ProfileTableRecord *table, LoadCaseRecord *load, PsetStatus *status)
+bool PSET_PARSE(const std::string &bytes, ProfileTableRecord *table, LoadCaseRecord *load, PsetStatus *status,
+                Text *title)
 {
     *status = PsetStatus{0, Text()};
     Reader r{&bytes, 0, 1};
-    SkipLine(&r); // the title: the program keeps none between a load and the next save
+    if (title != nullptr) {
+        const size_t end = bytes.find_first_of("\r\n");
+        *title = bytes.substr(0, end == std::string::npos ? bytes.size() : end);
+        TextCut(title);
+    }
+    SkipLine(&r); // the title
     int16_t zero = 0, count = 0;
     if (!ReadInt(&r, Field{"строка 2", 0}, &zero, status))
         return false;
@@ -492,8 +500,10 @@ bool PSET_READ(const Text &fileName, PsetStatus *status)
 
     ProfileTableRecord scratch = ProfileTable;
     LoadCaseRecord load = LoadCase;
-    if (!PSET_PARSE(bytes, &scratch, &load, status))
+    Text title;
+    if (!PSET_PARSE(bytes, &scratch, &load, status, &title))
         return false;
+    PsetTitle = PsetTitleRecord{true, title};
     ProfileTable.Count = scratch.Count;
     for (int16_t i = 1; i <= scratch.Count; i++) {
         ProfileTable.HatchStep[i] = scratch.HatchStep[i];
@@ -569,5 +579,6 @@ bool PSET_WRITE(const Text &fileName, const Text &title, PsetStatus *status)
         return false;
     }
     SyncDirectory(dir);
+    PsetTitle = PsetTitleRecord{true, title};
     return true;
 }

@@ -60,6 +60,31 @@ TEST_F(SectionScreen, SaveWritesTheSectionUnderTheTypedNameAndTitle)
     EXPECT_EQ(KeyboardLayout, 0) << "the Latin layout back after the title";
 }
 
+// Saved again with Enter on the empty title line, a section loaded from a file keeps that file's
+// title (it was lost); a typed title replaces it and is kept in turn; a section of no file is
+// saved with the empty line as typed.
+TEST_F(SectionScreen, EnterOnTheEmptyTitleKeepsTheLoadedFilesTitle)
+{
+    OnePlate();
+    PsetStatus status;
+    ASSERT_TRUE(PSET_WRITE("TITLED.ZEL", Cp866("Балка 1"), &status));
+    PROF_START();
+    ASSERT_TRUE(PSET_READ("TITLED.ZEL", &status));
+    Play("1 again <Enter> <Enter> <Esc>");
+    FileMenu();
+    EXPECT_EQ(ReadAll(dir / "again.ZEL"), SavedAs("Балка 1"));
+
+    Play("1 typed <Enter> ,fkrf <Enter> 1 after <Enter> <Enter> <Esc>");
+    FileMenu();
+    EXPECT_EQ(ReadAll(dir / "typed.ZEL"), SavedAs("балка"));
+    EXPECT_EQ(ReadAll(dir / "after.ZEL"), SavedAs("балка"));
+
+    OnePlate();
+    Play("1 fresh <Enter> <Enter> <Esc>");
+    FileMenu();
+    EXPECT_EQ(ReadAll(dir / "fresh.ZEL"), SavedAs(""));
+}
+
 TEST_F(SectionScreen, AnExistingNameIsWrittenOverOnlyAfterYes)
 {
     struct Case {
