@@ -103,28 +103,6 @@ struct Step {
 };
 constexpr int kMostSteps = 24;
 
-void Direction(int degrees, RealX *x, RealX *y)
-{
-    switch (degrees) {
-    case 0:
-        *x = 1;
-        *y = 0;
-        return;
-    case 90:
-        *x = 0;
-        *y = 1;
-        return;
-    case 180:
-        *x = -1;
-        *y = 0;
-        return;
-    default: // 270 or -90
-        *x = 0;
-        *y = -1;
-        return;
-    }
-}
-
 // The steps of the single contour of kinds 1-5, in the order of the outline generator; 0 steps for
 // any other kind.
 int Steps(int16_t kind, RealX d1, RealX d2, RealX d3, RealX d4, RealX r, Step *s)
@@ -365,9 +343,10 @@ bool ProfileSums(int16_t n, ExactSumsRecord *sums, RealX *depth)
             Visit(&w, x, y);
             continue;
         }
-        RealX ux, uy, vx, vy;
-        Direction(st.phi1, &ux, &uy);
-        Direction(st.phi2, &vx, &vy);
+        // the ends' unit vectors are exact, as the outline generator has them
+        Real32 ux, uy, vx, vy;
+        PROF_QUARTER_DIRECTION(st.phi1, &ux, &uy);
+        PROF_QUARTER_DIRECTION(st.phi2, &vx, &vy);
         Arc(f, &w, st.u, st.v, d5, ux, uy, vx, vy, kPi / 2, chords);
     }
     Close(&w);

@@ -26,37 +26,13 @@ void Corner(const OutlineFrame &f, RealX u, RealX v)
     BUF_POINT(static_cast<Real32>(f.x + u), static_cast<Real32>(f.y + v), 0.0f);
 }
 
-// The unit vector of a fillet end. Fillet ends are whole quarter turns, so the axes are exact rather
-// than the sine and cosine of a converted angle.
-void QuarterDirection(int degrees, Real32 *c, Real32 *s)
-{
-    switch (degrees) {
-    case 0:
-        *c = 1.0f;
-        *s = 0.0f;
-        return;
-    case 90:
-        *c = 0.0f;
-        *s = 1.0f;
-        return;
-    case 180:
-        *c = -1.0f;
-        *s = 0.0f;
-        return;
-    default: // 270 or -90
-        *c = 0.0f;
-        *s = -1.0f;
-        return;
-    }
-}
-
 // The inner points of a quarter fillet of radius r with centre (p, q) from direction phi1 to phi2; the
 // points before and after it in the contour are the arc's ends.
 void Fillet(const OutlineFrame &f, RealX p, RealX q, Real32 r, int phi1, int phi2)
 {
     Real32 uc, us, vc, vs;
-    QuarterDirection(phi1, &uc, &us);
-    QuarterDirection(phi2, &vc, &vs);
+    PROF_QUARTER_DIRECTION(phi1, &uc, &us);
+    PROF_QUARTER_DIRECTION(phi2, &vc, &vs);
     BUF_ARC(static_cast<Real32>(f.x + p), static_cast<Real32>(f.y + q), 0.0f, uc, us, 0.0f, vc, vs, 0.0f, r,
             0.0f, QUARTER_TURN, OUTLINE_ARC_STEP, 1);
 }
@@ -250,6 +226,28 @@ void PROF_OUTLINE_AT(int16_t n, Real32 x, Real32 y)
         const RealX dx = static_cast<RealX>(px) - x, dy = static_cast<RealX>(py) - y;
         BUF_PUT(static_cast<int16_t>(i), static_cast<Real32>(x + dx * c - dy * s),
                 static_cast<Real32>(y + dx * s + dy * c), pz);
+    }
+}
+
+void PROF_QUARTER_DIRECTION(int degrees, Real32 *c, Real32 *s)
+{
+    switch (degrees) {
+    case 0:
+        *c = 1.0f;
+        *s = 0.0f;
+        return;
+    case 90:
+        *c = 0.0f;
+        *s = 1.0f;
+        return;
+    case 180:
+        *c = -1.0f;
+        *s = 0.0f;
+        return;
+    default: // 270 or -90
+        *c = 0.0f;
+        *s = -1.0f;
+        return;
     }
 }
 

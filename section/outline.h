@@ -21,5 +21,9 @@ void PROF_OUTLINE(int16_t n);
 // section origin.
 void PROF_OUTLINE_AT(int16_t n, Real32 x, Real32 y);
 
+// The unit vector (*c, *s) of a fillet end at 0, 90, 180 or 270 (also -90) degrees. Fillet ends are
+// whole quarter turns, so the axes are exact rather than the sine and cosine of a converted angle.
+void PROF_QUARTER_DIRECTION(int degrees, Real32 *c, Real32 *s);
+
 // The number of slots that hold profiles: Count, never below 0 nor beyond the table's 50 slots.
 int PROF_SLOTS_IN_USE(void);

@@ -193,9 +193,8 @@ void ShowPrompt(int16_t row, const Text &text)
     ClipToInsetViewport();
 }
 
-void ResetScreen()
+void ClearAndFrameViewport(int16_t offset)
 {
-    ComputeLayout();
     ClipToViewport();
     GraphicsDevice.SetBkColor(0);
     GraphicsDevice.ClearViewPort();
@@ -203,14 +202,22 @@ void ResetScreen()
     GraphicsDevice.SetColor(ColourScheme.frame);
     GraphicsDevice.SetLineStyle(0, 0, 3);
     const int16_t w = ViewState.Viewport.width, h = ViewState.Viewport.height;
-    GraphicsDevice.MoveTo(0, 0);
-    GraphicsDevice.LineTo(static_cast<int16_t>(w - 2), 0);
-    GraphicsDevice.LineTo(static_cast<int16_t>(w - 2), static_cast<int16_t>(h - 3));
-    GraphicsDevice.LineTo(0, static_cast<int16_t>(h - 3));
-    GraphicsDevice.LineTo(0, 0);
+    const int16_t left = offset, top = offset;
+    const int16_t right = static_cast<int16_t>(w - 2 + offset), bottom = static_cast<int16_t>(h - 3 + offset);
+    GraphicsDevice.MoveTo(left, top);
+    GraphicsDevice.LineTo(right, top);
+    GraphicsDevice.LineTo(right, bottom);
+    GraphicsDevice.LineTo(left, bottom);
+    GraphicsDevice.LineTo(left, top);
     GraphicsDevice.SetLineStyle(0, 0, 1);
     ClipToInsetViewport();
     DrawLayoutIndicator();
+}
+
+void ResetScreen()
+{
+    ComputeLayout();
+    ClearAndFrameViewport(0);
 }
 
 void DrawLayoutIndicator()

@@ -40,6 +40,10 @@ void FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void ClearMessageArea();
 // Shows text on row 0-3 of the band; row 0 clears the band first, the others add below it.
 void ShowPrompt(int16_t row, const Text &text);
+// Clears the current Viewport and the depth buffer, draws its frame in the frame colour three pixels
+// wide from (offset, offset) to (width - 2 + offset, height - 3 + offset), then the layout indicator;
+// leaves the device on the inset viewport. The screen layout frames at offset 0, the views at 1.
+void ClearAndFrameViewport(int16_t offset);
 // Lays the screen out again, clears the drawing area and draws its frame and the layout indicator;
 // the band is not touched.
 void ResetScreen();

@@ -20,15 +20,6 @@ int32_t PixelHalfAway(RealX v)
     return RoundHalfAway(v);
 }
 
-int16_t PixelSum(int32_t sum)
-{
-    if (sum > 32767)
-        return 32767;
-    if (sum < -32767)
-        return -32767;
-    return static_cast<int16_t>(sum);
-}
-
 } // namespace
 
 void ViewPlaneToScreen(Real32 u, Real32 v, int16_t *sx, int16_t *sy)

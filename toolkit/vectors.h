@@ -6,6 +6,17 @@
 
 #include "base/numbers.h"
 
+// The centre plus a rounded offset, formed in 32 bits and held in the 16-bit range rather than
+// wrapped, so a far point stays on its own side of the viewport.
+inline int16_t PixelSum(int32_t sum)
+{
+    if (sum > 32767)
+        return 32767;
+    if (sum < -32767)
+        return -32767;
+    return static_cast<int16_t>(sum);
+}
+
 // View-plane point to viewport pixel through the ScaleX/ScaleY, ShiftX/ShiftY, CentreX/CentreY of
 // ViewState, each offset rounded to the nearest integer with a half going away from zero. An offset
 // beyond the 16-bit pixel range is held at ±32767 (NaN at +32767), and so is the sum with the centre.

@@ -9,17 +9,6 @@
 
 namespace {
 
-// The centre plus a rounded offset, formed in 32 bits and held in the 16-bit range rather than
-// wrapped, so a far point stays on its own side of the viewport.
-int16_t PixelSum(int32_t sum)
-{
-    if (sum > 32767)
-        return 32767;
-    if (sum < -32767)
-        return -32767;
-    return static_cast<int16_t>(sum);
-}
-
 // Centre plus (or, for screen y, minus) the rounded offset of a view coordinate from its shift.
 int16_t Pixel(int16_t centre, int32_t sign, Real32 coordinate, Real32 shift, Real32 scale)
 {

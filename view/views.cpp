@@ -150,19 +150,5 @@ void WID_SCREEN_RESET(void)
     vs.Viewport.width = vs.ScreenWidth;
     vs.Viewport.height = vs.DrawHeight;
     WID_LAYOUT(vs.Layout);
-    ClipToViewport();
-    GraphicsDevice.SetBkColor(0);
-    GraphicsDevice.ClearViewPort();
-    GraphicsDevice.ClearDepth();
-    GraphicsDevice.SetColor(ColourScheme.frame);
-    GraphicsDevice.SetLineStyle(0, 0, 3);
-    const int16_t w = vs.Viewport.width, h = vs.Viewport.height;
-    GraphicsDevice.MoveTo(1, 1);
-    GraphicsDevice.LineTo(static_cast<int16_t>(w - 1), 1);
-    GraphicsDevice.LineTo(static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 2));
-    GraphicsDevice.LineTo(1, static_cast<int16_t>(h - 2));
-    GraphicsDevice.LineTo(1, 1);
-    GraphicsDevice.SetLineStyle(0, 0, 1);
-    ClipToInsetViewport();
-    DrawLayoutIndicator();
+    ClearAndFrameViewport(1);
 }

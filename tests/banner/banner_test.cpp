@@ -23,9 +23,7 @@ protected:
 
 void ExpectBannerOnSurface()
 {
-    int32_t w = 0, h = 0;
-    const uint32_t *p = PlatSurface(&w, &h);
-    EXPECT_TRUE(MatchesGolden("banner/golden/banner.png", p, w, h));
+    ExpectSurfaceMatches("banner/golden/banner.png");
 }
 
 void PostKey(uint8_t c)

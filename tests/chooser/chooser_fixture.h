@@ -14,6 +14,7 @@
 #include "chooser/chooser.h"
 #include "tests/editor/key_feed.h"
 #include "tests/redraw/redraw_fixture.h"
+#include "tests/support/files.h"
 
 // One entry as the device reports it: name and extension already split, CP866.
 struct FakeEntry {
@@ -68,10 +69,7 @@ protected:
         DesignerScreen::SetUp();
         CHOOSER_START();
         saved = std::filesystem::current_path();
-        root = std::filesystem::temp_directory_path() /
-               ("kremika-chooser-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
+        root = FreshTestFolder("chooser");
         work = root / "рабочая папка" / "примеры сечений";
         std::filesystem::create_directories(work);
         std::filesystem::current_path(work);

@@ -14,6 +14,8 @@
 #include "device/windowed_device.h"
 #include "platform/presenter.h"
 #include "tests/redraw/redraw_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/fixed_extents.h"
 #include "view/cursor.h"
 #include "view/projection.h"
 #include "toolkit/view_state.h"
@@ -33,17 +35,10 @@ inline void LoggedDelay(int16_t ms)
     CursorDeviceDelay(ms);
 }
 
-// The picture: the window cleared and framed. Its extents: a box of 100 by 50 about the origin.
+// The picture: the window cleared and framed.
 inline void PlainPicture()
 {
     WID_SCREEN_RESET();
-}
-inline void PlainExtents(Real32 *umin, Real32 *vmin, Real32 *umax, Real32 *vmax)
-{
-    *umin = -50;
-    *vmin = -25;
-    *umax = 50;
-    *vmax = 25;
 }
 
 // A script that runs out while the program still asks for input ends the run through the close
@@ -62,16 +57,12 @@ protected:
         DesignerScreen::SetUp();
         WID_CURSOR_START();
         WID_RIS = PlainPicture;
-        WID_GRAN = PlainExtents;
+        UseFixedExtents(-50, -25, 50, 25); // a box of 100 by 50 about the origin
         ShutdownHook = ScriptRanOut;
         CursorDelays.clear();
         CursorDeviceDelay = GraphicsDevice.Delay;
         GraphicsDevice.Delay = LoggedDelay;
-        shotDir = std::filesystem::temp_directory_path() /
-                  ("kremika-cursor-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(shotDir);
-        std::filesystem::create_directories(shotDir);
+        shotDir = FreshTestFolder("cursor");
     }
     void TearDown() override
     {

@@ -16,6 +16,7 @@
 #include "platform/presenter.h"
 #include "shell/demo.h"
 #include "tests/support/device_start.h"
+#include "tests/support/files.h"
 #include "tests/support/golden.h"
 
 namespace fs = std::filesystem;
@@ -40,19 +41,11 @@ RunResult RunKremika(const fs::path &dir, const std::string &script, const std::
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err.str()};
 }
 
-std::string ReadFile(const std::string &path)
-{
-    std::stringstream s;
-    s << std::ifstream(path).rdbuf();
-    return s.str();
-}
-
 class DemoScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("kremika-demo-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = TestFolderPath("demo");
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -81,7 +74,7 @@ static void RunDemoInProcess(const fs::path &dir, const std::string &script)
 TEST_F(DemoScreens, FontSheetAndNumberEntryMatchTheReferences)
 {
     fs::create_directories(dir);
-    const std::string script = ReadFile(TestDataPath("demo/demo.keys"));
+    const std::string script = ReadBytes(TestDataPath("demo/demo.keys"));
     EXPECT_EXIT(RunDemoInProcess(dir, script), ::testing::ExitedWithCode(0), "key script ended");
     for (const char *shot : {"font_sheet", "number_entry", "number_done"})
         EXPECT_TRUE(PngMatchesGolden(std::string("demo/golden/") + shot + ".png",

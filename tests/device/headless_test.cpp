@@ -1,6 +1,5 @@
 // The device driven by a key script through the headless presenter: keys, clicks, the close request,
 // the state written beside a shot, and the end of the script.
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/presenter.h"
 #include "tests/support/device_start.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ class HeadlessDevice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        dir_ = std::filesystem::temp_directory_path() / ("kremika_headless_" + std::to_string(stamp));
-        std::filesystem::create_directories(dir_);
+        dir_ = FreshTestFolder("device-headless");
     }
     void TearDown() override
     {

@@ -1,7 +1,6 @@
 // The rasteriser on the memory surface: lines, styles, exclusive-or, clipping, fills, the palette,
 // the wait and the directory listing.
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "device/windowed_device.h"
 #include "tests/device/device_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/files.h"
 #include "base/runtime_error.h"
 
 namespace {
@@ -229,9 +229,7 @@ TEST_F(RasterTest, LineFanGolden)
         g.LineTo(28, y);
         g.LineTo(64, 20);
     }
-    int32_t w = 0, h = 0;
-    const uint32_t *p = PlatSurface(&w, &h);
-    EXPECT_TRUE(MatchesGolden("device/golden/line_fan.png", p, w, h));
+    ExpectSurfaceMatches("device/golden/line_fan.png");
 }
 
 TEST_F(RasterTest, GetMaxIsTheDrawingArea)
@@ -300,9 +298,7 @@ protected:
     void SetUp() override
     {
         DeviceTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kremika_listing_" +
-                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        dir_ = FreshTestFolder("listing");
         std::filesystem::create_directories(dir_ / "SUB");
         for (const char *f : {"PLAN.ZEL", "README", "B.ZEL"})
             std::ofstream(dir_ / f) << "x";

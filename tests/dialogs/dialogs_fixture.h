@@ -4,8 +4,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +17,9 @@
 #include "section/outline.h"
 #include "section/profiles.h"
 #include "tests/redraw/redraw_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/fixed_extents.h"
+#include "tests/support/script_play.h"
 #include "toolkit/stroke_font.h"
 #include "view/cursor.h"
 #include "view/hooks.h"
@@ -55,19 +56,6 @@ inline void OutlinePicture(void)
         BUF_FLUSH();
     }
 }
-inline void FixedExtents(Real32 *umin, Real32 *vmin, Real32 *umax, Real32 *vmax)
-{
-    *umin = -50;
-    *vmin = -25;
-    *umax = 50;
-    *vmax = 25;
-}
-
-inline int16_t CloseRefused(const char *, const char *)
-{
-    ADD_FAILURE() << "the program waited for a key beyond the key script";
-    return PLAT_ANSWER_NO;
-}
 inline PresenterOps DialogScriptOps;
 
 class SectionScreen : public ::testing::Test {
@@ -75,18 +63,14 @@ protected:
     void SetUp() override
     {
         home = std::filesystem::current_path();
-        dir = std::filesystem::temp_directory_path() /
-              ("kremika-dialogs-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = FreshTestFolder("dialogs");
         std::filesystem::current_path(dir);
         StartDesigner(640, 480);
         MENU_START();
         WID_CURSOR_START();
         PROF_START();
         WID_RIS = OutlinePicture;
-        WID_GRAN = FixedExtents;
+        UseFixedExtents(-50, -25, 50, 25);
         DialogWatch = DialogWatchRecord{{}, -1, -1, {}, 0, GraphicsDevice.Delay};
         GraphicsDevice.Delay = WatchedDelay;
         WID_REDRAW(); // the window laid out as the program has it after its start
@@ -103,12 +87,7 @@ protected:
     // From now on the keyboard and the pointer are the script's; shots land in the test's folder.
     void Play(const std::string &script)
     {
-        HeadlessOptions options;
-        options.shotDir = dir.string();
-        std::string error;
-        ASSERT_TRUE(HeadlessConfigureText(options, script, &error)) << error;
-        DialogScriptOps = HeadlessPresenter;
-        DialogScriptOps.MessageBoxYesNo = CloseRefused;
+        ASSERT_TRUE(ScriptedPresenter(script, dir, &DialogScriptOps));
         PlatUsePresenter(&DialogScriptOps);
     }
 
@@ -124,13 +103,6 @@ protected:
     {
         for (const auto &entry : std::filesystem::directory_iterator(dir))
             std::filesystem::remove_all(entry.path());
-    }
-
-    static std::string ReadAll(const std::filesystem::path &path)
-    {
-        std::stringstream s;
-        s << std::ifstream(path, std::ios::binary).rdbuf();
-        return s.str();
     }
 
     std::filesystem::path home, dir;

@@ -2,7 +2,6 @@
 // the Cyrillic layout, an empty name, loads through the chooser, failed saves and loads, the exit
 // prompt and the keys handed back.
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,11 +23,6 @@ KeyCode FileMenu(KeyCode pending = 0)
     KeyCode key = pending;
     FILE_MENU(Cp866(TITLE), &key);
     return key;
-}
-
-void WriteFile(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // The file a save of the current section under this title writes.
@@ -56,7 +50,7 @@ TEST_F(SectionScreen, SaveWritesTheSectionUnderTheTypedNameAndTitle)
     // the title is typed in the Cyrillic layout: the keys ",fkrf" type "балка"
     Play("1 plate <Enter> ,fkrf <Enter> <Esc>");
     EXPECT_EQ(FileMenu(), 27) << "the menu shown again, then left with Esc";
-    EXPECT_EQ(ReadAll(dir / "plate.ZEL"), SavedAs("балка"));
+    EXPECT_EQ(ReadBytes(dir / "plate.ZEL"), SavedAs("балка"));
     EXPECT_EQ(KeyboardLayout, 0) << "the Latin layout back after the title";
 }
 
@@ -102,13 +96,13 @@ TEST_F(SectionScreen, AnExistingNameIsWrittenOverOnlyAfterYes)
     };
     for (const Case &c : cases) {
         EmptyDir();
-        WriteFile(dir / "PLATE.ZEL", "old");
+        WriteBytes(dir / "PLATE.ZEL", "old");
         OnePlate();
         Play(c.script);
         EXPECT_EQ(FileMenu(), 27) << c.script;
-        EXPECT_EQ(ReadAll(dir / c.written), SavedAs("е")) << c.script << ": t types е in the title";
+        EXPECT_EQ(ReadBytes(dir / c.written), SavedAs("е")) << c.script << ": t types е in the title";
         if (c.oldKept) {
-            EXPECT_EQ(ReadAll(dir / "PLATE.ZEL"), "old") << c.script;
+            EXPECT_EQ(ReadBytes(dir / "PLATE.ZEL"), "old") << c.script;
         }
         EXPECT_FALSE(fs::exists(dir / "plate.ZEL")) << c.script << ": no second file beside the old one";
     }
@@ -155,7 +149,7 @@ TEST_F(SectionScreen, AFailedLoadOrSaveIsSaidAndWaitsForAKey)
     // The report takes the next key (an extended one whole): "w" or the arrow would otherwise end the
     // menu and come back here in place of Esc.
     OnePlate();
-    WriteFile(dir / "BAD.ZEL", "title\r\n  0\r\n Профилей\r\n       1\r\n I      X\r\n  1 x\r\n");
+    WriteBytes(dir / "BAD.ZEL", "title\r\n  0\r\n Профилей\r\n       1\r\n I      X\r\n  1 x\r\n");
     for (const char *after : {"w", "<Left>"}) {
         Play(std::string("2 <Enter> ") + after + " <Esc>");
         EXPECT_EQ(FileMenu(), 27) << after;
@@ -164,11 +158,11 @@ TEST_F(SectionScreen, AFailedLoadOrSaveIsSaidAndWaitsForAKey)
         EXPECT_EQ(LoadCase.Mx, 7);
     }
 
-    WriteFile(dir / "KEEP.ZEL", "old");
+    WriteBytes(dir / "KEEP.ZEL", "old");
     PsetWriteHook = FailEveryWrite;
     Play("1 keep <Enter> Y t <Enter> w <Esc>");
     EXPECT_EQ(FileMenu(), 27);
-    EXPECT_EQ(ReadAll(dir / "KEEP.ZEL"), "old") << "a failed save leaves the old file";
+    EXPECT_EQ(ReadBytes(dir / "KEEP.ZEL"), "old") << "a failed save leaves the old file";
     PSET_START();
 }
 

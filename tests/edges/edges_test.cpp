@@ -28,7 +28,9 @@
 #include "section/properties.h"
 #include "section/stress.h"
 #include "shell/shell.h"
+#include "tests/support/files.h"
 #include "tests/support/golden.h"
+#include "tests/support/script_play.h"
 #include "view/menu.h"
 #include "toolkit/view_state.h"
 
@@ -37,17 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path &path)
-{
-    std::stringstream s;
-    s << std::ifstream(path, std::ios::binary).rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Whether a text shows a value that is not a number: "nan" or "inf" in any letter case.
 bool ShowsNonNumber(const std::string &text)
@@ -115,11 +106,6 @@ void CheckedFlush(void)
     EdgeWatch.flush();
 }
 
-int16_t RefuseClose(const char *, const char *)
-{
-    ADD_FAILURE() << "the key script ran out before the program left its main loop";
-    return PLAT_ANSWER_NO;
-}
 PresenterOps EdgeScriptOps;
 
 // A section: its profiles (kind, x, y, angle, d1..d5) and its load case.
@@ -159,10 +145,7 @@ protected:
     void SetUp() override
     {
         home = fs::current_path();
-        dir = fs::temp_directory_path() / ("kremika-edges-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestFolder("edges");
         fs::current_path(dir);
     }
     void TearDown() override
@@ -176,27 +159,20 @@ protected:
     // The designer started on EDGE.ZEL with the script, then its main loop to the exit prompt.
     void Run(const std::string &script)
     {
-        HeadlessOptions options;
-        options.shotDir = dir.string();
-        std::string error;
         PlatReset();
-        ASSERT_TRUE(HeadlessConfigureText(options, script, &error)) << error;
-        EdgeScriptOps = HeadlessPresenter;
+        ASSERT_TRUE(ScriptedPresenter(script, dir, &EdgeScriptOps));
         EdgeScriptOps.InputPoint = CheckedInputPoint;
-        EdgeScriptOps.MessageBoxYesNo = RefuseClose;
         PlatUsePresenter(&EdgeScriptOps);
-        DeviceReset();
-        LinkWindowedDevice();
         EdgeWatch = EdgeWatchRecord{{}, nullptr};
-        const Text args[] = {Cp866("EDGE")};
         started = true;
-        KREMIKA_START(1, args);
+        StartDesignerWith({"EDGE"}, &args);
         EdgeWatch.flush = BUF_FLUSH;
         BUF_FLUSH = CheckedFlush;
         KREMIKA_MAIN_LOOP();
     }
 
     fs::path home, dir;
+    std::vector<Text> args;
     bool started = false;
 };
 

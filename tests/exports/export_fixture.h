@@ -24,6 +24,7 @@
 #include "platform/presenter.h"
 #include "calc/calc_report.h"
 #include "calc/export.h"
+#include "tests/support/files.h"
 #include "tests/support/golden.h"
 #include "toolkit/stroke_font.h"
 
@@ -44,46 +45,6 @@ inline bool TestSurface(int32_t width, int32_t height, std::string *error)
 inline const uint32_t *TestSurfacePixels(int32_t *width, int32_t *height)
 {
     return PlatSurface(width, height);
-}
-
-inline std::string ReadBytes(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void WriteBytes(const std::filesystem::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The bytes against a reference file under tests/; a mismatch writes the output into the build folder
-// and names the first line that differs; KREMIKA_ACCEPT=1 makes the output the reference.
-inline ::testing::AssertionResult BytesMatchGolden(const std::string &reference, const std::string &bytes)
-{
-    const std::filesystem::path path = TestDataPath(reference);
-    const char *accept = std::getenv("KREMIKA_ACCEPT");
-    if (accept != nullptr && std::string(accept) == "1") {
-        WriteBytes(path, bytes);
-        return ::testing::AssertionSuccess();
-    }
-    const std::filesystem::path out =
-        std::filesystem::path(KREMIKA_BINARY_DIR) / ("exports-" + path.filename().string() + ".out");
-    if (!std::filesystem::exists(path)) {
-        WriteBytes(out, bytes);
-        return ::testing::AssertionFailure() << "no reference " << reference << " (output in " << out << ")";
-    }
-    const std::string expected = ReadBytes(path);
-    if (expected == bytes)
-        return ::testing::AssertionSuccess();
-    WriteBytes(out, bytes);
-    size_t line = 1;
-    for (size_t i = 0; i < expected.size() && i < bytes.size() && expected[i] == bytes[i]; i++)
-        line += expected[i] == '\n';
-    return ::testing::AssertionFailure() << reference << " differs from line " << line << " (output in " << out
-                                         << ")";
 }
 
 // --- a small XML reader: enough to say whether a document is well formed ---
@@ -423,11 +384,7 @@ protected:
     void SetUp() override
     {
         ExportHost = ExportHostTable{TestSurface, TestSurfacePixels, PngWrite};
-        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir = std::filesystem::temp_directory_path() /
-              ("kremika-exports-" + std::string(test) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = FreshTestFolder("exports");
     }
     void TearDown() override
     {

@@ -34,22 +34,12 @@
 #include "toolkit/screen.h"
 #include "base/text866.h"
 #include "toolkit/view_state.h"
+#include "tests/support/files.h"
+#include "tests/support/script_play.h"
 
 namespace faults {
 
 namespace fs = std::filesystem;
-
-inline std::string ReadBytes(const fs::path &path)
-{
-    std::stringstream s;
-    s << std::ifstream(path, std::ios::binary).rdbuf();
-    return s.str();
-}
-
-inline void WriteBytes(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Every entry under root by its path relative to root: a file by its bytes, a directory as "<dir>",
 // a link as "<link>" and its target. Entries that cannot be read count with what could be learnt.
@@ -166,12 +156,6 @@ inline void FaultDirFirst(bool dirs, const char *mask, DirEntryName *entry, int1
     }
 }
 
-// A close request means the script ended before the program left through its exit prompt.
-inline int16_t FaultRefuseClose(const char *, const char *)
-{
-    ADD_FAILURE() << "the key script ran out before the program left its main loop";
-    return PLAT_ANSWER_NO;
-}
 inline PresenterOps FaultScriptOps;
 
 // The section in memory as the file it would be saved as: every profile and the load case.
@@ -315,8 +299,7 @@ protected:
     void SetUp() override
     {
         home = fs::current_path();
-        dir = fs::temp_directory_path() / ("kremika-faults-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = TestFolderPath("faults");
         Unlock(dir);
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -354,23 +337,13 @@ protected:
     {
         FaultWatch.bands.clear();
         FaultWatch.listings = 0;
-        HeadlessOptions options;
-        options.shotDir = dir.string();
-        std::string error;
         PlatReset();
-        ASSERT_TRUE(HeadlessConfigureText(options, script, &error)) << error;
-        FaultScriptOps = HeadlessPresenter;
+        ASSERT_TRUE(ScriptedPresenter(script, dir, &FaultScriptOps));
         FaultScriptOps.InputPoint = FaultInputPoint;
         FaultScriptOps.DelayBegin = FaultDelayBegin;
-        FaultScriptOps.MessageBoxYesNo = FaultRefuseClose;
         PlatUsePresenter(&FaultScriptOps);
-        DeviceReset();
-        LinkWindowedDevice();
-        args.clear();
-        for (const std::string &a : arguments)
-            args.push_back(Cp866(a));
         started = true;
-        KREMIKA_START(static_cast<int>(args.size()), args.data());
+        StartDesignerWith(arguments, &args);
         FaultWatch.readKey = GraphicsDevice.ReadKey;
         GraphicsDevice.ReadKey = FaultReadKey;
         FaultWatch.dirFirst = GraphicsDevice.DirFirst;

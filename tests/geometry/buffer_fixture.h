@@ -12,6 +12,7 @@
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
 #include "base/text866.h"
+#include "tests/support/files.h"
 
 struct BufferCaptureRecord {
     std::vector<std::string> messages; // UTF-8
@@ -29,11 +30,7 @@ protected:
     void SetUp() override
     {
         home_ = std::filesystem::current_path();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kremika-buffer-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = FreshTestFolder("buffer");
         std::filesystem::current_path(dir_);
         FillDeviceDefaults(&GraphicsDevice);
         GraphicsDevice.Delay = CaptureDelay;

@@ -3,10 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +11,9 @@
 #include "platform/platform.h"
 #include "platform/presenter.h"
 #include "tests/redraw/redraw_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/fixed_extents.h"
+#include "tests/support/script_play.h"
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
 #include "view/menu.h"
@@ -48,15 +48,6 @@ inline void MenuTestPicture(void)
     BUF_FLUSH();
 }
 
-// The picture's extents: the plate and the post seen from the front.
-inline void MenuTestExtents(Real32 *umin, Real32 *vmin, Real32 *umax, Real32 *vmax)
-{
-    *umin = 0;
-    *vmin = 0;
-    *umax = 250;
-    *vmax = 100;
-}
-
 inline void CountingFillPoly(int16_t n, const ScreenPoint *points)
 {
     if (n == -4 && points[0].x == 0 && points[0].y == 0 && points[2].x == ViewState.ScreenWidth &&
@@ -65,24 +56,13 @@ inline void CountingFillPoly(int16_t n, const ScreenPoint *points)
     MenuWatch.fillPoly(n, points);
 }
 
-// A close request comes only when the code under test waited for more keys than the script holds.
-inline int16_t RefuseClose(const char *, const char *)
-{
-    ADD_FAILURE() << "the program waited for a key beyond the key script";
-    return PLAT_ANSWER_NO;
-}
-
 inline PresenterOps MenuScriptOps;
 
 class MenuScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("kremika-menu-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = FreshTestFolder("menu");
         Start();
     }
     void TearDown() override
@@ -99,7 +79,7 @@ protected:
         MenuWatch = MenuWatchRecord{0, 0, GraphicsDevice.FillPoly};
         GraphicsDevice.FillPoly = CountingFillPoly;
         WID_RIS = MenuTestPicture;
-        WID_GRAN = MenuTestExtents;
+        UseFixedExtents(0, 0, 250, 100); // the plate and the post seen from the front
         ViewState.ArrowMode = 0;
         ViewState.Aspect = 1;
         FitWorldWindow(-10, -10, 300, 150);
@@ -120,21 +100,14 @@ protected:
     // From now on the keyboard and the pointer are the script's; shots land in the test's folder.
     void Play(const std::string &script)
     {
-        HeadlessOptions options;
-        options.shotDir = dir.string();
-        std::string error;
-        ASSERT_TRUE(HeadlessConfigureText(options, script, &error)) << error;
-        MenuScriptOps = HeadlessPresenter;
-        MenuScriptOps.MessageBoxYesNo = RefuseClose;
+        ASSERT_TRUE(ScriptedPresenter(script, dir, &MenuScriptOps));
         PlatUsePresenter(&MenuScriptOps);
     }
 
     // The device state the presenter wrote beside a shot.
     std::string ShotState(const std::string &name) const
     {
-        std::stringstream s;
-        s << std::ifstream(dir / (name + ".txt")).rdbuf();
-        return s.str();
+        return ReadBytes(dir / (name + ".txt"));
     }
 
     std::filesystem::path dir;

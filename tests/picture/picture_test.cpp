@@ -253,9 +253,7 @@ void ExpectExamplePicture(const char *file, const char *reference)
     WID_GRAN(&box[0], &box[1], &box[2], &box[3]);
     FitWorldWindow(box[0], box[1], box[2], box[3]);
     WID_REDRAW();
-    int32_t w = 0, h = 0;
-    const uint32_t *p = PlatSurface(&w, &h);
-    EXPECT_TRUE(MatchesGolden(reference, p, w, h));
+    ExpectSurfaceMatches(reference);
 }
 
 } // namespace

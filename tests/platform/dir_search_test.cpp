@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "base/host_files.h"
 #include "base/text866.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -61,10 +62,7 @@ protected:
     {
         PlatReset();
         startDir = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("kremika_disk_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = FreshTestFolder("disk");
         fs::create_directories(dir / "Sub");
         for (const char *n : {"b.zel", "A.ZEL", "longfilename.zel", "README", "Zeta.txt", ".hidden.zel",
                               "Sub/inner.zel", "X.DAT", "x.dat", "план.зел"})

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/png_image.h"
 #include "tests/platform/recording_window.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -28,11 +29,7 @@ protected:
     void SetUp() override
     {
         startDir = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("kremika_headless_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestFolder("headless");
     }
     void TearDown() override
     {
@@ -56,14 +53,6 @@ std::vector<int16_t> Kinds(const std::vector<Received> &r)
     for (const Received &m : r)
         k.push_back(m.kind);
     return k;
-}
-
-std::string ReadText(const fs::path &p)
-{
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 TEST_F(HeadlessTest, EventsArriveOnlyAtIdlePoints)
@@ -174,7 +163,7 @@ TEST_F(HeadlessTest, ShotsLandInTheStartFolderWithTheirStateFiles)
     EXPECT_EQ(sw, 32);
     EXPECT_EQ(sh, 24);
     EXPECT_EQ(shot, std::vector<uint32_t>(px, px + w * h));
-    EXPECT_EQ(ReadText(dir / "first.txt"),
+    EXPECT_EQ(ReadBytes(dir / "first.txt"),
               "captured: no\ncursor_count: -1\npointer: 0 0\nwrite_mode: 1\nviewport: 0 0 32 24\n");
     EXPECT_FALSE(fs::exists(dir / "later/pause.png"));
 

@@ -10,6 +10,7 @@
 #include <png.h>
 
 #include "platform/png_image.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -20,21 +21,11 @@ protected:
     fs::path dir;
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("kremika_png_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestFolder("png");
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string At(const char *name) const { return (dir / name).string(); }
 };
-
-std::string Bytes(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
 
 TEST_F(PngTest, WriteThenReadGivesThePixelsBack)
 {
@@ -50,7 +41,7 @@ TEST_F(PngTest, WriteThenReadGivesThePixelsBack)
     EXPECT_EQ(bh, h);
     EXPECT_EQ(back, px);
     ASSERT_TRUE(PngWrite(At("b.png"), px.data(), w, h));
-    EXPECT_EQ(Bytes(At("a.png")), Bytes(At("b.png")));
+    EXPECT_EQ(ReadBytes(At("a.png")), ReadBytes(At("b.png")));
 }
 
 TEST_F(PngTest, OtherColourTypesAreReadAsRgb)
@@ -106,7 +97,7 @@ TEST_F(PngTest, FaultsAreReportedNotFatal)
     EXPECT_FALSE(PngWrite(At("empty.png"), &one, 0, 1));
     // a cut-off file fails cleanly too
     ASSERT_TRUE(PngWrite(At("whole.png"), &one, 1, 1));
-    const std::string bytes = Bytes(At("whole.png"));
+    const std::string bytes = ReadBytes(At("whole.png"));
     std::ofstream(At("cut.png"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     EXPECT_FALSE(PngRead(At("cut.png"), &px, &w, &h));
 }

@@ -3,8 +3,6 @@
 // message against reference images.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "section/profile_file.h"
 #include "section/properties.h"
 #include "tests/plotfile/plotfile_fixture.h"
@@ -12,36 +10,6 @@
 #include "view/redraw.h"
 
 namespace {
-
-// The bytes against a reference file under tests/; a mismatch writes the output into the build
-// folder and names the first line that differs; KREMIKA_ACCEPT=1 makes the output the reference.
-::testing::AssertionResult FileMatchesGolden(const std::string &reference, const std::string &bytes)
-{
-    const std::filesystem::path path = TestDataPath(reference);
-    const char *accept = std::getenv("KREMIKA_ACCEPT");
-    if (accept != nullptr && std::string(accept) == "1") {
-        WriteBytes(path, bytes);
-        return ::testing::AssertionSuccess();
-    }
-    const std::filesystem::path out =
-        std::filesystem::path(KREMIKA_BINARY_DIR) / ("plotfile-" + path.filename().string() + ".out");
-    if (!std::filesystem::exists(path)) {
-        WriteBytes(out, bytes);
-        return ::testing::AssertionFailure() << "no reference " << path << " (output in " << out
-                                             << "; KREMIKA_ACCEPT=1 makes it the reference)";
-    }
-    const std::string expected = ReadBytes(path);
-    if (expected == bytes)
-        return ::testing::AssertionSuccess();
-    WriteBytes(out, bytes);
-    const std::vector<std::string> want = FileLines(expected), got = FileLines(bytes);
-    size_t line = 0;
-    while (line < want.size() && line < got.size() && want[line] == got[line])
-        line++;
-    return ::testing::AssertionFailure() << reference << " differs from line " << line + 1 << " ("
-                                         << want.size() << " lines expected, " << got.size()
-                                         << " written; output in " << out << ")";
-}
 
 // An example section loaded, analysed and drawn by the section picture.
 void LoadExample(const char *file)
@@ -80,8 +48,8 @@ TEST_F(PlotFileTest, ExamplePlotFilesMatchTheReferences)
         if (c.view != 0)
             WID_LOAD_VIEW(VIEW_STANDARD, c.view);
         EXPECT_EQ(RunMenu("2 OUT <Enter> " + std::string(kUgfKeys) + "x 3 OUT <Enter> <Enter> x <Esc>"), 27);
-        EXPECT_TRUE(FileMatchesGolden(std::string("plotfile/golden/") + c.ugf, ReadBytes(dir / "OUT.UGF")));
-        EXPECT_TRUE(FileMatchesGolden(std::string("plotfile/golden/") + c.geo, ReadBytes(dir / "OUT.GEO")));
+        EXPECT_TRUE(BytesMatchGolden(std::string("plotfile/golden/") + c.ugf, ReadBytes(dir / "OUT.UGF")));
+        EXPECT_TRUE(BytesMatchGolden(std::string("plotfile/golden/") + c.geo, ReadBytes(dir / "OUT.GEO")));
         std::filesystem::remove(dir / "OUT.UGF");
         std::filesystem::remove(dir / "OUT.GEO");
     }

@@ -25,6 +25,9 @@
 #include "section/profiles.h"
 #include "section/stress.h"
 #include "tests/redraw/redraw_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/fixed_extents.h"
+#include "tests/support/script_play.h"
 #include "toolkit/stroke_font.h"
 #include "view/hooks.h"
 #include "view/menu.h"
@@ -77,35 +80,7 @@ inline void PlotTestPicture(void)
     BUF_FLUSH();
 }
 
-inline void PlotTestExtents(Real32 *umin, Real32 *vmin, Real32 *umax, Real32 *vmax)
-{
-    *umin = 0;
-    *vmin = 0;
-    *umax = 150;
-    *vmax = 100;
-}
-
-// A close request comes only when the code under test waited for more keys than the script holds.
-inline int16_t PlotRefuseClose(const char *, const char *)
-{
-    ADD_FAILURE() << "the program waited for a key beyond the key script";
-    return PLAT_ANSWER_NO;
-}
-
 inline PresenterOps PlotScriptOps;
-
-inline std::string ReadBytes(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void WriteBytes(const std::filesystem::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The lines of a plot file without their CR LF; a last line without its end is kept as it stands.
 inline std::vector<std::string> FileLines(const std::string &bytes)
@@ -129,11 +104,7 @@ protected:
     void SetUp() override
     {
         home = std::filesystem::current_path();
-        dir = std::filesystem::temp_directory_path() /
-              ("kremika-plotfile-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = FreshTestFolder("plotfile");
         std::filesystem::current_path(dir);
         StartDesigner(640, 480);
         GEOMETRY_OUTPUT_START();
@@ -143,7 +114,7 @@ protected:
         PICTURE_START();
         PlotWatch = PlotWatchRecord{0, {}};
         WID_RIS = PlotTestPicture;
-        WID_GRAN = PlotTestExtents;
+        UseFixedExtents(0, 0, 150, 100);
         ViewState.ArrowMode = 0;
         ViewState.PlaneFrameOn = 0;
         ViewState.Aspect = 1;
@@ -160,12 +131,7 @@ protected:
     // From now on the keyboard is the script's; shots land in the test's folder.
     void Play(const std::string &script)
     {
-        HeadlessOptions options;
-        options.shotDir = dir.string();
-        std::string error;
-        ASSERT_TRUE(HeadlessConfigureText(options, script, &error)) << error;
-        PlotScriptOps = HeadlessPresenter;
-        PlotScriptOps.MessageBoxYesNo = PlotRefuseClose;
+        ASSERT_TRUE(ScriptedPresenter(script, dir, &PlotScriptOps));
         PlotScriptOps.DelayBegin = PlotWatchDelay;
         PlatUsePresenter(&PlotScriptOps);
     }

@@ -8,23 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/files.h"
 #include "tests/support/golden.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Slurp(const fs::path &path)
-{
-    std::stringstream s;
-    s << std::ifstream(path, std::ios::binary).rdbuf();
-    return s.str();
-}
-
-} // namespace
 
 TEST(PlotScenario, TheFileMenuLeadsToBothPlotFiles)
 {
@@ -40,8 +29,8 @@ TEST(PlotScenario, TheFileMenuLeadsToBothPlotFiles)
                             "/kremika' --headless --keys run.keys PLATE 2>stderr.txt";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << Slurp(dir / "stderr.txt");
-    const std::string ugf = Slurp(dir / "OUT.UGF"), geo = Slurp(dir / "OUT.GEO");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadBytes(dir / "stderr.txt");
+    const std::string ugf = ReadBytes(dir / "OUT.UGF"), geo = ReadBytes(dir / "OUT.GEO");
     EXPECT_EQ(ugf.rfind("     X     Y  PenNo\r\n", 0), 0u);
     EXPECT_EQ(geo.rfind("     X     Y    Z  PenNo\r\n", 0), 0u);
     const std::string ugfEnd = "\r\n 0.00  0.00 -1\r\n", geoEnd = "\r\n 0 0 0 -1\r\n";

@@ -13,13 +13,6 @@
 
 namespace {
 
-void ExpectSurfaceMatches(const char *reference)
-{
-    int32_t w = 0, h = 0;
-    const uint32_t *p = PlatSurface(&w, &h);
-    EXPECT_TRUE(MatchesGolden(reference, p, w, h));
-}
-
 // The view the designer starts in: arrows shift, no frame, square pixels, x -10..430, y -10..310.
 void StartUpView()
 {

@@ -2,8 +2,6 @@
 // a malformed row reported while the others run, and the usage faults.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -15,31 +13,18 @@
 
 namespace {
 
-class CalcSheetTest : public ::testing::Test {
+class CalcSheetTest : public CalculatorTest {
 protected:
-    std::filesystem::path dir;
-
     void SetUp() override
     {
-        if (!CalculatorBuilt())
-            GTEST_SKIP() << "kremika-calc is not built";
-        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir = std::filesystem::temp_directory_path() /
-              ("kremika-sheet-" + std::string(test) + "-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        CalculatorTest::SetUp();
+        if (IsSkipped())
+            return;
         for (const char *name : {"WELDED.ZEL", "PLATE.ZEL"})
             std::filesystem::copy_file(std::filesystem::path(KREMIKA_EXAMPLES) / name, dir / name);
         std::filesystem::copy_file(std::filesystem::path(KREMIKA_TEST_DATA) / "results" / "welded_cases.csv",
                                    dir / "cases.csv");
     }
-    void TearDown() override
-    {
-        if (!dir.empty())
-            std::filesystem::remove_all(dir);
-    }
-
-    // Runs the calculator in the test's directory with the arguments (already quoted for the shell).
-    CommandRun Calc(const std::string &args) { return RunCalculator(dir, args); }
 };
 
 TEST_F(CalcSheetTest, LoadCasesOnTheWeldedSectionWithAMalformedRow)

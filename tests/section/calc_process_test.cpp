@@ -1,12 +1,10 @@
 // The built calculator as a user runs it: exit codes, the report on stdout and failures on stderr.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -16,34 +14,14 @@
 
 namespace {
 
-class CalcProcessTest : public ::testing::Test {
+class CalcProcessTest : public CalculatorTest {
 protected:
-    std::filesystem::path dir;
-
-    void SetUp() override
-    {
-        if (!CalculatorBuilt())
-            GTEST_SKIP() << "kremika-calc is not built";
-        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir = std::filesystem::temp_directory_path() /
-              ("kremika-calc-run-" + std::string(test) + "-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        if (!dir.empty())
-            std::filesystem::remove_all(dir);
-    }
-
     std::string Write(const std::string &name, const std::string &cp866)
     {
         const std::filesystem::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << cp866;
+        WriteBytes(p, cp866);
         return p.string();
     }
-
-    // Runs the calculator in the test's directory with the arguments (already quoted for the shell).
-    CommandRun Calc(const std::string &args) { return RunCalculator(dir, args); }
 };
 
 std::string SectionFile(const char *profileLine, const char *loadLine)

@@ -13,6 +13,7 @@
 #include "analysis_fixture.h"
 #include "calc/calc_report.h"
 #include "base/text866.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -163,10 +164,7 @@ protected:
     void SetUp() override
     {
         AnalysisTest::SetUp();
-        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir = std::filesystem::temp_directory_path() /
-              ("kremika-calc-" + std::string(test) + "-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        dir = FreshTestFolder("calc-report");
     }
     void TearDown() override
     {

@@ -5,12 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "section/profile_file.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -113,12 +112,6 @@ const Example kExamples[] = {
     {"PLATE.ZEL", "Пластина 100x200", Plate},
 };
 
-std::string ReadBytes(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 bool CapitalEightThree(const std::string &name)
 {
     size_t dot = name.find('.');
@@ -140,10 +133,8 @@ TEST(Examples, AreWhatTheCodeWrites)
         e.build();
         std::string bytes = PSET_FORMAT(Cp866(e.title));
         fs::path file = fs::path(KREMIKA_EXAMPLES) / e.name;
-        if (accept) {
-            std::ofstream out(file, std::ios::binary);
-            out << bytes;
-        }
+        if (accept)
+            WriteBytes(file, bytes);
         EXPECT_EQ(ReadBytes(file), bytes);
         EXPECT_GT(ProfileTable.Count, 0);
     }

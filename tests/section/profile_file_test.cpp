@@ -8,14 +8,13 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "section/profile_file.h"
 #include "base/host_files.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -31,18 +30,6 @@ std::string Header(const char *count)
     return "title\r\n  0\r\n" + Cp866(" Профилей") + "\r\n" + count + "\r\n I      X\r\n";
 }
 
-std::string ReadBytes(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path &p, const std::string &bytes)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
-
 bool Contains(const Text &what, const char *utf8)
 {
     return what.find(Cp866(utf8)) != Text::npos;
@@ -55,11 +42,7 @@ protected:
     void SetUp() override
     {
         PROF_START();
-        dir = fs::temp_directory_path() /
-              ("kremika-pset-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestFolder("pset");
     }
     void TearDown() override
     {

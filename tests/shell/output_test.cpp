@@ -14,6 +14,7 @@
 #include "geometry/plot_file.h"
 #include "geometry/replay.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -42,9 +43,7 @@ protected:
     void SetUp() override
     {
         home = fs::current_path();
-        root = fs::temp_directory_path() / ("kremika-output-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = FreshTestFolder("output");
         fs::create_directories(root / "made");
         fs::create_directories(root / "moved");
         fs::current_path(root / "made");

@@ -23,10 +23,10 @@ std::string Typed(int x, int y)
 }
 
 // Runs the built designer in the folder with the key script and the arguments.
-ProcessRun Designer(const fs::path &dir, const std::string &script, const std::string &args)
+CommandRun Designer(const fs::path &dir, const std::string &script, const std::string &args)
 {
     WriteBytes(dir / "run.keys", script);
-    const ProcessRun r = RunIn(dir, "'" + BuiltProgram("kremika") + "' --headless --keys run.keys " + args);
+    const CommandRun r = RunInFolder(dir, "'" + BuiltProgram("kremika") + "' --headless --keys run.keys " + args);
     fs::remove(dir / "run.keys");
     return r;
 }
@@ -50,12 +50,12 @@ TEST_F(ShellRun, ASectionBuiltByKeysAndSavedShowsTheCalculatorsValuesWhenLoaded)
     const std::string build = "1 1" + Typed(0, 0) + Typed(100, 20) + "<Esc> 5 <Esc> <Up> <Up> <Up> <Right> <Right>" +
                               " 0 <Up> <Space> <Esc> 7 1500 <Enter> 8 -400 <Enter> 9 250 <Enter>" + Typed(30, 40) +
                               " 4 1 ROUND <Enter> Test <Enter> <C-z> 0";
-    const ProcessRun made = Designer(dir, build, "");
-    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const CommandRun made = Designer(dir, build, "");
+    ASSERT_EQ(made.code, 0) << made.err;
     ASSERT_TRUE(fs::exists(dir / "ROUND.ZEL")) << made.err;
 
-    const ProcessRun calc = RunIn(dir, "'" + BuiltProgram("kremika-calc") + "' --json ROUND.ZEL");
-    ASSERT_EQ(calc.exitCode, 0) << calc.err;
+    const CommandRun calc = RunInFolder(dir, "'" + BuiltProgram("kremika-calc") + "' --json ROUND.ZEL");
+    ASSERT_EQ(calc.code, 0) << calc.err;
     const nlohmann::json j = nlohmann::json::parse(calc.out);
     ASSERT_EQ(j["Count"], 2);
 
@@ -100,8 +100,8 @@ TEST_F(ShellRun, EveryWayOutLeavesNoTemporaryFile)
     };
     WriteBigSection(dir / "BIG.ZEL");
     for (const Case &c : cases) {
-        const ProcessRun r = Designer(dir, c.keys, "BIG");
-        EXPECT_EQ(r.exitCode, 0) << c.what << ": " << r.err;
+        const CommandRun r = Designer(dir, c.keys, "BIG");
+        EXPECT_EQ(r.code, 0) << c.what << ": " << r.err;
         EXPECT_EQ(r.err.find("key script ended") != std::string::npos, c.scriptEnds) << c.what << ": " << r.err;
         EXPECT_FALSE(fs::exists(dir / "BUF.TMP")) << c.what;
         EXPECT_FALSE(fs::exists(dir / "BUFN.TMP")) << c.what;

@@ -2,15 +2,9 @@
 // test's own, a key script for the keyboard and the pointer, the menus the program waited in, and
 // helpers for the folder, the shots and the built programs.
 #pragma once
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,7 +17,10 @@
 #include "platform/presenter.h"
 #include "section/profiles.h"
 #include "shell/shell.h"
+#include "tests/support/command_run.h"
+#include "tests/support/files.h"
 #include "tests/support/golden.h"
+#include "tests/support/script_play.h"
 #include "toolkit/screen.h"
 #include "base/text866.h"
 #include "view/menu.h"
@@ -49,59 +46,14 @@ inline void WatchInputPoint(bool idle)
     HeadlessPresenter.InputPoint(idle);
 }
 
-// In-process the close request that follows the end of a script would end the test binary: the
-// script was meant to end the program through its exit prompt, so this is a fault of the run.
-inline int16_t RefuseClose(const char *, const char *)
-{
-    ADD_FAILURE() << "the key script ran out before the program left its main loop";
-    return PLAT_ANSWER_NO;
-}
 inline PresenterOps ShellScriptOps;
-
-inline std::string ReadBytes(const std::filesystem::path &path)
-{
-    std::stringstream s;
-    s << std::ifstream(path, std::ios::binary).rdbuf();
-    return s.str();
-}
-
-inline void WriteBytes(const std::filesystem::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-struct ProcessRun {
-    int exitCode;
-    std::string out, err;
-};
-
-// Runs a command line in a folder; stdout and stderr are collected there.
-inline ProcessRun RunIn(const std::filesystem::path &dir, const std::string &command)
-{
-    const std::string cmd = "cd '" + dir.string() + "' && " + command + " >stdout.txt 2>stderr.txt";
-    const int status = std::system(cmd.c_str());
-    ProcessRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir / "stdout.txt"),
-                 ReadBytes(dir / "stderr.txt")};
-    std::filesystem::remove(dir / "stdout.txt");
-    std::filesystem::remove(dir / "stderr.txt");
-    return r;
-}
-
-inline std::string BuiltProgram(const char *name)
-{
-    return std::string(KREMIKA_BINARY_DIR) + "/" + name;
-}
 
 class ShellRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
         home = std::filesystem::current_path();
-        dir = std::filesystem::temp_directory_path() /
-              ("kremika-shell-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = FreshTestFolder("shell");
         std::filesystem::current_path(dir);
         ShellWatch = ShellWatchRecord{};
     }
@@ -118,24 +70,12 @@ protected:
     void Start(const std::string &script, const std::vector<std::string> &arguments = {},
                int32_t width = 640, int32_t height = 480)
     {
-        HeadlessOptions options;
-        options.width = width;
-        options.height = height;
-        options.shotDir = dir.string();
-        std::string error;
         PlatReset();
-        ASSERT_TRUE(HeadlessConfigureText(options, script, &error)) << error;
-        ShellScriptOps = HeadlessPresenter;
+        ASSERT_TRUE(ScriptedPresenter(script, dir, &ShellScriptOps, width, height));
         ShellScriptOps.InputPoint = WatchInputPoint;
-        ShellScriptOps.MessageBoxYesNo = RefuseClose;
         PlatUsePresenter(&ShellScriptOps);
-        DeviceReset();
-        LinkWindowedDevice();
-        args.clear();
-        for (const std::string &a : arguments)
-            args.push_back(Cp866(a));
         started = true;
-        KREMIKA_START(static_cast<int>(args.size()), args.data());
+        StartDesignerWith(arguments, &args);
     }
 
     // The start-up, then the main loop until the program is left through the exit prompt.

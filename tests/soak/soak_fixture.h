@@ -34,6 +34,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #include "platform/platform.h"
 #include "platform/presenter.h"
 #include "shell/shell.h"
+#include "tests/support/files.h"
 #include "tests/support/golden.h"
 #include "view/menu.h"
 #include "view/redraw.h"
@@ -41,18 +42,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 namespace soak {
 
 namespace fs = std::filesystem;
-
-inline std::string ReadBytes(const fs::path &path)
-{
-    std::stringstream s;
-    s << std::ifstream(path, std::ios::binary).rdbuf();
-    return s.str();
-}
-
-inline void WriteBytes(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The bytes the program's allocations hold now: the sanitizer's count in a sanitized build, the C
 // library's otherwise.

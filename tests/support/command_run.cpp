@@ -22,14 +22,19 @@ std::string ReadAndRemove(const std::filesystem::path &path)
 
 } // namespace
 
+std::string BuiltProgram(const char *name)
+{
+    return std::string(KREMIKA_BINARY_DIR) + "/" + name;
+}
+
 std::string CalculatorCommand()
 {
-    return "'" + std::string(KREMIKA_BINARY_DIR) + "/kremika-calc'";
+    return "'" + BuiltProgram("kremika-calc") + "'";
 }
 
 bool CalculatorBuilt()
 {
-    return std::filesystem::exists(std::string(KREMIKA_BINARY_DIR) + "/kremika-calc");
+    return std::filesystem::exists(BuiltProgram("kremika-calc"));
 }
 
 CommandRun RunInFolder(const std::filesystem::path &dir, const std::string &command)

@@ -1,11 +1,15 @@
-// Golden-image comparison the way the reference PNGs are kept: pixels, never PNG bytes.
+// Golden comparison the way the references are kept: images by their pixels, never PNG bytes; other
+// files byte for byte.
 #include "tests/support/golden.h"
 
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/png_image.h"
+#include "tests/support/files.h"
 
 std::string TestDataPath(const std::string &relative)
 {
@@ -83,4 +87,39 @@ std::string WithoutPng(const std::string &path)
     if (!PngRead(output, &px, &w, &h))
         return ::testing::AssertionFailure() << "cannot read " << output;
     return MatchesGolden(reference, px.data(), w, h);
+}
+
+void ExpectSurfaceMatches(const std::string &reference)
+{
+    int32_t w = 0, h = 0;
+    const uint32_t *p = PlatSurface(&w, &h);
+    EXPECT_TRUE(MatchesGolden(reference, p, w, h));
+}
+
+::testing::AssertionResult BytesMatchGolden(const std::string &reference, const std::string &bytes)
+{
+    const std::filesystem::path path = TestDataPath(reference);
+    const char *accept = std::getenv("KREMIKA_ACCEPT");
+    if (accept != nullptr && std::string(accept) == "1") {
+        WriteBytes(path, bytes);
+        return ::testing::AssertionSuccess();
+    }
+    const std::string folder = reference.substr(0, reference.find('/'));
+    const std::filesystem::path out =
+        std::filesystem::path(KREMIKA_BINARY_DIR) / (folder + "-" + path.filename().string() + ".out");
+    if (!std::filesystem::exists(path)) {
+        WriteBytes(out, bytes);
+        return ::testing::AssertionFailure() << "no reference " << reference << " (output in " << out
+                                             << "; KREMIKA_ACCEPT=1 makes it the reference)";
+    }
+    const std::string expected = ReadBytes(path);
+    if (expected == bytes)
+        return ::testing::AssertionSuccess();
+    WriteBytes(out, bytes);
+    size_t line = 1;
+    for (size_t i = 0; i < expected.size() && i < bytes.size() && expected[i] == bytes[i]; i++)
+        line += expected[i] == '\n';
+    return ::testing::AssertionFailure() << reference << " differs from line " << line << " ("
+                                         << expected.size() << " bytes expected, " << bytes.size()
+                                         << " written; output in " << out << ")";
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/fixed_extents.h"
 #include "tests/viewcmd/viewcmd_fixture.h"
 #include "toolkit/screen.h"
 #include "toolkit/toolkit_start.h"
@@ -36,15 +37,6 @@ void LogOverlay()
 void LogPicture()
 {
     HookLog += "picture ";
-}
-
-// A picture whose extents are a box of 100 by 50 around (300, 200).
-void BoxExtents(Real32 *umin, Real32 *vmin, Real32 *umax, Real32 *vmax)
-{
-    *umin = 250;
-    *vmin = 175;
-    *umax = 350;
-    *vmax = 225;
 }
 
 // A view of its own for window slot n: scale n, shift (n, -n), the matrix of standard view 10 - n.
@@ -166,7 +158,7 @@ TEST_F(ViewCommands, GroupWalksVisitEveryWindowThenTheCurrentOne)
     }
 
     // Ctrl-B fits every window of the four and stores each one's fitted view
-    WID_GRAN = BoxExtents;
+    UseFixedExtents(250, 175, 350, 225); // a box of 100 by 50 around (300, 200)
     DistinctWindowViews();
     WID_LAYOUT(5);
     DrawLog.clear();
@@ -183,7 +175,7 @@ TEST_F(ViewCommands, GroupWalksVisitEveryWindowThenTheCurrentOne)
 
 TEST_F(ViewCommands, FitMakesTheExtentsFillTheWindowAndStoresTheView)
 {
-    WID_GRAN = BoxExtents;
+    UseFixedExtents(250, 175, 350, 225); // a box of 100 by 50 around (300, 200)
     ViewState.Aspect = 1;
     WID_LAYOUT(3); // 240 x 423: the width decides
     DrawLog.clear();

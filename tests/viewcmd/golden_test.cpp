@@ -14,13 +14,6 @@
 
 namespace {
 
-void ExpectSurfaceMatches(const char *reference)
-{
-    int32_t w = 0, h = 0;
-    const uint32_t *p = PlatSurface(&w, &h);
-    EXPECT_TRUE(MatchesGolden(reference, p, w, h));
-}
-
 // The view the designer starts in, on the test picture with its real extents.
 void StartUpView()
 {
