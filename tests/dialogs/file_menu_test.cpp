@@ -66,17 +66,17 @@ TEST_F(SectionScreen, EnterOnTheEmptyTitleKeepsTheLoadedFilesTitle)
     ASSERT_TRUE(PSET_READ("TITLED.ZEL", &status));
     Play("1 again <Enter> <Enter> <Esc>");
     FileMenu();
-    EXPECT_EQ(ReadAll(dir / "again.ZEL"), SavedAs("Балка 1"));
+    EXPECT_EQ(ReadBytes(dir / "again.ZEL"), SavedAs("Балка 1"));
 
     Play("1 typed <Enter> ,fkrf <Enter> 1 after <Enter> <Enter> <Esc>");
     FileMenu();
-    EXPECT_EQ(ReadAll(dir / "typed.ZEL"), SavedAs("балка"));
-    EXPECT_EQ(ReadAll(dir / "after.ZEL"), SavedAs("балка"));
+    EXPECT_EQ(ReadBytes(dir / "typed.ZEL"), SavedAs("балка"));
+    EXPECT_EQ(ReadBytes(dir / "after.ZEL"), SavedAs("балка"));
 
     OnePlate();
     Play("1 fresh <Enter> <Enter> <Esc>");
     FileMenu();
-    EXPECT_EQ(ReadAll(dir / "fresh.ZEL"), SavedAs(""));
+    EXPECT_EQ(ReadBytes(dir / "fresh.ZEL"), SavedAs(""));
 }
 
 TEST_F(SectionScreen, AnExistingNameIsWrittenOverOnlyAfterYes)
