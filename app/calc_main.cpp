@@ -51,7 +51,12 @@ constexpr const char *CALC_DESCRIPTION =
     "and the exit code is 1.\n"
     "\n"
     "Profiles whose areas overlap (with the area they share, counted twice in the properties) and a\n"
-    "section in separate parts are warned of after the table (Warnings in JSON). --exact adds the\n"
+    "section in separate parts are warned of after the table (Warnings in JSON), and so are, with\n"
+    "their lines, profiles of a kind the program does not know (kept as read, adding nothing;\n"
+    "Warnings.UnknownKind) and unusable profiles (a bore not below the outer diameter, a negative\n"
+    "dimension, a shape without area or stiffness of its own; Warnings.Unusable): their own area\n"
+    "and centroid, and the section's figures they make impossible (an area, moment or radius of\n"
+    "gyration not above 0), are written \"-\" (null in JSON). --exact adds the\n"
     "properties with fillets and pipe walls integrated as true arcs beside the chorded ones the\n"
     "designer shows (Exact in JSON). --report OUT.svg or OUT.pdf (one FILE) writes a one-page\n"
     "calculation report with the picture to scale; --lang en gives it English labels.";

@@ -51,6 +51,17 @@ Real32 Gyration(Real32 moment, Real32 area)
     return static_cast<Real32>(std::sqrt(static_cast<RealX>(moment) / area));
 }
 
+// A figure the table writes, or "-" where it is not shown.
+std::string Shown(const CalcResultRecord &r, Real32 v)
+{
+    return CALC_SHOWN(r, v) ? CALC_NUMBER(v) : std::string("-");
+}
+
+Json JsonShown(const CalcResultRecord &r, Real32 v)
+{
+    return CALC_SHOWN(r, v) ? Json32(v) : Json(nullptr);
+}
+
 void FibreRow(std::string *out, const char *name, bool found, const CalcFibreRecord &f)
 {
     if (!found) {
@@ -61,6 +72,32 @@ void FibreRow(std::string *out, const char *name, bool found, const CalcFibreRec
 }
 
 } // namespace
+
+const char *CALC_UNUSABLE(int16_t n)
+{
+    int16_t kind, mirror;
+    Real32 x0, y0, angle, d[6];
+    PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
+    if (kind < KIND_ANGLE || kind > KIND_PIPE)
+        return nullptr;
+    PROF_GETDIM(n, &d[0], &d[1], &d[2], &d[3], &d[4], &d[5]);
+    const int used = kind == KIND_PIPE ? 2 : 5;
+    for (int k = 0; k < used; k++)
+        if (d[k] < 0)
+            return "a negative dimension";
+    if (kind == KIND_PIPE && !(d[1] < d[0]))
+        return "the bore is not below the outer diameter";
+    Real32 area, xc, yc, jx, jy, jxy;
+    PROF_PROPS(n, &area, &xc, &yc, &jx, &jy, &jxy);
+    if (!(area > 0) || !(jx > 0) || !(jy > 0))
+        return "its outline has no area or no bending stiffness of its own";
+    return nullptr;
+}
+
+bool CALC_SHOWN(const CalcResultRecord &r, Real32 figure)
+{
+    return !r.HasUnusable || figure > 0;
+}
 
 Real32 CALC_AXIS_ANGLE(RealX across, RealX along)
 {
@@ -120,6 +157,9 @@ void CALC_SECTION(const std::string &file, CalcResultRecord *r)
         own.Y = y0;
         own.Angle = angle;
         PROF_GETDIM(n, &own.D[0], &own.D[1], &own.D[2], &own.D[3], &own.D[4], &own.D[5]);
+        own.UnknownKind = kind < KIND_RECTANGLE || kind > KIND_BOLT;
+        own.Unusable = CALC_UNUSABLE(n);
+        r->HasUnusable = r->HasUnusable || own.Unusable != nullptr;
         Real32 jx, jy, jxy;
         PROF_PROPS(n, &own.Area, &own.Xc, &own.Yc, &jx, &jy, &jxy);
         PROF_OUTLINE(n);
@@ -227,20 +267,20 @@ std::string CALC_TABLE(const CalcResultRecord &r)
     CALC_ROW(&out, "N", CALC_NUMBER(r.Load.N));
     CALC_ROW(&out, "Xf", CALC_NUMBER(r.Load.Xf), "point where N acts");
     CALC_ROW(&out, "Yf", CALC_NUMBER(r.Load.Yf));
-    CALC_ROW(&out, "Area", CALC_NUMBER(p.Area), "Площадь сечения");
+    CALC_ROW(&out, "Area", Shown(r, p.Area), "Площадь сечения");
     CALC_ROW(&out, "Xt", CALC_NUMBER(p.Xt), "centroid");
     CALC_ROW(&out, "Yt", CALC_NUMBER(p.Yt));
-    CALC_ROW(&out, "Jx", CALC_NUMBER(p.Jx), "about the centroidal axes");
-    CALC_ROW(&out, "Jy", CALC_NUMBER(p.Jy));
+    CALC_ROW(&out, "Jx", Shown(r, p.Jx), "about the centroidal axes");
+    CALC_ROW(&out, "Jy", Shown(r, p.Jy));
     CALC_ROW(&out, "Jxy", CALC_NUMBER(p.Jxy));
     CALC_ROW(&out, "Alpha", CALC_NUMBER(p.Alpha), "rad, a principal axis");
-    CALC_ROW(&out, "J1", CALC_NUMBER(r.J1), "principal moments");
-    CALC_ROW(&out, "J2", CALC_NUMBER(r.J2));
+    CALC_ROW(&out, "J1", Shown(r, r.J1), "principal moments");
+    CALC_ROW(&out, "J2", Shown(r, r.J2));
     CALC_ROW(&out, "AngleJ1", CALC_NUMBER(r.AngleJ1), "deg, J1 axis from +x");
-    CALC_ROW(&out, "ix", CALC_NUMBER(r.Ix), "radii of gyration");
-    CALC_ROW(&out, "iy", CALC_NUMBER(r.Iy));
-    CALC_ROW(&out, "i1", CALC_NUMBER(r.I1));
-    CALC_ROW(&out, "i2", CALC_NUMBER(r.I2));
+    CALC_ROW(&out, "ix", Shown(r, r.Ix), "radii of gyration");
+    CALC_ROW(&out, "iy", Shown(r, r.Iy));
+    CALC_ROW(&out, "i1", Shown(r, r.I1));
+    CALC_ROW(&out, "i2", Shown(r, r.I2));
     CALC_ROW(&out, "DirX", CALC_NUMBER(s.DirX), "neutral line");
     CALC_ROW(&out, "DirY", CALC_NUMBER(s.DirY));
     CALC_ROW(&out, "SigmaAtWMin", CALC_NUMBER(s.SigmaAtWMin), "extreme fibres across it");
@@ -268,20 +308,20 @@ std::string CALC_JSON(const CalcResultRecord &r)
     j["N"] = Json32(r.Load.N);
     j["Xf"] = Json32(r.Load.Xf);
     j["Yf"] = Json32(r.Load.Yf);
-    j["Area"] = Json32(p.Area);
+    j["Area"] = JsonShown(r, p.Area);
     j["Xt"] = Json32(p.Xt);
     j["Yt"] = Json32(p.Yt);
-    j["Jx"] = Json32(p.Jx);
-    j["Jy"] = Json32(p.Jy);
+    j["Jx"] = JsonShown(r, p.Jx);
+    j["Jy"] = JsonShown(r, p.Jy);
     j["Jxy"] = Json32(p.Jxy);
     j["Alpha"] = Json32(p.Alpha);
-    j["J1"] = Json32(r.J1);
-    j["J2"] = Json32(r.J2);
+    j["J1"] = JsonShown(r, r.J1);
+    j["J2"] = JsonShown(r, r.J2);
     j["AngleJ1"] = Json32(r.AngleJ1);
-    j["ix"] = Json32(r.Ix);
-    j["iy"] = Json32(r.Iy);
-    j["i1"] = Json32(r.I1);
-    j["i2"] = Json32(r.I2);
+    j["ix"] = JsonShown(r, r.Ix);
+    j["iy"] = JsonShown(r, r.Iy);
+    j["i1"] = JsonShown(r, r.I1);
+    j["i2"] = JsonShown(r, r.I2);
     j["DirX"] = Json32(s.DirX);
     j["DirY"] = Json32(s.DirY);
     j["SigmaAtWMin"] = Json32(s.SigmaAtWMin);
@@ -313,9 +353,9 @@ std::string CALC_JSON(const CalcResultRecord &r)
                                 {"Angle", Json32(p.Angle)},
                                 {"Mirror", p.Mirror},
                                 {"D", d},
-                                {"Area", Json32(p.Area)},
-                                {"Xc", Json32(p.Xc)},
-                                {"Yc", Json32(p.Yc)}});
+                                {"Area", p.Unusable ? Json(nullptr) : Json32(p.Area)},
+                                {"Xc", p.Unusable ? Json(nullptr) : Json32(p.Xc)},
+                                {"Yc", p.Unusable ? Json(nullptr) : Json32(p.Yc)}});
     }
     j["Profiles"] = profiles;
     // A name that is not valid UTF-8 is written with replacement characters rather than refused.

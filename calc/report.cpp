@@ -14,6 +14,7 @@
 #include "geometry/replay.h"
 #include "geometry/svg_out.h"
 #include "calc/export.h"
+#include "section/profile_file.h"
 #include "section/profiles.h"
 #include "toolkit/stroke_font.h"
 #include "view/hooks.h"
@@ -787,11 +788,62 @@ bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::
     return EXPORT_WRITE_FILE(path, svg, error);
 }
 
+namespace {
+
+// The warnings of the profiles themselves: kinds the program does not know and unusable profiles.
+std::string ProfileWarnings(const CalcResultRecord &calc)
+{
+    std::string out;
+    const int listed = calc.Profiles < 0 ? 0 : calc.Profiles > MAX_PROFILES ? MAX_PROFILES : calc.Profiles;
+    for (int i = 0; i < listed; i++) {
+        const CalcProfileRecord &p = calc.Profile[i];
+        const int16_t n = static_cast<int16_t>(i + 1);
+        char line[200];
+        if (p.UnknownKind) {
+            std::snprintf(line, sizeof line,
+                          "  warning: profile %d (line %ld) is of kind %d, which the program does not know: kept as "
+                          "read, it adds nothing\n",
+                          static_cast<int>(n), static_cast<long>(PSET_PROFILE_LINE(n)), static_cast<int>(p.Kind));
+            out += line;
+        }
+        if (p.Unusable != nullptr) {
+            std::snprintf(line, sizeof line, "  warning: profile %d (line %ld) is unusable: %s\n", static_cast<int>(n),
+                          static_cast<long>(PSET_PROFILE_LINE(n)), p.Unusable);
+            out += line;
+        }
+    }
+    return out;
+}
+
+// The slots of the profiles that are unusable, with those the overlap check left out, in order; and
+// those of unknown kinds.
+void ProfileWarningsJson(const CalcResultRecord &calc, const OverlapsRecord &overlaps, nlohmann::ordered_json *w)
+{
+    bool unusable[MAX_PROFILES + 1] = {};
+    for (int16_t k = 0; k < overlaps.Unusable && k <= MAX_PROFILES; k++)
+        if (overlaps.Left[k] >= 1 && overlaps.Left[k] <= MAX_PROFILES)
+            unusable[overlaps.Left[k]] = true;
+    nlohmann::ordered_json unknown = nlohmann::ordered_json::array(), left = nlohmann::ordered_json::array();
+    const int listed = calc.Profiles < 0 ? 0 : calc.Profiles > MAX_PROFILES ? MAX_PROFILES : calc.Profiles;
+    for (int i = 0; i < listed; i++) {
+        unusable[i + 1] = unusable[i + 1] || calc.Profile[i].Unusable != nullptr;
+        if (calc.Profile[i].UnknownKind)
+            unknown.push_back(i + 1);
+    }
+    for (int n = 1; n <= MAX_PROFILES; n++)
+        if (unusable[n])
+            left.push_back(n);
+    (*w)["Unusable"] = left;
+    (*w)["UnknownKind"] = unknown;
+}
+
+} // namespace
+
 std::string REPORT_CALC_TABLE(const CalcResultRecord &calc, bool exact)
 {
     OverlapsRecord overlaps;
     OVERLAPS_SECTION(&overlaps);
-    std::string out = OVERLAPS_TABLE(overlaps);
+    std::string out = ProfileWarnings(calc) + OVERLAPS_TABLE(overlaps);
     if (exact) {
         ExactPropsRecord arcs;
         EXACT_SECTION(calc, &arcs);
@@ -808,6 +860,7 @@ std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord
     OverlapsRecord overlaps;
     OVERLAPS_SECTION(&overlaps);
     j["Warnings"] = OVERLAPS_JSON(overlaps);
+    ProfileWarningsJson(calc, overlaps, &j["Warnings"]);
     if (exact) {
         ExactPropsRecord arcs;
         EXACT_SECTION(calc, &arcs);

@@ -117,10 +117,14 @@ void Load(void)
     Text file = name;
     TextAppend(&file, PSET_EXT);
     PsetStatus status{};
-    if (PSET_READ(file, &status))
-        WID_REDRAW();
-    else
+    if (!PSET_READ(file, &status)) {
         Report(FailureText(file, " не прочитан", status));
+        return;
+    }
+    WID_REDRAW();
+    // A profile of a kind the program does not know is kept and saved as read; the load says so.
+    if (const Text unknown = PSET_UNKNOWN_KINDS(); !unknown.empty())
+        Report(unknown);
 }
 
 void SetItems(const Text &title)

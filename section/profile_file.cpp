@@ -467,6 +467,21 @@ bool PSET_PARSE(const std::string &bytes, ProfileTableRecord *table, LoadCaseRec
     return true;
 }
 
+Text PSET_UNKNOWN_KINDS(void)
+{
+    Text t;
+    for (int16_t i = 1; i <= ProfileTable.Count && i <= MAX_PROFILES; i++) {
+        const int16_t kind = ProfileTable.Kind[i];
+        if (kind >= KIND_RECTANGLE && kind <= KIND_BOLT)
+            continue;
+        char item[96];
+        std::snprintf(item, sizeof item, "%s%d (строка %ld, тип %d)", t.empty() ? "Неизвестный тип профиля: " : ", ",
+                      static_cast<int>(i), static_cast<long>(PSET_PROFILE_LINE(i)), static_cast<int>(kind));
+        TextAppend(&t, Cp866(item));
+    }
+    return t;
+}
+
 bool PSET_READ(const Text &fileName, PsetStatus *status)
 {
     *status = PsetStatus{0, Text()};

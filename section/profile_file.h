@@ -36,6 +36,17 @@ bool PSET_WRITE(const Text &fileName, const Text &title, PsetStatus *status);
 // LoadCase and PsetTitle replaced (Current unchanged, slots above the new Count untouched).
 bool PSET_READ(const Text &fileName, PsetStatus *status);
 
+// The line of a file that holds the profile of slot n: five lines of heading come before the first.
+constexpr int32_t PSET_PROFILE_LINE(int16_t n)
+{
+    return 5 + n;
+}
+
+// The profiles of kinds the program does not know, as a load leaves them: kept as read and saved
+// unchanged, drawn as nothing and adding nothing to the properties. CP866 text naming each slot with
+// its line of the file and its kind code; empty when every kind is known.
+Text PSET_UNKNOWN_KINDS(void);
+
 // The largest file PSET_READ takes; a section written by the program is a few kilobytes.
 constexpr int32_t PSET_MAX_FILE_BYTES = 1 << 20;
 

@@ -89,6 +89,8 @@ void LoadArgument(void)
     PsetStatus status;
     if (!PSET_READ(fileName, &status))
         ReportLoadFailure(fileName, status);
+    else if (const Text unknown = PSET_UNKNOWN_KINDS(); !unknown.empty())
+        SHELL_REPORT(unknown);
 }
 
 } // namespace

@@ -144,6 +144,26 @@ TEST_F(SectionScreen, LoadReadsTheChosenFileAndRedraws)
     EXPECT_EQ(DialogWatch.pictures, 0);
 }
 
+// A profile of a kind the program does not know was loaded without a word: the load says which,
+// with its line, and waits for a key ("w" would otherwise end the menu); the profile is kept and
+// saved again as it was read.
+TEST_F(SectionScreen, ALoadSaysWhichProfilesAreOfAnUnknownKind)
+{
+    PROF_START();
+    ASSERT_TRUE(PROF_ADD(KIND_RECTANGLE, 0, 0, 0, 10, 20, 0, 0, 0, 0, false));
+    ASSERT_TRUE(PROF_ADD(KIND_PIPE, 0, 0, 0, 20, 16, 2, 0, 0, 0, false));
+    ProfileTable.Kind[2] = 12;
+    const std::string bytes = PSET_FORMAT(Cp866("t"));
+    WriteBytes(dir / "ODD.ZEL", bytes);
+    PROF_START();
+    Play("2 <Enter> w <Esc>");
+    EXPECT_EQ(FileMenu(), 27);
+    ASSERT_EQ(ProfileTable.Count, 2);
+    EXPECT_EQ(ProfileTable.Kind[2], 12);
+    EXPECT_EQ(Utf8(PSET_UNKNOWN_KINDS()), "Неизвестный тип профиля: 2 (строка 7, тип 12)");
+    EXPECT_EQ(PSET_FORMAT(Cp866("t")), bytes);
+}
+
 TEST_F(SectionScreen, AFailedLoadOrSaveIsSaidAndWaitsForAKey)
 {
     // The report takes the next key (an extended one whole): "w" or the arrow would otherwise end the
