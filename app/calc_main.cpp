@@ -9,12 +9,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/export_host.h"
 #include "device/graphics_device.h"
-#include "device/windowed_device.h"
 #include "geometry/buffer.h"
-#include "platform/platform.h"
-#include "platform/png_image.h"
-#include "platform/presenter.h"
 #include "calc/calc_report.h"
 #include "calc/export.h"
 #include "section/profiles.h"
@@ -77,54 +74,6 @@ bool ParseSize(const std::string &text, int32_t *w, int32_t *h)
     *w = a;
     *h = b;
     return true;
-}
-
-// The calculator has no keys and no end of a key script: an input point posts nothing, so a picture
-// whose key checks look idle (a long stretch that draws nothing) goes on to its end.
-void NoInput(bool) {}
-
-// A picture that stops for the user to read a line of the band takes Enter and goes on.
-void PassTheWait(void)
-{
-    PlatPostMessage(PLAT_MSG_CHAR, 13, 0, 13, false, false);
-}
-
-// The calculator's questions are never asked of anyone: the harmless answer, No, without a word.
-int16_t AnswerNo(const char *, const char *)
-{
-    return PLAT_ANSWER_NO;
-}
-
-PresenterOps CalcPresenter;
-
-// The exports' host: the headless presenter's surface of the size asked, which needs no display,
-// without its key-script runner, and the windowed device drawing on it.
-bool UseHeadlessSurface(int32_t width, int32_t height, std::string *error)
-{
-    HeadlessOptions options;
-    options.width = width;
-    options.height = height;
-    if (!HeadlessConfigure(options, error))
-        return false;
-    CalcPresenter = HeadlessPresenter;
-    CalcPresenter.InputPoint = NoInput;
-    CalcPresenter.WaitInput = PassTheWait;
-    CalcPresenter.MessageBoxYesNo = AnswerNo;
-    PlatUsePresenter(&CalcPresenter);
-    LinkWindowedDevice();
-    return true;
-}
-
-const uint32_t *SurfacePixels(int32_t *width, int32_t *height)
-{
-    return PlatSurface(width, height);
-}
-
-void LinkExportHost()
-{
-    ExportHost.UseSurface = UseHeadlessSurface;
-    ExportHost.Surface = SurfacePixels;
-    ExportHost.WritePng = PngWrite;
 }
 
 int Usage(const char *what)

@@ -1,15 +1,8 @@
 // How the program's CP866 names find their entries on this host's disk: cut names, DOS masks,
-// resolution without regard to letter case, the current directory, and the replacement of a file
-// through a temporary one.
+// resolution without regard to letter case, and the current directory.
 #include "base/host_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -106,31 +99,6 @@ std::string EntryFor(const fs::path &dir, const Text &part, bool *found)
     return utf8;
 }
 
-// Creates a new temporary file in dir under a name that none of the program's masks (*.ZEL, *.UGF,
-// *.GEO, *.TMP, TEK.DAT) matches, so a chooser never offers a half-written file.
-int CreateTemporary(const std::string &dir, std::string *name)
-{
-    for (int attempt = 0; attempt < 100; attempt++) {
-        char leaf[64];
-        std::snprintf(leaf, sizeof leaf, "~KREMIKA-%ld-%d.$$$", static_cast<long>(getpid()), attempt);
-        *name = dir + "/" + leaf;
-        const int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-void SyncDirectory(const std::string &dir)
-{
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    // the new file is in place already; this only hastens the directory entry to the disk
-    (void)fsync(fd);
-    close(fd);
-}
-
 } // namespace
 
 Text HostCutName(const std::string &utf8_name)
@@ -210,84 +178,4 @@ Text HostCurrentDir()
     Text t = Cp866(p.string());
     TextCut(&t);
     return t;
-}
-
-bool HostReplaceBegin(const Text &name, HostReplacementRecord *r, Text *why)
-{
-    *r = HostReplacementRecord{nullptr, std::string(), std::string(), std::string()};
-    std::string path = HostResolve(name);
-    if (path.empty()) {
-        *why = Cp866("Не задано имя файла");
-        return false;
-    }
-    // Through a link the file it points to is replaced, so the link stays. A file the user may not
-    // write is not replaced behind its protection, and what is not a plain file is not replaced.
-    struct stat old {};
-    const bool exists = stat(path.c_str(), &old) == 0;
-    if (exists) {
-        if (char *real = realpath(path.c_str(), nullptr)) {
-            path = real;
-            std::free(real);
-        }
-        if (!S_ISREG(old.st_mode)) {
-            *why = Cp866("Это не файл");
-            return false;
-        }
-        if (access(path.c_str(), W_OK) != 0) {
-            *why = Cp866("Файл защищён от записи");
-            return false;
-        }
-    }
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    std::string temp;
-    const int fd = CreateTemporary(dir, &temp);
-    if (fd < 0) {
-        *why = Cp866("Не удалось создать файл");
-        return false;
-    }
-    std::FILE *f = nullptr;
-    if (!exists || fchmod(fd, old.st_mode & 07777) == 0)
-        f = fdopen(fd, "wb");
-    if (f == nullptr) {
-        close(fd);
-        unlink(temp.c_str());
-        *why = Cp866("Не удалось создать файл");
-        return false;
-    }
-    *r = HostReplacementRecord{f, path, temp, dir};
-    return true;
-}
-
-bool HostReplaceCommit(HostReplacementRecord *r, Text *why)
-{
-    if (r->file == nullptr) {
-        *why = Cp866("Файл не открыт");
-        return false;
-    }
-    bool written = std::fflush(r->file) == 0 && std::ferror(r->file) == 0 && fsync(fileno(r->file)) == 0;
-    if (std::fclose(r->file) != 0)
-        written = false;
-    r->file = nullptr;
-    if (!written) {
-        unlink(r->temp.c_str());
-        *why = Cp866("Ошибка записи файла");
-        return false;
-    }
-    if (rename(r->temp.c_str(), r->path.c_str()) != 0) {
-        unlink(r->temp.c_str());
-        *why = Cp866("Не удалось заменить файл");
-        return false;
-    }
-    SyncDirectory(r->dir);
-    return true;
-}
-
-void HostReplaceAbandon(HostReplacementRecord *r)
-{
-    if (r->file == nullptr)
-        return;
-    std::fclose(r->file);
-    r->file = nullptr;
-    unlink(r->temp.c_str());
 }

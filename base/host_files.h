@@ -3,7 +3,6 @@
 // their letters; "/" separates directories; an entry whose name is longer than 8 + 3 characters is
 // known to the program by its cut name, and that cut name opens that very entry.
 #pragma once
-#include <cstdio>
 #include <string>
 
 #include "base/text866.h"
@@ -26,23 +25,3 @@ bool HostChangeDir(const Text &path);
 
 // The current directory as a CP866 text (cut to 255 characters).
 Text HostCurrentDir();
-
-// A file written under a temporary name beside the entry it is to replace, so that the old file
-// stays as it was until the complete new one takes its place, and a failed write leaves nothing.
-struct HostReplacementRecord {
-    std::FILE *file;  // the temporary file, open for writing bytes as they stand; null when none
-    std::string path; // the entry the new file takes (through a link, the file the link points to)
-    std::string temp; // the temporary file
-    std::string dir;  // the directory of both
-};
-
-// Opens the temporary file for the CP866 name (resolved as HostResolve does). An existing file's
-// permission bits pass to the new one. False with *why (CP866) and nothing created when the name is
-// empty, an existing file may not be written, or no file can be created in that directory.
-bool HostReplaceBegin(const Text &name, HostReplacementRecord *r, Text *why);
-// Puts the complete temporary file in the place of the entry: every byte flushed to the disk, the
-// file closed and renamed. False with *why when any step fails; the temporary file is then removed
-// and an old file is as it was.
-bool HostReplaceCommit(HostReplacementRecord *r, Text *why);
-// Closes and removes the temporary file; an old file is as it was. Does nothing when none is open.
-void HostReplaceAbandon(HostReplacementRecord *r);

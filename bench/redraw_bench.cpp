@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/presenter.h"
 #include "section/outline.h"
+#include "section/picture.h"
 #include "toolkit/stroke_font.h"
 #include "toolkit/toolkit_start.h"
 #include "view/hooks.h"
@@ -133,9 +134,8 @@ void StartRedrawBench(int32_t width, int32_t height)
     while (PlatPeekMessage(&m)) {
     }
     WID_INIT();
-    WID_RIS = SectionPicture;
-    WID_GRAN = BUF_GRAN;
-    ViewState.Aspect = 1;
+    SECTION_START_VIEW();
+    WID_RIS = SectionPicture; // the outlines and hatchings alone, without the analysis overlay
     LatticeSection();
     Real32 box[4] = {0, 0, 0, 0};
     WID_GRAN(&box[0], &box[1], &box[2], &box[3]);

@@ -10,6 +10,7 @@
 
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
+#include "geometry/label_frame.h"
 #include "geometry/output.h"
 #include "geometry/replay.h"
 #include "geometry/svg_out.h"
@@ -59,9 +60,6 @@ const ExportLayerRow ExportLayers[EXPORT_LAYERS] = {
 };
 
 namespace {
-
-// The world window of the designer's start, as the shell fits it.
-constexpr Real32 START_X1 = -10, START_Y1 = -10, START_X2 = 430, START_Y2 = 310;
 
 // The drawing's colour number of each base colour of the palette.
 constexpr int16_t kAci[EXPORT_BASE_COLOURS] = {
@@ -243,25 +241,18 @@ std::string DxfText(const Text &s)
 
 void DxfLabel(int16_t k, int16_t colour)
 {
-    Text s;
-    Real32 p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0}, p3[3] = {0, 0, 0};
-    int16_t set = 0;
-    BUF_GETTEXT(k, &s, p1, p2, p3, &set);
-    const std::string text = DxfText(s);
+    LabelFrameRecord f;
+    LabelFrame(k, &f);
+    const std::string text = DxfText(f.text);
     if (text.empty())
         return;
-    Real32 u1, v1, u2, v2, u3, v3;
-    WID_VIEW_UV(p1[0], p1[1], p1[2], &u1, &v1);
-    WID_VIEW_UV(p2[0], p2[1], p2[2], &u2, &v2);
-    WID_VIEW_UV(p3[0], p3[1], p3[2], &u3, &v3);
-    const RealX hx = static_cast<RealX>(u3) - u1, hy = static_cast<RealX>(v3) - v1;
-    const RealX bx = static_cast<RealX>(u2) - u1, by = static_cast<RealX>(v2) - v1;
+    const RealX hx = f.heightX, hy = f.heightY, bx = f.baseX, by = f.baseY;
     RealX angle = (bx == 0 && by == 0) ? 0 : std::atan2(by, bx) * kDegreesPerRadian;
     if (angle < 0)
         angle += 360;
     const int16_t layer = EXPORT_LAYER(colour, false);
     Entity("TEXT", layer, colour);
-    Point(10, u1, v1);
+    Point(10, f.u1, f.v1);
     CodeReal(40, static_cast<Real32>(std::sqrt(hx * hx + hy * hy)));
     Code(1, text);
     CodeReal(50, static_cast<Real32>(angle));
@@ -399,16 +390,10 @@ bool EXPORT_START(int32_t width, int32_t height, std::string *error)
     PictureMessage = Note;
     BufferMessage = Note;
 
-    WID_RIS = SECTION_PICTURE;
-    WID_GRAN = BUF_GRAN;
-    ViewStateRecord &vs = ViewState;
-    vs.ArrowMode = 0;
-    vs.PlaneFrameOn = 0;
-    vs.Aspect = 1.0f;
-    FitWorldWindow(START_X1, START_Y1, START_X2, START_Y2);
+    SECTION_START_VIEW();
     for (int r = 0; r < 3; r++)
         for (int c = 0; c < 3; c++)
-            ExportState.StartMatrix[r][c] = vs.ViewMatrix[r][c];
+            ExportState.StartMatrix[r][c] = ViewState.ViewMatrix[r][c];
     ExportState.Started = true;
     return true;
 }
@@ -462,9 +447,7 @@ void EXPORT_SVG_TEXT(bool light, std::string *svg)
     SvgBoxRecord box;
     PictureBox(&box);
     SVG_BEGIN(box, light);
-    OutputMode = OUTPUT_MODE_SVG;
-    WID_RIS();
-    OutputMode = 0;
+    BUF_PICTURE(OUTPUT_MODE_SVG);
     SVG_END();
     *svg = SvgOut.Document;
     SVG_OUT_START();
@@ -479,10 +462,7 @@ void EXPORT_DXF_TEXT(std::string *dxf)
     DxfTables();
     Code(0, "SECTION");
     Code(2, "ENTITIES");
-    void (*const flush)(void) = BUF_FLUSH;
-    BUF_FLUSH = DxfFlush;
-    WID_RIS();
-    BUF_FLUSH = flush;
+    BUF_PICTURE(0, DxfFlush); // nothing is drawn: every flush goes into the drawing
     Code(0, "ENDSEC");
     Code(0, "EOF");
     dxf->swap(ExportState.Dxf);

@@ -449,10 +449,7 @@ void Picture(ReportPageRecord *page, Real32 x0, Real32 y0, Real32 x1, Real32 y1)
     SvgOut.Light = true;
     SvgOut.StrokeWidth = static_cast<Real32>(kPictureWidth / static_cast<RealX>(s));
     SvgOut.MarkerSize = static_cast<Real32>(2 * kPictureWidth / static_cast<RealX>(s));
-    const int16_t mode = OutputMode;
-    OutputMode = OUTPUT_MODE_SVG;
-    WID_RIS();
-    OutputMode = mode;
+    BUF_PICTURE(OUTPUT_MODE_SVG);
     SVG_PATH_END();
     const std::string doc = SvgOut.Document;
     SVG_OUT_START();

@@ -2,11 +2,7 @@
 // "BUF.TMP" (4-byte float records) and "BUFN.TMP" (2-byte integer records), little-endian.
 #include "geometry/buffer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
 #include <new>
 
 #include "device/graphics_device.h"
@@ -52,70 +48,21 @@ void LimitRefusal(const char *utf8)
     GraphicsDevice.Delay(500);
 }
 
-// Whether an entry of the name must be taken away before the file is made: a link to a file (or to
-// nothing) and a file with another name besides, whose bytes belong to that other name too. A link
-// to a character device is written through: the device takes what it is given (a link to /dev/full
-// stands for a full disk).
-bool NameOnlyToReplace(const char *name)
-{
-    struct stat entry {}, target {};
-    if (lstat(name, &entry) != 0)
-        return false;
-    if (S_ISLNK(entry.st_mode))
-        return !(stat(name, &target) == 0 && S_ISCHR(target.st_mode));
-    return S_ISREG(entry.st_mode) && entry.st_nlink > 1;
-}
-
-// Creates an overflow file in the current directory, unbuffered so that a failed write shows at once.
-// An entry of that name is replaced, but never through a link into another file: such a name is
-// removed first and the file made anew. What cannot be replaced, such as a directory, makes the
-// creation fail. The file remembers where and which it is, so that shutdown erases it there and
-// erases no other file put under its name meanwhile.
+// Creates an overflow file in the current directory (as a scratch file of the run: never written
+// through a link into another file, erased at shutdown where it was made and only if still ours).
 bool CreateOverflowFile(OverflowFileRecord *f, const char *name)
 {
-    if (NameOnlyToReplace(name))
-        (void)unlink(name);
-    std::FILE *file = std::fopen(name, "w+b");
-    if (!file)
+    if (!HostScratchCreate(name, &f->host))
         return false;
-    struct stat st {};
-    if (fstat(fileno(file), &st) != 0) {
-        std::fclose(file);
-        return false;
-    }
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::current_path(ec);
-    f->path = ec ? std::string(name) : (dir / name).string();
-    f->device = static_cast<uint64_t>(st.st_dev);
-    f->inode = static_cast<uint64_t>(st.st_ino);
-    f->file = file;
     f->open = true;
     return true;
 }
 
-// Whether the entry at path is still the file this run created there.
-bool StillOurs(const OverflowFileRecord &f)
-{
-    struct stat st {};
-    return stat(f.path.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == f.device &&
-           static_cast<uint64_t>(st.st_ino) == f.inode;
-}
-
 void CloseAndErase(OverflowFileRecord *f)
 {
-    // checked while the file is still open, so its number cannot have gone to another file yet
-    const bool ours = !f->path.empty() && StillOurs(*f);
-    if (f->file)
-        std::fclose(f->file);
-    if (ours)
-        std::remove(f->path.c_str());
+    HostScratchErase(&f->host);
     f->open = false;
     f->failed = false;
-    f->file = nullptr;
-    f->path.clear();
-    f->device = 0;
-    f->inode = 0;
 }
 
 bool WriteAt(std::FILE *file, int32_t offset, const uint8_t *bytes, size_t n)
@@ -303,7 +250,7 @@ void BUF_PUT(int16_t i, Real32 x, Real32 y, Real32 z)
         }
     }
     int32_t r = 3 * (static_cast<int32_t>(i) - BUF_MEMORY_POINTS);
-    if (!WriteFloat(f->file, r + 1, x) || !WriteFloat(f->file, r + 2, y) || !WriteFloat(f->file, r + 3, z))
+    if (!WriteFloat(f->host.file, r + 1, x) || !WriteFloat(f->host.file, r + 2, y) || !WriteFloat(f->host.file, r + 3, z))
         FileFailure(f, "BUF_PUT-Ошибка записи файла");
 }
 
@@ -326,7 +273,7 @@ void BUF_GET(int16_t i, Real32 *x, Real32 *y, Real32 *z)
         return;
     }
     int32_t r = 3 * (static_cast<int32_t>(i) - BUF_MEMORY_POINTS);
-    int32_t records = RecordsInFile(f->file, 4);
+    int32_t records = RecordsInFile(f->host.file, 4);
     if (records < 0) {
         FileFailure(f, "BUF_GET-Ошибка чтения файла");
         return;
@@ -334,8 +281,8 @@ void BUF_GET(int16_t i, Real32 *x, Real32 *y, Real32 *z)
     if (r + 3 >= records)
         return;
     Real32 vx, vy, vz;
-    if (!ReadFloat(f->file, r + 1, &vx) || !ReadFloat(f->file, r + 2, &vy) ||
-        !ReadFloat(f->file, r + 3, &vz)) {
+    if (!ReadFloat(f->host.file, r + 1, &vx) || !ReadFloat(f->host.file, r + 2, &vy) ||
+        !ReadFloat(f->host.file, r + 3, &vz)) {
         FileFailure(f, "BUF_GET-Ошибка чтения файла");
         return;
     }
@@ -371,8 +318,8 @@ void BUF_PUTNA(int16_t a, int16_t start, int16_t kind, int16_t colour)
         }
     }
     int32_t r = 3 * (static_cast<int32_t>(a) - BUF_MEMORY_ENTRIES);
-    if (!WriteInt16(f->file, r, start) || !WriteInt16(f->file, r + 1, kind) ||
-        !WriteInt16(f->file, r + 2, colour))
+    if (!WriteInt16(f->host.file, r, start) || !WriteInt16(f->host.file, r + 1, kind) ||
+        !WriteInt16(f->host.file, r + 2, colour))
         FileFailure(f, "BUF_PUTNA-Ошибка записи файла");
 }
 
@@ -397,7 +344,7 @@ void BUF_GETNA(int16_t a, int16_t *start, int16_t *kind, int16_t *colour)
     }
     int32_t r = 3 * (static_cast<int32_t>(a) - BUF_MEMORY_ENTRIES);
     int16_t s, k, c;
-    if (!ReadInt16(f->file, r, &s) || !ReadInt16(f->file, r + 1, &k) || !ReadInt16(f->file, r + 2, &c)) {
+    if (!ReadInt16(f->host.file, r, &s) || !ReadInt16(f->host.file, r + 1, &k) || !ReadInt16(f->host.file, r + 2, &c)) {
         FileFailure(f, "BUF_GETNA-Ошибка чтения файла");
         return;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/host_replace.h"
 #include "base/numbers.h"
 #include "base/text866.h"
 
@@ -23,11 +24,9 @@ struct BufferLabelRecord {
 };
 
 struct OverflowFileRecord {
-    bool open;       // created on the first write that needs it, open until the program ends
-    bool failed;     // a failure has been reported once this run
-    std::FILE *file;
-    std::string path; // where the file was created, so shutdown erases it there after a change of directory
-    uint64_t device, inode; // the file created, so shutdown erases no other file put under its name
+    bool open;              // created on the first write that needs it, open until the program ends
+    bool failed;            // a failure has been reported once this run
+    HostScratchRecord host; // the file on the disk, erased at shutdown where it was made, if still ours
 };
 
 struct GeometryBufferRecord {

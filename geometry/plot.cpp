@@ -8,6 +8,7 @@
 
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
+#include "geometry/label_frame.h"
 #include "geometry/output.h"
 #include "geometry/replay.h"
 #include "toolkit/colour_choice.h"
@@ -392,50 +393,21 @@ void PLOT_TEXT(int16_t k, int16_t pen)
 {
     if (k < 1 || k > LabelCount())
         return; // a label the group does not hold
-    Text s;
-    Real32 p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0}, p3[3] = {0, 0, 0};
-    int16_t set = 0;
-    BUF_GETTEXT(k, &s, p1, p2, p3, &set);
-    const int n = static_cast<int>(s.size() < TEXT_MAX ? s.size() : TEXT_MAX);
-    if (n < 1)
+    LabelFrameRecord f;
+    LabelFrame(k, &f);
+    LabelCellRecord c;
+    if (!LabelCellsStart(f, &c))
         return;
-    Real32 u1, v1, u2, v2, u3, v3;
-    WID_VIEW_UV(p1[0], p1[1], p1[2], &u1, &v1);
-    WID_VIEW_UV(p2[0], p2[1], p2[2], &u2, &v2);
-    WID_VIEW_UV(p3[0], p3[1], p3[2], &u3, &v3);
-    // The step divides by every character, the switches included, though they take no position.
-    const RealX stepX = (static_cast<RealX>(u2) - u1) / n, stepY = (static_cast<RealX>(v2) - v1) / n;
-    const RealX hx = static_cast<RealX>(u3) - u1, hy = static_cast<RealX>(v3) - v1;
     const int16_t passes = PassesOf(pen);
-    RealX divisor = 70, shiftX = 0, shiftY = 0;
-    int idx = 0;
-    for (int i = 0; i < n; i++) {
-        const uint8_t ch = static_cast<uint8_t>(s[i]);
-        if (ch == '\\' || ch == '|') {
-            if (divisor == 70) {
-                divisor = 100; // small, and lowered by a quarter of the height or raised by three
-                shiftX = ch == '\\' ? -hx / 4 : 0.75L * hx;
-                shiftY = ch == '\\' ? -hy / 4 : 0.75L * hy;
-            } else {
-                divisor = 70;
-                shiftX = 0;
-                shiftY = 0;
-            }
-            continue;
-        }
-        const RealX baseX = u1 + idx * stepX + shiftX, baseY = v1 + idx * stepY + shiftY;
-        idx++;
-        const int g = ch + (set == 1 ? 256 : 0);
-        RealX prevX = baseX, prevY = baseY;
+    while (NextLabelCell(f, &c)) {
+        RealX prevX = c.x, prevY = c.y;
         GlyphPointRecord q;
-        for (int j = 0; GlyphPoint(g, j, &q); j++) {
-            const int32_t gx = q.x, gy = q.y;
-            const bool move = q.move;
-            const RealX x = baseX + (gx * stepX + gy * hx) / divisor;
-            const RealX y = baseY + (gx * stepY + gy * hy) / divisor;
+        for (int j = 0; GlyphPoint(c.glyph, j, &q); j++) {
+            RealX x = 0, y = 0;
+            LabelGlyphPoint(f, c, q, &x, &y);
             if (passes == 0)
-                PenAt(x, y, move ? pen : int16_t{0});
-            else if (!move)
+                PenAt(x, y, q.move ? pen : int16_t{0});
+            else if (!q.move)
                 ThickGlyphLine(prevX, prevY, x, y, pen, passes);
             prevX = x;
             prevY = y;

@@ -45,24 +45,6 @@ void WriteHeader(const char *offer)
     PLOT_FILE_LINE(header);
 }
 
-void NoRepaint(void) {}
-
-// The picture into the open file in the writer's mode, OutputMode 0 again afterwards. A repaint asked
-// for meanwhile would run the picture again inside this one, into the same file and over the group
-// being written; it is left to the redraw that follows every output.
-void PictureInMode(int16_t mode)
-{
-    void (**const repaint)(void) = DeviceHost.RepaintHook;
-    void (*const held)(void) = repaint != nullptr ? *repaint : nullptr;
-    if (repaint != nullptr)
-        *repaint = NoRepaint;
-    OutputMode = mode;
-    WID_RIS();
-    OutputMode = 0;
-    if (repaint != nullptr)
-        *repaint = held;
-}
-
 // Point j of the group into the ".GEO" file and on the screen: the first point of a line, written
 // with the colour (which may itself be 0), is travelled to; a following one, written with 0, is drawn.
 void GeoPoint(int32_t j, bool first, Real32 *x, Real32 *y, Real32 *z)
@@ -123,7 +105,7 @@ void PLOT_UGF_WRITER(std::FILE *file, const Text &)
     WriteHeader("     X     Y  PenNo");
     void (*const lineWriter)(Real32, Real32, int16_t) = PlotLineWriter;
     PlotLineWriter = UGF_LINE;
-    PictureInMode(2); // every flush draws its group and plots it into the file
+    BUF_PICTURE(2); // every flush draws its group and plots it into the file
     PlotLineWriter = lineWriter;
     UGF_LINE(0, 0, -1);
     PlotFile.File = nullptr;
@@ -133,7 +115,7 @@ void PLOT_GEO_WRITER(std::FILE *file, const Text &)
 {
     PlotFile = PlotFileRecord{file, 0, false};
     WriteHeader("     X     Y    Z  PenNo");
-    PictureInMode(3); // every flush draws its group and writes its points into the file
+    BUF_PICTURE(3); // every flush draws its group and writes its points into the file
     GraphicsDevice.SetColor(15);
     ExportColour = 15;
     PLOT_FILE_LINE(" 0 0 0 -1");

@@ -37,12 +37,12 @@ void UGF_LINE(Real32 x, Real32 y, int16_t pen);
 void GEO_LINE(Real32 x, Real32 y, Real32 z, int16_t pen);
 
 // The standard PLOT_UGF: the thickness dialogue, the header confirmed in the band, the picture drawn
-// and plotted with OutputMode 2, the terminator " 0.00  0.00 -1". OutputMode is 0 again afterwards,
-// also when a key stopped the picture. A repaint asked for while the picture runs does nothing: the
-// caller draws the picture again afterwards. The name is not used.
+// and plotted with OutputMode 2 (BUF_PICTURE: OutputMode as it was afterwards, also when a key stopped
+// the picture, and a repaint asked for meanwhile left to the caller's redraw), the terminator
+// " 0.00  0.00 -1". The name is not used.
 void PLOT_UGF_WRITER(std::FILE *file, const Text &fileName);
-// The standard PLOT_GEO: the header, the picture drawn and written with OutputMode 3, colour 15, the
-// terminator " 0 0 0 -1"; OutputMode and a repaint as for PLOT_UGF_WRITER.
+// The standard PLOT_GEO: the header, the picture drawn and written with OutputMode 3 as BUF_PICTURE
+// runs it, colour 15, the terminator " 0 0 0 -1".
 void PLOT_GEO_WRITER(std::FILE *file, const Text &fileName);
 
 // The group in the ".GEO" file, each element in ExportColour and drawn once more while it is written:

@@ -33,6 +33,8 @@ int32_t Magnitude(int16_t s)
     return s < 0 ? -int32_t{s} : int32_t{s};
 }
 
+void NoRepaint(void) {}
+
 void SolidLines(void)
 {
     GraphicsDevice.SetLineStyle(0, 0, 1);
@@ -203,6 +205,28 @@ void BUF_DISPATCH(void)
     }
 }
 
+void BUF_PICTURE(int16_t mode)
+{
+    BUF_PICTURE(mode, BUF_FLUSH);
+}
+
+void BUF_PICTURE(int16_t mode, void (*flush)(void))
+{
+    void (**const repaint)(void) = DeviceHost.RepaintHook;
+    void (*const heldRepaint)(void) = repaint != nullptr ? *repaint : nullptr;
+    void (*const heldFlush)(void) = BUF_FLUSH;
+    const int16_t heldMode = OutputMode;
+    if (repaint != nullptr)
+        *repaint = NoRepaint;
+    BUF_FLUSH = flush;
+    OutputMode = mode;
+    WID_RIS();
+    OutputMode = heldMode;
+    BUF_FLUSH = heldFlush;
+    if (repaint != nullptr)
+        *repaint = heldRepaint;
+}
+
 void BUF_DRAW(void)
 {
     int16_t n = 0, kind = 0, colour = 0;
@@ -268,9 +292,7 @@ void BUF_EXTENTS(Real32 *xmin, Real32 *ymin, Real32 *xmax, Real32 *ymax)
 void BUF_GRAN(Real32 *xmin, Real32 *ymin, Real32 *xmax, Real32 *ymax)
 {
     ExtentsFirst = 1;
-    OutputMode = 1;
-    WID_RIS(); // every flush of the picture widens Extents and draws nothing
-    OutputMode = 0;
+    BUF_PICTURE(1); // every flush of the picture widens Extents and draws nothing
     *xmin = Extents.xmin;
     *ymin = Extents.ymin;
     *xmax = Extents.xmax;

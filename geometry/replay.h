@@ -33,6 +33,14 @@ void BUF_OUTPUT_START(void);
 // The standard flush: the output of the current OutputMode.
 void BUF_DISPATCH(void);
 
+// The whole picture (the hook WID_RIS) run once into a writer: every flush goes to the output of mode
+// through BUF_FLUSH, or to flush in the second form. A repaint asked for meanwhile does nothing, for it
+// would run the picture again inside this one, into the same output; the redraw that follows every
+// output shows the picture. Afterwards OutputMode, BUF_FLUSH and the repaint are as they were, also
+// when a key stopped the picture.
+void BUF_PICTURE(int16_t mode);
+void BUF_PICTURE(int16_t mode, void (*flush)(void));
+
 // Draws the group through the current view in the device's current colour: elements, then labels. A
 // key waiting stops it before the next element or label and stays queued; the line style is solid on
 // every way out.
@@ -42,7 +50,7 @@ void BUF_DRAW(void);
 // the first of them while ExtentsFirst is set). A group with nothing in it leaves the box as it is.
 void BUF_EXTENTS(Real32 *xmin, Real32 *ymin, Real32 *xmax, Real32 *ymax);
 
-// The extents of the whole picture: runs the picture hook WID_RIS with OutputMode 1, then gives back
+// The extents of the whole picture: runs the picture with OutputMode 1 (BUF_PICTURE), then gives back
 // Extents, smallest first.
 void BUF_GRAN(Real32 *xmin, Real32 *ymin, Real32 *xmax, Real32 *ymax);
 

@@ -7,6 +7,7 @@
 
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
+#include "geometry/label_frame.h"
 #include "toolkit/stroke_font.h"
 #include "base/text866.h"
 #include "view/projection.h"
@@ -52,10 +53,6 @@ constexpr RealX kSidesPerLine = 800;
 // The margin around the box: this part of its larger side, and at least one length unit.
 constexpr RealX kMarginPart = 0.03L;
 constexpr RealX kMarginLeast = 1;
-
-// Glyph coordinates are divided by this for normal writing and by kSmallDivisor inside "\" or "|".
-constexpr RealX kGlyphDivisor = 70;
-constexpr RealX kSmallDivisor = 100;
 
 std::string Hex(uint32_t rgb)
 {
@@ -155,46 +152,18 @@ void Element(int16_t i)
 // switching to small lowered or raised writing and back, as the plot strokes write labels.
 void Label(int16_t k)
 {
-    Text s;
-    Real32 p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0}, p3[3] = {0, 0, 0};
-    int16_t set = 0;
-    BUF_GETTEXT(k, &s, p1, p2, p3, &set);
-    const int n = static_cast<int>(s.size() < TEXT_MAX ? s.size() : TEXT_MAX);
-    if (n < 1 || StrokeFont.pointX == nullptr || StrokeFont.pointY == nullptr)
+    LabelFrameRecord f;
+    LabelFrame(k, &f);
+    LabelCellRecord c;
+    if (!LabelCellsStart(f, &c) || StrokeFont.pointX == nullptr || StrokeFont.pointY == nullptr)
         return;
-    Real32 u1, v1, u2, v2, u3, v3;
-    WID_VIEW_UV(p1[0], p1[1], p1[2], &u1, &v1);
-    WID_VIEW_UV(p2[0], p2[1], p2[2], &u2, &v2);
-    WID_VIEW_UV(p3[0], p3[1], p3[2], &u3, &v3);
-    // The step divides by every character, the switches included, though they take no position.
-    const RealX stepX = (static_cast<RealX>(u2) - u1) / n, stepY = (static_cast<RealX>(v2) - v1) / n;
-    const RealX hx = static_cast<RealX>(u3) - u1, hy = static_cast<RealX>(v3) - v1;
-    RealX divisor = kGlyphDivisor, shiftX = 0, shiftY = 0;
-    int idx = 0;
-    for (int i = 0; i < n; i++) {
-        const uint8_t ch = static_cast<uint8_t>(s[i]);
-        if (ch == '\\' || ch == '|') {
-            if (divisor == kGlyphDivisor) {
-                divisor = kSmallDivisor;
-                shiftX = ch == '\\' ? -hx / 4 : 0.75L * hx;
-                shiftY = ch == '\\' ? -hy / 4 : 0.75L * hy;
-            } else {
-                divisor = kGlyphDivisor;
-                shiftX = 0;
-                shiftY = 0;
-            }
-            continue;
-        }
-        const RealX baseX = u1 + idx * stepX + shiftX, baseY = v1 + idx * stepY + shiftY;
-        idx++;
-        const int g = ch + (set == 1 ? 256 : 0);
+    while (NextLabelCell(f, &c)) {
         GlyphPointRecord q;
-        for (int j = 0; GlyphPoint(g, j, &q); j++) {
-            const int32_t gx = q.x, gy = q.y;
-            const bool move = q.move;
-            const Real32 x = SaturatedReal32(baseX + (gx * stepX + gy * hx) / divisor);
-            const Real32 y = SaturatedReal32(baseY + (gx * stepY + gy * hy) / divisor);
-            if (move)
+        for (int j = 0; GlyphPoint(c.glyph, j, &q); j++) {
+            RealX gx = 0, gy = 0;
+            LabelGlyphPoint(f, c, q, &gx, &gy);
+            const Real32 x = SaturatedReal32(gx), y = SaturatedReal32(gy);
+            if (q.move)
                 SVG_MOVE(x, y);
             else
                 SVG_LINE(x, y);

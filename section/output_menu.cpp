@@ -7,6 +7,7 @@
 #include "geometry/plot_file.h"
 #include "geometry/replay.h"
 #include "base/host_files.h"
+#include "base/host_replace.h"
 #include "toolkit/line_edit.h"
 #include "toolkit/screen.h"
 #include "toolkit/toolkit_start.h"
@@ -86,7 +87,7 @@ void PlotToFile(const char *prompt, const char *extension, PlotWriter writer)
 
 void OUTPUT_MENU_START(void)
 {
-    Plotting = HostReplacementRecord{nullptr, std::string(), std::string(), std::string()};
+    Plotting = HostReplacementRecord{nullptr, std::string(), std::string(), std::string(), 0};
 }
 
 void OUTPUT_MENU_SHUTDOWN(void)

@@ -12,6 +12,7 @@
 #include "section/properties.h"
 #include "section/stress.h"
 #include "toolkit/screen.h"
+#include "view/hooks.h"
 #include "view/views.h"
 
 namespace {
@@ -411,4 +412,11 @@ void SECTION_PICTURE(void)
     }
     Overlay();
     GraphicsDevice.SetColor(COLOUR_OUTLINE);
+}
+
+void SECTION_START_VIEW(void)
+{
+    WID_RIS = SECTION_PICTURE;
+    WID_GRAN = BUF_GRAN;
+    WID_START_VIEW();
 }

@@ -41,6 +41,10 @@ void PICTURE_START(void);
 // picture there. It uses SectionProperties and StressState as they stand: its callers compute them.
 void SECTION_PICTURE(void);
 
+// The designer's start-up view of the section: WID_RIS the section's picture, WID_GRAN the extents of
+// the whole picture (BUF_GRAN), and the view the designer starts in (WID_START_VIEW).
+void SECTION_START_VIEW(void);
+
 // Profile n in colours 15 and 11 (b = 1) or both in colour 0 (b = 0), which removes it from the black
 // drawing area. It hatches whatever the slot holds; a step of 0 gives the two-line hatching.
 void PROF_DRAW(int16_t n, int16_t b);

@@ -2,20 +2,16 @@
 // temporary file renamed over the old one, and the load through a scratch table.
 #include "section/profile_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <system_error>
 
 #include "base/host_files.h"
+#include "base/host_replace.h"
 
 namespace {
 
@@ -333,37 +329,8 @@ bool SectionWritable(PsetStatus *status)
     return true;
 }
 
-// Writes all of data, also when the system takes it in parts.
-bool WriteAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// Creates a new temporary file in dir under a name that none of the program's masks (*.ZEL, *.UGF,
-// *.GEO, *.TMP, TEK.DAT) matches, so a chooser never offers a half-written save.
-int CreateTemporary(const std::string &dir, std::string *name)
-{
-    for (int attempt = 0; attempt < 100; attempt++) {
-        char leaf[64];
-        std::snprintf(leaf, sizeof leaf, "~KREMIKA-%ld-%d.$$$", static_cast<long>(getpid()), attempt);
-        *name = dir + "/" + leaf;
-        int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 // Writes the file's lines one write each, so that a test hook can fail or stop the save between them.
-bool WriteLines(int fd, const std::string &bytes)
+bool WriteLines(std::FILE *file, const std::string &bytes)
 {
     int32_t number = 0;
     size_t start = 0;
@@ -371,21 +338,11 @@ bool WriteLines(int fd, const std::string &bytes)
         size_t end = bytes.find('\n', start);
         end = end == std::string::npos ? bytes.size() : end + 1;
         number++;
-        if (!PsetWriteHook(number) || !WriteAll(fd, std::string_view(bytes).substr(start, end - start)))
+        if (!PsetWriteHook(number) || std::fwrite(bytes.data() + start, 1, end - start, file) != end - start)
             return false;
         start = end;
     }
     return true;
-}
-
-void SyncDirectory(const std::string &dir)
-{
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    // the new file is in place already; this only hastens the directory entry to the disk
-    (void)fsync(fd);
-    close(fd);
 }
 
 } // namespace
@@ -544,56 +501,22 @@ bool PSET_WRITE(const Text &fileName, const Text &title, PsetStatus *status)
     *status = PsetStatus{0, Text()};
     if (!SectionWritable(status))
         return false;
-    std::string path = HostResolve(fileName);
-    if (path.empty()) {
-        Fail(status, 0, Cp866("Не задано имя файла"));
+    // the old file stays as it was until the complete new one takes its place
+    HostReplacementRecord file;
+    Text why;
+    if (!HostReplaceBegin(fileName, &file, &why)) {
+        Fail(status, 0, why);
         return false;
     }
-
-    // An existing file keeps its permission bits; through a link the file it points to is replaced,
-    // so the link stays. A file the user may not write is not replaced behind its protection, and
-    // what is not a plain file (a directory, a device) is not replaced at all.
-    struct stat old {};
-    bool exists = stat(path.c_str(), &old) == 0;
-    if (exists) {
-        char *real = realpath(path.c_str(), nullptr);
-        if (real != nullptr) {
-            path = real;
-            std::free(real);
-        }
-        if (!S_ISREG(old.st_mode)) {
-            Fail(status, 0, Cp866("Это не файл"));
-            return false;
-        }
-        if (access(path.c_str(), W_OK) != 0) {
-            Fail(status, 0, Cp866("Файл защищён от записи"));
-            return false;
-        }
-    }
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-
-    std::string temp;
-    int fd = CreateTemporary(dir, &temp);
-    if (fd < 0) {
-        Fail(status, 0, Cp866("Не удалось создать файл"));
-        return false;
-    }
-    bool written = (!exists || fchmod(fd, old.st_mode & 07777) == 0) && WriteLines(fd, PSET_FORMAT(title)) &&
-                   fsync(fd) == 0;
-    if (close(fd) != 0)
-        written = false;
-    if (!written) {
-        unlink(temp.c_str());
+    if (!WriteLines(file.file, PSET_FORMAT(title))) {
+        HostReplaceAbandon(&file);
         Fail(status, 0, Cp866("Ошибка записи файла"));
         return false;
     }
-    if (rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        Fail(status, 0, Cp866("Не удалось заменить файл"));
+    if (!HostReplaceCommit(&file, &why)) {
+        Fail(status, 0, why);
         return false;
     }
-    SyncDirectory(dir);
     PsetTitle = PsetTitleRecord{true, title};
     return true;
 }

@@ -21,7 +21,6 @@
 #include "toolkit/toolkit_start.h"
 #include "view/hooks.h"
 #include "view/redraw.h"
-#include "toolkit/view_state.h"
 
 ShellStateRecord ShellState;
 
@@ -36,9 +35,6 @@ constexpr KeyCode KEY_AGAIN = ']';
 constexpr const char *MODULE_TITLE = " Конструктор сечений ";
 constexpr Real32 VERSION = 2.1f;
 constexpr int16_t YEAR = 2005;
-
-// The world window of the start: x from -10 to 430, y from -10 to 310.
-constexpr Real32 START_X1 = -10, START_Y1 = -10, START_X2 = 430, START_Y2 = 310;
 
 void ShellStart(void)
 {
@@ -157,16 +153,9 @@ void KREMIKA_START(int argc, const Text *args)
     TITLE_BANNER(Cp866(MODULE_TITLE), VERSION, YEAR);
     *DeviceHost.RepaintHook = WID_REDRAW;
 
-    // 6. The section's picture and its extents.
-    WID_RIS = SECTION_PICTURE;
-    WID_GRAN = BUF_GRAN;
-
-    // 7. The initial view: the arrows shift, no plane frame, square pixels, the start window.
-    ViewStateRecord &vs = ViewState;
-    vs.ArrowMode = 0;
-    vs.PlaneFrameOn = 0;
-    vs.Aspect = 1.0f;
-    FitWorldWindow(START_X1, START_Y1, START_X2, START_Y2);
+    // 6. The section's picture and its extents; 7. the initial view: the arrows shift, no plane
+    // frame, square pixels, the start window.
+    SECTION_START_VIEW();
 
     // 8. The section named on the command line, or else the state file's working directory.
     if (ShellState.ArgCount >= 1) {

@@ -28,6 +28,8 @@ namespace {
 
 // The rotation step at the start: 15 degrees.
 constexpr Real64 START_ROTATION_STEP = 0.2617993901;
+// The world window of the designer's start: x from -10 to 430, y from -10 to 310.
+constexpr Real32 START_X1 = -10, START_Y1 = -10, START_X2 = 430, START_Y2 = 310;
 // The dash pattern of the crosshair.
 constexpr int16_t CROSSHAIR_DASH = 0x7777;
 
@@ -134,6 +136,15 @@ void WID_RESET(void)
     vs.AxesOn = 1;
     vs.PlaneFrameOn = 0;
     vs.GridOn = 1;
+}
+
+void WID_START_VIEW(void)
+{
+    ViewStateRecord &vs = ViewState;
+    vs.ArrowMode = 0;
+    vs.PlaneFrameOn = 0;
+    vs.Aspect = 1.0f;
+    FitWorldWindow(START_X1, START_Y1, START_X2, START_Y2);
 }
 
 void WID_CROSSHAIR(Real32 a, Real32 b, Real32 c)

@@ -26,6 +26,10 @@ void WID_UNDEFINED(const char *name);
 void WID_START(void);
 // The default WID_INIT: opens the screen and gives ViewState its starting values; the plot pen 15.
 void WID_RESET(void);
+// The view the designer starts in, after WID_INIT: the arrows shift (ArrowMode 0), no plane frame,
+// square pixels (Aspect 1), and the world window x from -10 to 430, y from -10 to 310 fitted to the
+// viewport.
+void WID_START_VIEW(void);
 // The default cursor image: a dashed crosshair along the work plane's axes through (a, b, c), with a
 // stem down to the plane when c is not 0, in exclusive-or.
 void WID_CROSSHAIR(Real32 a, Real32 b, Real32 c);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/export_host.h"
 #include "device/graphics_device.h"
 #include "device/windowed_device.h"
 #include "platform/platform.h"
@@ -27,25 +28,6 @@
 #include "tests/support/files.h"
 #include "tests/support/golden.h"
 #include "toolkit/stroke_font.h"
-
-inline bool TestSurface(int32_t width, int32_t height, std::string *error)
-{
-    PlatReset();
-    DeviceReset();
-    HeadlessOptions options;
-    options.width = width;
-    options.height = height;
-    if (!HeadlessConfigure(options, error))
-        return false;
-    PlatUsePresenter(&HeadlessPresenter);
-    LinkWindowedDevice();
-    return true;
-}
-
-inline const uint32_t *TestSurfacePixels(int32_t *width, int32_t *height)
-{
-    return PlatSurface(width, height);
-}
 
 // --- a small XML reader: enough to say whether a document is well formed ---
 
@@ -383,7 +365,7 @@ class ExportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ExportHost = ExportHostTable{TestSurface, TestSurfacePixels, PngWrite};
+        LinkExportHost(); // the calculator's own host: the headless surface
         dir = FreshTestFolder("exports");
     }
     void TearDown() override

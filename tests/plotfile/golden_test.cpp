@@ -3,6 +3,7 @@
 // message against reference images.
 #include <gtest/gtest.h>
 
+#include "section/picture.h"
 #include "section/profile_file.h"
 #include "section/properties.h"
 #include "tests/plotfile/plotfile_fixture.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-// An example section loaded, analysed and drawn by the section picture.
+// An example section loaded and analysed, at the designer's start-up view of the section.
 void LoadExample(const char *file)
 {
     PsetStatus status;
@@ -20,8 +21,7 @@ void LoadExample(const char *file)
     const SectionPropertiesRecord &sp = SectionProperties;
     SECT_STRESS(LoadCase.N, LoadCase.Mx, LoadCase.My, LoadCase.Xf, LoadCase.Yf, sp.Area, sp.Xt, sp.Yt, sp.Jx,
                 sp.Jy, sp.Jxy);
-    WID_RIS = SECTION_PICTURE;
-    WID_GRAN = BUF_GRAN;
+    SECTION_START_VIEW();
 }
 
 // The keys of a ".UGF" output after its name: the thickness dialogue, the spacing and the header as

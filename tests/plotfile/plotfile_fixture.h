@@ -115,10 +115,7 @@ protected:
         PlotWatch = PlotWatchRecord{0, {}};
         WID_RIS = PlotTestPicture;
         UseFixedExtents(0, 0, 150, 100);
-        ViewState.ArrowMode = 0;
-        ViewState.PlaneFrameOn = 0;
-        ViewState.Aspect = 1;
-        FitWorldWindow(-10, -10, 430, 310);
+        WID_START_VIEW();
     }
     void TearDown() override
     {

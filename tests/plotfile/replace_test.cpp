@@ -9,6 +9,7 @@
 
 #include "tests/plotfile/plotfile_fixture.h"
 #include "base/host_files.h"
+#include "base/host_replace.h"
 
 namespace fs = std::filesystem;
 

@@ -7,20 +7,17 @@
 #include "tests/redraw/redraw_fixture.h"
 #include "tests/support/test_picture.h"
 #include "tests/support/golden.h"
-#include "toolkit/toolkit_start.h"
+#include "view/hooks.h"
 #include "view/redraw.h"
 #include "view/views.h"
 
 namespace {
 
-// The view the designer starts in: arrows shift, no frame, square pixels, x -10..430, y -10..310.
+// The view the designer starts in, on the test picture.
 void StartUpView()
 {
     WID_RIS = TestPicture;
-    ViewState.ArrowMode = 0;
-    ViewState.PlaneFrameOn = 0;
-    ViewState.Aspect = 1;
-    FitWorldWindow(-10, -10, 430, 310);
+    WID_START_VIEW();
 }
 
 } // namespace

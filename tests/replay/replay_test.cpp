@@ -11,6 +11,7 @@
 
 #include "geometry/buffer.h"
 #include "geometry/replay.h"
+#include "geometry/svg_out.h"
 #include "tests/replay/replay_fixture.h"
 #include "toolkit/stroke_font.h"
 #include "view/hooks.h"
@@ -284,6 +285,60 @@ TEST_F(Replay, PictureExtentsRunThePictureWithoutDrawing)
     EXPECT_EQ((std::vector<Real32>{again[0], again[1], again[2], again[3]}),
               (std::vector<Real32>{box[0], box[1], box[2], box[3]}));
     EXPECT_EQ(OutputMode, 0);
+}
+
+// What a picture run into a writer saw: the mode and the flush of each run, and the repaints that ran.
+struct WriterRunRecord {
+    std::vector<int16_t> modes;
+    std::vector<void (*)(void)> flushes;
+    int repaints;
+};
+WriterRunRecord WriterRun;
+
+void CountRepaint(void)
+{
+    WriterRun.repaints++;
+}
+
+void OtherFlush(void) {}
+
+// The picture of a writer's run; a repaint is asked for while it runs, as the window may at any poll.
+void PictureAskingForARepaint(void)
+{
+    WriterRun.modes.push_back(OutputMode);
+    WriterRun.flushes.push_back(BUF_FLUSH);
+    (*DeviceHost.RepaintHook)();
+}
+
+TEST_F(Replay, APictureRunIntoAWriterHoldsTheRepaintAndRestoresWhatItChanged)
+{
+    void (*repaint)(void) = CountRepaint;
+    void (**const hostRepaint)(void) = DeviceHost.RepaintHook;
+    DeviceHost.RepaintHook = &repaint;
+    WID_RIS = PictureAskingForARepaint;
+    struct Case {
+        int16_t mode;
+        void (*flush)(void); // null: the mode's dispatch through BUF_FLUSH
+    } cases[] = {{1, nullptr}, {2, nullptr}, {3, nullptr}, {OUTPUT_MODE_SVG, nullptr}, {0, OtherFlush}};
+    for (const int16_t before : {int16_t{0}, int16_t{3}}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::to_string(before) + " before, mode " + std::to_string(c.mode));
+            WriterRun = WriterRunRecord{};
+            OutputMode = before;
+            if (c.flush != nullptr)
+                BUF_PICTURE(c.mode, c.flush);
+            else
+                BUF_PICTURE(c.mode);
+            EXPECT_EQ(WriterRun.modes, (std::vector<int16_t>{c.mode}));
+            EXPECT_EQ(WriterRun.flushes, (std::vector<void (*)(void)>{c.flush != nullptr ? c.flush : BUF_DISPATCH}));
+            EXPECT_EQ(WriterRun.repaints, 0) << "a repaint ran the picture inside the writer's run";
+            EXPECT_EQ(OutputMode, before);
+            EXPECT_EQ(BUF_FLUSH, BUF_DISPATCH);
+            EXPECT_EQ(repaint, CountRepaint) << "the repaint is the program's again afterwards";
+        }
+    }
+    OutputMode = 0;
+    DeviceHost.RepaintHook = hostRepaint;
 }
 
 TEST_F(Replay, PictureExtentsAtStartAreZeros)

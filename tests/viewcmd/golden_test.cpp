@@ -8,8 +8,8 @@
 #include "tests/support/golden.h"
 #include "tests/support/test_picture.h"
 #include "tests/viewcmd/viewcmd_fixture.h"
-#include "toolkit/toolkit_start.h"
 #include "view/commands.h"
+#include "view/hooks.h"
 #include "view/redraw.h"
 
 namespace {
@@ -19,10 +19,7 @@ void StartUpView()
 {
     WID_RIS = TestPicture;
     WID_GRAN = BUF_GRAN;
-    ViewState.ArrowMode = 0;
-    ViewState.PlaneFrameOn = 0;
-    ViewState.Aspect = 1;
-    FitWorldWindow(-10, -10, 430, 310);
+    WID_START_VIEW();
 }
 
 // User view n: standard view 10 - n tilted up n steps, at the start-up scale.

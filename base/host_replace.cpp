@@ -1,0 +1,211 @@
+// The replacement of a file through a temporary one and the scratch files of a run: the only place
+// where the program reaches the host's file system through its own calls rather than the C library's.
+#include "base/host_replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "base/host_files.h"
+
+namespace {
+
+// Creates a new temporary file in dir under a name that none of the program's masks (*.ZEL, *.UGF,
+// *.GEO, *.TMP, TEK.DAT) matches, so a chooser never offers a half-written file.
+int CreateTemporary(const std::string &dir, std::string *name)
+{
+    for (int attempt = 0; attempt < 100; attempt++) {
+        char leaf[64];
+        std::snprintf(leaf, sizeof leaf, "~KREMIKA-%ld-%d.$$$", static_cast<long>(getpid()), attempt);
+        *name = dir + "/" + leaf;
+        const int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+void SyncDirectory(const std::string &dir)
+{
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // the new file is in place already; this only hastens the directory entry to the disk
+    (void)fsync(fd);
+    close(fd);
+}
+
+bool Refuse(HostReplacementRecord *r, Text *why, const char *utf8)
+{
+    r->error = errno;
+    *why = Cp866(utf8);
+    return false;
+}
+
+// Whether an entry of the name must be taken away before a scratch file is made under it: a link to
+// a file (or to nothing) and a file with another name besides, whose bytes belong to that name too.
+bool NameOnlyToReplace(const char *name)
+{
+    struct stat entry {}, target {};
+    if (lstat(name, &entry) != 0)
+        return false;
+    if (S_ISLNK(entry.st_mode))
+        return !(stat(name, &target) == 0 && S_ISCHR(target.st_mode));
+    return S_ISREG(entry.st_mode) && entry.st_nlink > 1;
+}
+
+// Whether the entry at the scratch file's path is still the file this run made there.
+bool StillOurs(const HostScratchRecord &s)
+{
+    struct stat st {};
+    return stat(s.path.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == s.device &&
+           static_cast<uint64_t>(st.st_ino) == s.inode;
+}
+
+} // namespace
+
+bool HostReplaceBegin(const Text &name, HostReplacementRecord *r, Text *why)
+{
+    return HostReplaceBeginAt(HostResolve(name), r, why);
+}
+
+bool HostReplaceBeginAt(const std::string &where, HostReplacementRecord *r, Text *why)
+{
+    *r = HostReplacementRecord{nullptr, std::string(), std::string(), std::string(), 0};
+    std::string path = where;
+    if (path.empty()) {
+        *why = Cp866("Не задано имя файла");
+        return false;
+    }
+    // Through a link the file it points to is replaced, so the link stays. A file the user may not
+    // write is not replaced behind its protection, and what is not a plain file is not replaced.
+    struct stat old {};
+    const bool exists = stat(path.c_str(), &old) == 0;
+    if (exists) {
+        if (char *real = realpath(path.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+        if (!S_ISREG(old.st_mode)) {
+            errno = 0;
+            return Refuse(r, why, "Это не файл");
+        }
+        if (access(path.c_str(), W_OK) != 0)
+            return Refuse(r, why, "Файл защищён от записи");
+    }
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string temp;
+    const int fd = CreateTemporary(dir, &temp);
+    if (fd < 0)
+        return Refuse(r, why, "Не удалось создать файл");
+    std::FILE *f = nullptr;
+    if (!exists || fchmod(fd, old.st_mode & 07777) == 0)
+        f = fdopen(fd, "wb");
+    if (f == nullptr) {
+        const int err = errno;
+        close(fd);
+        unlink(temp.c_str());
+        errno = err;
+        return Refuse(r, why, "Не удалось создать файл");
+    }
+    *r = HostReplacementRecord{f, path, temp, dir, 0};
+    return true;
+}
+
+bool HostReplaceCommit(HostReplacementRecord *r, Text *why)
+{
+    if (r->file == nullptr) {
+        errno = 0;
+        return Refuse(r, why, "Файл не открыт");
+    }
+    errno = 0;
+    bool written = std::fflush(r->file) == 0 && std::ferror(r->file) == 0 && fsync(fileno(r->file)) == 0;
+    int err = errno;
+    if (std::fclose(r->file) != 0 && written) {
+        written = false;
+        err = errno;
+    }
+    r->file = nullptr;
+    if (!written) {
+        unlink(r->temp.c_str());
+        errno = err;
+        return Refuse(r, why, "Ошибка записи файла");
+    }
+    if (rename(r->temp.c_str(), r->path.c_str()) != 0) {
+        err = errno;
+        unlink(r->temp.c_str());
+        errno = err;
+        return Refuse(r, why, "Не удалось заменить файл");
+    }
+    SyncDirectory(r->dir);
+    r->error = 0;
+    return true;
+}
+
+void HostReplaceAbandon(HostReplacementRecord *r)
+{
+    if (r->file == nullptr)
+        return;
+    std::fclose(r->file);
+    r->file = nullptr;
+    unlink(r->temp.c_str());
+}
+
+bool HostReplaceWithBytes(const std::string &path, std::string_view bytes, Text *why, int *error)
+{
+    HostReplacementRecord r;
+    bool done = HostReplaceBeginAt(path, &r, why);
+    if (done) {
+        errno = 0;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), r.file) != bytes.size()) {
+            r.error = errno;
+            HostReplaceAbandon(&r);
+            *why = Cp866("Ошибка записи файла");
+            done = false;
+        } else {
+            done = HostReplaceCommit(&r, why);
+        }
+    }
+    *error = done ? 0 : r.error;
+    return done;
+}
+
+bool HostScratchCreate(const char *name, HostScratchRecord *s)
+{
+    *s = HostScratchRecord{nullptr, std::string(), 0, 0};
+    if (NameOnlyToReplace(name))
+        (void)unlink(name);
+    std::FILE *file = std::fopen(name, "w+b");
+    if (!file)
+        return false;
+    struct stat st {};
+    if (fstat(fileno(file), &st) != 0) {
+        std::fclose(file);
+        return false;
+    }
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::current_path(ec);
+    s->path = ec ? std::string(name) : (dir / name).string();
+    s->device = static_cast<uint64_t>(st.st_dev);
+    s->inode = static_cast<uint64_t>(st.st_ino);
+    s->file = file;
+    return true;
+}
+
+void HostScratchErase(HostScratchRecord *s)
+{
+    // checked while the file is still open, so its number cannot have gone to another file yet
+    const bool ours = !s->path.empty() && StillOurs(*s);
+    if (s->file)
+        std::fclose(s->file);
+    if (ours)
+        std::remove(s->path.c_str());
+    *s = HostScratchRecord{nullptr, std::string(), 0, 0};
+}
