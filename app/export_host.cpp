@@ -62,5 +62,5 @@ void LinkExportHost(void)
 {
     ExportHost.UseSurface = UseHeadlessSurface;
     ExportHost.Surface = SurfacePixels;
-    ExportHost.WritePng = PngWrite;
+    ExportHost.EncodePng = PngEncode;
 }

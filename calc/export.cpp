@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/host_replace.h"
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
 #include "geometry/label_frame.h"
@@ -42,7 +43,7 @@ const uint32_t *NoPixels(int32_t *width, int32_t *height)
     return nullptr;
 }
 
-bool NoPng(const std::string &, const uint32_t *, int32_t, int32_t)
+bool NoPng(const uint32_t *, int32_t, int32_t, std::string *)
 {
     return false;
 }
@@ -501,24 +502,15 @@ bool EXPORT_PNG_PIXELS(bool light, std::vector<uint32_t> *pixels, int32_t *width
 
 bool EXPORT_WRITE_FILE(const std::string &path, const std::string &bytes, std::string *error)
 {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        *error = path + ": cannot be written (" + std::strerror(errno) + ")";
-        return false;
-    }
-    errno = 0;
-    bool done = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    done = std::fflush(f) == 0 && done;
-    const int err = errno;
-    done = std::fclose(f) == 0 && done;
-    if (!done) {
-        std::remove(path.c_str()); // no cut file is left behind
-        *error = path + ": cannot be written completely";
-        if (err != 0)
-            *error += std::string(" (") + std::strerror(err) + ")";
-        return false;
-    }
-    return true;
+    // The file is written whole beside the old one and takes its place only then: a failure leaves
+    // the old file as it was, and what is not a plain file is left alone.
+    Text why;
+    int err = 0;
+    if (HostReplaceWithBytes(path, bytes, &why, &err))
+        return true;
+    *error = path + ": cannot be written (" +
+             (err != 0 ? std::string(std::strerror(err)) : std::string("not a plain file, left as it is")) + ")";
+    return false;
 }
 
 bool EXPORT_SVG(const std::string &path, bool light, std::string *error)
@@ -541,10 +533,10 @@ bool EXPORT_PNG(const std::string &path, bool light, std::string *error)
     int32_t w = 0, h = 0;
     if (!EXPORT_PNG_PIXELS(light, &pixels, &w, &h, error))
         return false;
-    if (!ExportHost.WritePng(path, pixels.data(), w, h)) {
-        std::remove(path.c_str());
-        *error = path + ": cannot be written";
+    std::string png;
+    if (!ExportHost.EncodePng(pixels.data(), w, h, &png)) {
+        *error = path + ": cannot be written (the picture does not encode)";
         return false;
     }
-    return true;
+    return EXPORT_WRITE_FILE(path, png, error);
 }

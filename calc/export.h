@@ -17,8 +17,8 @@ struct ExportHostTable {
     bool (*UseSurface)(int32_t width, int32_t height, std::string *error);
     // The surface's pixels, 0xRRGGBB row by row, and its size.
     const uint32_t *(*Surface)(int32_t *width, int32_t *height);
-    // Writes pixels as a PNG file (UTF-8 path); false when it cannot be written.
-    bool (*WritePng)(const std::string &path, const uint32_t *pixels, int32_t width, int32_t height);
+    // The bytes of a PNG file of the pixels; false when they cannot be made.
+    bool (*EncodePng)(const uint32_t *pixels, int32_t width, int32_t height, std::string *bytes);
 };
 extern ExportHostTable ExportHost;
 

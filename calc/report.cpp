@@ -9,8 +9,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
+#include "base/host_files.h"
 #include "geometry/replay.h"
 #include "geometry/svg_out.h"
 #include "calc/export.h"
@@ -707,14 +707,21 @@ void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg)
     SVG_OUT_START();
 }
 
+// The bytes cairo writes, kept in memory until the document is whole.
+cairo_status_t KeepPdfBytes(void *closure, const unsigned char *data, unsigned int length)
+{
+    static_cast<std::string *>(closure)->append(reinterpret_cast<const char *>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
 bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::string *error)
 {
-    cairo_surface_t *surface = cairo_pdf_surface_create(path.c_str(), REPORT_PAGE_WIDTH * kPointsPerMm,
-                                                        REPORT_PAGE_HEIGHT * kPointsPerMm);
+    std::string pdf;
+    cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(
+        KeepPdfBytes, &pdf, REPORT_PAGE_WIDTH * kPointsPerMm, REPORT_PAGE_HEIGHT * kPointsPerMm);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         *error = path + ": cannot be written (" + cairo_status_to_string(cairo_surface_status(surface)) + ")";
         cairo_surface_destroy(surface);
-        std::remove(path.c_str());
         return false;
     }
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "kremika-calc");
@@ -746,20 +753,22 @@ bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::stri
     const cairo_status_t written = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
     if (drawn != CAIRO_STATUS_SUCCESS || written != CAIRO_STATUS_SUCCESS) {
-        std::remove(path.c_str());
         *error = path + ": cannot be written completely (" +
                  cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : written) + ")";
         return false;
     }
-    return true;
+    return EXPORT_WRITE_FILE(path, pdf, error);
 }
 
 std::string REPORT_FILE_TITLE(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line))
+    std::FILE *f = HostOpenRead(path, nullptr);
+    if (f == nullptr)
         return "";
+    std::string line;
+    for (int c = std::fgetc(f); c != EOF && c != '\n'; c = std::fgetc(f))
+        line.push_back(static_cast<char>(c));
+    std::fclose(f);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
         line.pop_back();
     if (line.size() > static_cast<size_t>(TEXT_MAX))

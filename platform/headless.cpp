@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/host_files.h"
 #include "base/runtime_error.h"
 #include "platform/key_script.h"
 #include "platform/platform.h"
@@ -251,7 +252,7 @@ void PointerChanged(void) {}
 
 bool ReadWholeFile(const std::string &path, std::string *text)
 {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    std::FILE *f = HostOpenRead(path, nullptr); // a named pipe is not waited on
     if (f == nullptr)
         return false;
     text->clear();

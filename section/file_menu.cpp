@@ -60,7 +60,7 @@ bool Blank(const Text &name)
 // The name finds its file whatever the case of its letters, as the save would.
 bool FileExists(const Text &file)
 {
-    std::FILE *f = std::fopen(HostResolve(file).c_str(), "rb");
+    std::FILE *f = HostOpenRead(HostResolve(file), nullptr);
     if (f == nullptr)
         return false;
     std::fclose(f);

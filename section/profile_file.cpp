@@ -443,9 +443,16 @@ bool PSET_READ(const Text &fileName, PsetStatus *status)
 {
     *status = PsetStatus{0, Text()};
     std::string path = HostResolve(fileName);
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    // A named pipe or a device is not waited on: only a plain file is read.
+    int error = 0;
+    std::FILE *f = HostOpenRead(path, &error);
     if (f == nullptr) {
-        Fail(status, 0, Cp866(errno == ENOENT ? "Файл не найден" : "Файл не открывается"));
+        // a directory is said as before, as a file that does not read
+        Fail(status, 0,
+             Cp866(error == ENOENT   ? "Файл не найден"
+                   : error == EISDIR ? "Ошибка чтения файла"
+                   : error == EINVAL ? "Это не файл"
+                                     : "Файл не открывается"));
         return false;
     }
     std::string bytes;

@@ -106,7 +106,7 @@ Text StateFileDirectory(const Text &line)
 
 void APPLY_STATE_FILE(void)
 {
-    std::FILE *f = std::fopen(HostResolve(Cp866(STATE_FILE)).c_str(), "rb");
+    std::FILE *f = HostOpenRead(HostResolve(Cp866(STATE_FILE)), nullptr);
     if (f == nullptr)
         return;
     Text first, second;

@@ -1,6 +1,8 @@
 // The File menu driven by key scripts: saves to a new and to an existing name, the title typed in
 // the Cyrillic layout, an empty name, loads through the chooser, failed saves and loads, the exit
 // prompt and the keys handed back.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -162,6 +164,23 @@ TEST_F(SectionScreen, ALoadSaysWhichProfilesAreOfAnUnknownKind)
     EXPECT_EQ(ProfileTable.Kind[2], 12);
     EXPECT_EQ(Utf8(PSET_UNKNOWN_KINDS()), "Неизвестный тип профиля: 2 (строка 7, тип 12)");
     EXPECT_EQ(PSET_FORMAT(Cp866("t")), bytes);
+}
+
+// A section saved under, or loaded from, a name that is a named pipe waited for ever in the
+// opening: the save says it is not a file (waiting for a key, here "w"), a load refuses it, and the
+// pipe and the section stay as they were.
+TEST_F(SectionScreen, ANamedPipeIsNeitherWaitedOnNorReplaced)
+{
+    OnePlate();
+    ASSERT_EQ(mkfifo((dir / "PIPE.ZEL").c_str(), 0600), 0);
+    Play("1 pipe <Enter> t <Enter> w <Esc>");
+    EXPECT_EQ(FileMenu(), 27);
+    EXPECT_TRUE(fs::is_fifo(dir / "PIPE.ZEL"));
+    PsetStatus status;
+    EXPECT_FALSE(PSET_READ("PIPE.ZEL", &status));
+    EXPECT_EQ(Utf8(status.what), "Это не файл");
+    ASSERT_EQ(ProfileTable.Count, 1);
+    EXPECT_EQ(ProfileTable.D2[1], 20);
 }
 
 TEST_F(SectionScreen, AFailedLoadOrSaveIsSaidAndWaitsForAKey)
