@@ -38,6 +38,13 @@ void HostReplaceAbandon(HostReplacementRecord *r);
 // fails; nothing is then left behind and an old file is as it was.
 bool HostReplaceWithBytes(const std::string &path, std::string_view bytes, Text *why, int *error);
 
+// A folder of the run's own for its scratch files, made in the host's folder of temporary files
+// ($TMPDIR, else /tmp) and open to the user alone. False with *why (the system's words) when none
+// can be made.
+bool HostPrivateFolderMake(std::string *path, std::string *why);
+// Removes a folder made so, with whatever is still in it.
+void HostPrivateFolderRemove(const std::string &path);
+
 // A scratch file of the run, made in the current directory under a fixed name.
 struct HostScratchRecord {
     std::FILE *file;        // open for reading and writing, unbuffered so that a failed write shows at once

@@ -103,6 +103,8 @@ int32_t SurfaceHeightFor(int32_t width, int32_t height)
 }
 
 // A message of the picture or the buffer, which the designer shows in the band.
+void KeepToItself(const Text &) {}
+
 void Note(const Text &text)
 {
     ExportState.Notes++;
@@ -349,6 +351,7 @@ void EXPORT_STATE_START(void)
             ExportState.StartMatrix[r][c] = r == c ? 1 : 0;
     ExportState.Notes = 0;
     ExportState.Dxf.clear();
+    ExportState.ScratchFolder.clear();
 }
 
 bool EXPORT_START(int32_t width, int32_t height, std::string *error)
@@ -387,9 +390,19 @@ bool EXPORT_START(int32_t width, int32_t height, std::string *error)
     DeviceHost.CreateHostWindow();
     WID_INIT();
 
-    // Nothing of a batch run may wait for a key: what the designer says in the band goes to stderr.
+    // Nothing of a batch run may wait for a key: what the designer says in the band goes to stderr,
+    // but for the opening of an overflow file, which loses nothing. The overflow files are the run's
+    // own, in a folder of its own: none is made in the current folder.
     PictureMessage = Note;
     BufferMessage = Note;
+    BufferNote = KeepToItself;
+    std::string why;
+    if (!HostPrivateFolderMake(&ExportState.ScratchFolder, &why)) {
+        *error = "no folder for the picture's overflow files can be made (" + why + ")";
+        GEOMETRY_OUTPUT_SHUTDOWN();
+        return false;
+    }
+    BufferFolder = ExportState.ScratchFolder;
 
     SECTION_START_VIEW();
     for (int r = 0; r < 3; r++)
@@ -406,6 +419,21 @@ void EXPORT_SHUTDOWN(void)
     ExportState.Started = false;
     FreeStrokeFont();
     GEOMETRY_OUTPUT_SHUTDOWN();
+    HostPrivateFolderRemove(ExportState.ScratchFolder);
+    ExportState.ScratchFolder.clear();
+}
+
+void EXPORT_PICTURE_BEGIN(void)
+{
+    GeometryBuffer.Dropped = false;
+}
+
+bool EXPORT_PICTURE_WHOLE(const std::string &path, std::string *error)
+{
+    if (!GeometryBuffer.Dropped)
+        return true;
+    *error = path + ": not written: the picture is incomplete (part of it could not be kept in its overflow files)";
+    return false;
 }
 
 bool EXPORT_VIEW(int16_t view)
@@ -516,22 +544,25 @@ bool EXPORT_WRITE_FILE(const std::string &path, const std::string &bytes, std::s
 bool EXPORT_SVG(const std::string &path, bool light, std::string *error)
 {
     std::string svg;
+    EXPORT_PICTURE_BEGIN();
     EXPORT_SVG_TEXT(light, &svg);
-    return EXPORT_WRITE_FILE(path, svg, error);
+    return EXPORT_PICTURE_WHOLE(path, error) && EXPORT_WRITE_FILE(path, svg, error);
 }
 
 bool EXPORT_DXF(const std::string &path, std::string *error)
 {
     std::string dxf;
+    EXPORT_PICTURE_BEGIN();
     EXPORT_DXF_TEXT(&dxf);
-    return EXPORT_WRITE_FILE(path, dxf, error);
+    return EXPORT_PICTURE_WHOLE(path, error) && EXPORT_WRITE_FILE(path, dxf, error);
 }
 
 bool EXPORT_PNG(const std::string &path, bool light, std::string *error)
 {
     std::vector<uint32_t> pixels;
     int32_t w = 0, h = 0;
-    if (!EXPORT_PNG_PIXELS(light, &pixels, &w, &h, error))
+    EXPORT_PICTURE_BEGIN();
+    if (!EXPORT_PNG_PIXELS(light, &pixels, &w, &h, error) || !EXPORT_PICTURE_WHOLE(path, error))
         return false;
     std::string png;
     if (!ExportHost.EncodePng(pixels.data(), w, h, &png)) {

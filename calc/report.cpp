@@ -786,7 +786,10 @@ bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::
         return false;
     }
     ReportPageRecord page;
+    EXPORT_PICTURE_BEGIN();
     REPORT_PAGE(input, &page);
+    if (!EXPORT_PICTURE_WHOLE(path, error))
+        return false;
     if (ending == ".pdf")
         return REPORT_PDF(page, path, error);
     std::string svg;

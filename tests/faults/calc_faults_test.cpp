@@ -160,6 +160,63 @@ TEST_F(FaultRun, AnExportNeverDestroysTheFileThatWasThere)
         EXPECT_EQ(e.path().filename().string().find("~"), std::string::npos) << e.path() << " left behind";
 }
 
+// A section whose picture overflows into the buffer's files: fifty large pipes.
+std::string FiftyPipes()
+{
+    const ProfileTableRecord t = ProfileTable;
+    const LoadCaseRecord l = LoadCase;
+    PROF_START();
+    for (int i = 0; i < MAX_PROFILES; i++)
+        PROF_ADD(KIND_PIPE, static_cast<Real32>(i % 10 * 600), static_cast<Real32>(i / 10 * 600), 0, 500, 480, 0, 0,
+                 0, 0, false);
+    LoadCase = LoadCaseRecord{4e7f, 0, 0, 50, 100};
+    std::string bytes = PSET_FORMAT(Cp866("Трубы"));
+    ProfileTable = t;
+    LoadCase = l;
+    return bytes;
+}
+
+// The calculator made its overflow files in the current folder: where they could not be made (here
+// a folder in their place) the picture came out incomplete with exit code 0, and the harmless
+// opening of a file was said as an error. They are the run's own, in a private temporary folder;
+// where even that cannot hold them (a full disk) the picture is not written and the exit code is 1.
+TEST_F(FaultRun, AnExportsOverflowFilesAreItsOwnAndAnIncompletePictureIsNotWritten)
+{
+    if (!CalculatorBuilt())
+        GTEST_SKIP() << "the calculator is not built";
+    EmptyFolder();
+    WriteBytes(dir / "PIPES.ZEL", FiftyPipes());
+    CommandRun r = Calculator(dir, "--svg whole.svg PIPES.ZEL");
+    ASSERT_EQ(r.code, 0) << r.err;
+    fs::create_directory(dir / "BUF.TMP");
+    fs::create_directory(dir / "BUFN.TMP");
+    r = Calculator(dir, "--svg p.svg PIPES.ZEL");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadBytes(dir / "p.svg"), ReadBytes(dir / "whole.svg"));
+    EXPECT_TRUE(fs::is_directory(dir / "BUF.TMP"));
+
+    fs::create_directory(dir / "tmp");
+    InChild(AS_SELF, [&] {
+        const std::string full = MakeDiskFull(dir / "tmp");
+        if (full.empty()) {
+            std::printf("[ passed over: no full disk can be made here ]\n");
+            return;
+        }
+        for (const char *option : {"--svg q.svg", "--png q.png", "--dxf q.dxf", "--report q.pdf"}) {
+            SCOPED_TRACE(option);
+            const CommandRun q =
+                RunInFolder(dir, "TMPDIR='" + (dir / "tmp").string() + "' " + CalculatorCommand() + " --json " + option +
+                                     " PIPES.ZEL");
+            EXPECT_EQ(q.code, 1);
+            if (full == "tmpfs")
+                EXPECT_NE(q.err.find("not written: the picture is incomplete"), std::string::npos) << q.err;
+        }
+        for (const char *name : {"q.svg", "q.png", "q.dxf", "q.pdf"})
+            EXPECT_FALSE(fs::exists(dir / name)) << name;
+    });
+}
+
 TEST_F(FaultRun, ResultsThatCannotReachStandardOutputFailTheRun)
 {
     if (!CalculatorBuilt() || !fs::exists("/dev/full"))
