@@ -53,7 +53,8 @@ constexpr const char *CALC_DESCRIPTION =
     "Warnings.UnknownKind) and unusable profiles (a bore not below the outer diameter, a negative\n"
     "dimension, a shape without area or stiffness of its own; Warnings.Unusable): their own area\n"
     "and centroid, and the section's figures they make impossible (an area, moment or radius of\n"
-    "gyration not above 0), are written \"-\" (null in JSON). --exact adds the\n"
+    "gyration not above 0), are written \"-\" (null in JSON); values that went beyond the 32-bit range\n"
+    "and were held at its largest value are counted (Warnings.Held, HeldFigures). --exact adds the\n"
     "properties with fillets and pipe walls integrated as true arcs beside the chorded ones the\n"
     "designer shows (Exact in JSON). --report OUT.svg or OUT.pdf (one FILE) writes a one-page\n"
     "calculation report with the picture to scale; --lang en gives it English labels.";

@@ -114,6 +114,7 @@ Real32 CALC_AXIS_ANGLE(RealX across, RealX along)
 void CALC_SECTION(const std::string &file, CalcResultRecord *r)
 {
     *r = CalcResultRecord{};
+    HeldValueCount = 0;
     r->File = file;
     r->Count = ProfileTable.Count;
     r->Load = LoadCase;
@@ -191,6 +192,7 @@ void CALC_SECTION(const std::string &file, CalcResultRecord *r)
             }
         }
     }
+    r->Held = HeldValueCount;
 }
 
 bool CALC_FILE(const std::string &file, CalcResultRecord *result, std::string *error)

@@ -43,6 +43,7 @@ struct CalcResultRecord {
     int16_t Profiles;                  // profiles listed, slots 1..Profiles at 0..Profiles-1
     CalcProfileRecord Profile[MAX_PROFILES];
     bool HasUnusable;                  // some profile is unusable: the section's impossible figures are not shown
+    uint32_t Held;                     // computed values held at the largest finite value (HeldValueCount)
 };
 
 // Why the profile of slot n, of kinds 2-6, cannot be the shape its kind names: a negative dimension,

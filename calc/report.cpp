@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <limits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -800,9 +801,39 @@ bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::
 namespace {
 
 // The warnings of the profiles themselves: kinds the program does not know and unusable profiles.
+// The section's figures that stand at the largest finite value, by their names in the table.
+std::vector<std::string> HeldFigures(const CalcResultRecord &calc)
+{
+    const SectionPropertiesRecord &p = calc.Props;
+    const struct {
+        const char *name;
+        Real32 value;
+    } figures[] = {{"Area", p.Area}, {"Xt", p.Xt},   {"Yt", p.Yt},   {"Jx", p.Jx},   {"Jy", p.Jy},
+                   {"Jxy", p.Jxy},   {"J1", calc.J1}, {"J2", calc.J2}, {"ix", calc.Ix}, {"iy", calc.Iy},
+                   {"i1", calc.I1},  {"i2", calc.I2}, {"SigmaAtWMin", calc.Stress.SigmaAtWMin},
+                   {"SigmaAtWMax", calc.Stress.SigmaAtWMax}, {"SigmaMin", calc.SigmaMin.Sigma},
+                   {"SigmaMax", calc.SigmaMax.Sigma}};
+    std::vector<std::string> held;
+    for (const auto &f : figures)
+        if (std::fabs(f.value) == std::numeric_limits<float>::max())
+            held.push_back(f.name);
+    return held;
+}
+
 std::string ProfileWarnings(const CalcResultRecord &calc)
 {
     std::string out;
+    if (calc.Held > 0) {
+        std::string names;
+        for (const std::string &n : HeldFigures(calc))
+            names += (names.empty() ? "" : ", ") + n;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "  warning: %lu computed values went beyond the 32-bit range and were held at its largest "
+                      "value%s",
+                      static_cast<unsigned long>(calc.Held), names.empty() ? "" : ", among them ");
+        out += line + names + "; the figures are not reliable\n";
+    }
     const int listed = calc.Profiles < 0 ? 0 : calc.Profiles > MAX_PROFILES ? MAX_PROFILES : calc.Profiles;
     for (int i = 0; i < listed; i++) {
         const CalcProfileRecord &p = calc.Profile[i];
@@ -844,6 +875,8 @@ void ProfileWarningsJson(const CalcResultRecord &calc, const OverlapsRecord &ove
             left.push_back(n);
     (*w)["Unusable"] = left;
     (*w)["UnknownKind"] = unknown;
+    (*w)["Held"] = calc.Held;
+    (*w)["HeldFigures"] = HeldFigures(calc);
 }
 
 } // namespace

@@ -100,8 +100,9 @@ TEST_F(FaultRun, ANamedPipeIsRefusedWithoutWaiting)
         SCOPED_TRACE(c.args);
         const CommandRun r = RunCalculator(dir, c.args);
         EXPECT_EQ(r.code, 1);
-        if (*c.said != 0)
+        if (*c.said != 0) {
             EXPECT_EQ(r.err, c.said);
+        }
         EXPECT_TRUE(fs::is_fifo(dir / "PIPE"));
         EXPECT_TRUE(fs::is_fifo(dir / "PIPE.pdf"));
         EXPECT_FALSE(fs::exists(dir / "out.svg"));
@@ -209,8 +210,9 @@ TEST_F(FaultRun, AnExportsOverflowFilesAreItsOwnAndAnIncompletePictureIsNotWritt
                 RunInFolder(dir, "TMPDIR='" + (dir / "tmp").string() + "' " + CalculatorCommand() + " --json " + option +
                                      " PIPES.ZEL");
             EXPECT_EQ(q.code, 1);
-            if (full == "tmpfs")
+            if (full == "tmpfs") {
                 EXPECT_NE(q.err.find("not written: the picture is incomplete"), std::string::npos) << q.err;
+            }
         }
         for (const char *name : {"q.svg", "q.png", "q.dxf", "q.pdf"})
             EXPECT_FALSE(fs::exists(dir / name)) << name;

@@ -275,3 +275,31 @@ TEST_F(CalcReportTest, UnknownKindsAndUnusableProfilesAreWarnedOf)
     EXPECT_NE(CALC_TABLE(r).find("  ix                         -  radii of gyration\n"), std::string::npos)
         << CALC_TABLE(r);
 }
+
+// Figures held at the largest finite value were shown as ordinary ones: the warnings say how many
+// values were held, and which figures of the section stand there.
+TEST_F(CalcReportTest, FiguresHeldAtTheLargestValueAreWarnedOf)
+{
+    PutProfile(KIND_RECTANGLE, 0, 0, 0, 3e38f, 3e38f);
+    CalcResultRecord r;
+    CALC_SECTION("h.ZEL", &r);
+    EXPECT_GT(r.Held, 0u);
+    const nlohmann::json j = nlohmann::json::parse(REPORT_CALC_JSON(CALC_JSON(r), r, false));
+    EXPECT_EQ(j["Warnings"]["Held"], r.Held);
+    EXPECT_NE(REPORT_CALC_TABLE(r, false).find("were held at its largest value"), std::string::npos);
+
+    PROF_START();
+    PutProfile(KIND_RECTANGLE, 0, 0, 0, 0.01f, 0.01f);
+    LoadCase = {3e38f, 3e38f, 3e38f, 0, 0};
+    CALC_SECTION("l.ZEL", &r);
+    const nlohmann::json l = nlohmann::json::parse(REPORT_CALC_JSON(CALC_JSON(r), r, false));
+    EXPECT_GT(l["Warnings"]["Held"].get<int>(), 0);
+    EXPECT_FALSE(l["Warnings"]["HeldFigures"].empty()) << l["Warnings"];
+
+    PROF_START();
+    PutProfile(KIND_RECTANGLE, 0, 0, 0, 10, 20);
+    LoadCase = {1000, 0, 0, 0, 0};
+    CALC_SECTION("p.ZEL", &r);
+    EXPECT_EQ(r.Held, 0u);
+    EXPECT_EQ(REPORT_CALC_TABLE(r, false).find("held"), std::string::npos);
+}
