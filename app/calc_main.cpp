@@ -13,7 +13,10 @@
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
 #include "calc/calc_report.h"
+#include "calc/catalogue_commands.h"
+#include "calc/units.h"
 #include "calc/export.h"
+#include "section/catalogue.h"
 #include "section/profiles.h"
 #include "calc/report.h"
 #include "calc/results.h"
@@ -58,6 +61,12 @@ constexpr const char *CALC_DESCRIPTION =
     "properties with fillets and pipe walls integrated as true arcs beside the chorded ones the\n"
     "designer shows (Exact in JSON). --report OUT.svg or OUT.pdf (one FILE) writes a one-page\n"
     "calculation report with the picture to scale; --lang en gives it English labels.";
+
+bool AnyExport(const std::string &svg, const std::string &png, const std::string &dxf,
+                       const std::string &report)
+{
+    return !svg.empty() || !png.empty() || !dxf.empty() || !report.empty();
+}
 
 void Write(const std::string &text)
 {
@@ -165,12 +174,67 @@ int main(int argc, char **argv)
     CLI::Option *langOption =
         app.add_option("--lang", lang, "Language of the report")->check(CLI::IsMember({"ru", "en"}));
     // End of the report's options.
+    // The catalogue of rolled profiles.
+    std::string pattern, out;
+    std::vector<std::string> profiles, adds;
+    CLI::Option *catalogueOption =
+        app.add_option("--catalogue", pattern, "List the catalogue's rows, or those holding PATTERN")
+            ->expected(0, 1)
+            ->type_name("[PATTERN]");
+    app.add_option("--profile", profiles,
+                   "Analyse a catalogue profile alone beside its table, in cm (repeatable)")
+        ->type_name("[STANDARD:]DESIGNATION")
+        ->allow_extra_args(false);
+    app.add_option("--add", adds, "Place a catalogue profile in the section written to --out (repeatable)")
+        ->type_name("[STANDARD:]DESIGNATION@X,Y[,ANGLE[,m]]")
+        ->allow_extra_args(false);
+    app.add_option("--out", out, "The profile-set file --add writes (from FILE, or an empty section)")
+        ->type_name("FILE.ZEL");
+    // End of the catalogue's options.
+    // The units of the table, the JSON and the report.
+    std::string units = "mm", forces = "N";
+    app.add_option("--units", units, "Lengths in mm (the section's own) or cm")->check(CLI::IsMember({"mm", "cm"}));
+    app.add_option("--forces", forces, "Forces in N (the section's own) or kN")->check(CLI::IsMember({"N", "kN"}));
     app.set_version_flag("--version", CALC_VERSION);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
         // Help and version end with 0; a usage error with 2, as command-line tools do.
         return app.exit(e) == 0 ? 0 : 2;
+    }
+
+    CAT_START();
+    CALC_UNITS_START();
+    CalcUnits.Centimetres = units == "cm";
+    CalcUnits.Kilonewtons = forces == "kN";
+    // The points, cuts, load cases, limit and true arcs are given and written in the section's own
+    // units only.
+    if ((CalcUnits.Centimetres || CalcUnits.Kilonewtons) &&
+        (!sheet.At.empty() || !sheet.CutY.empty() || !sheet.Loads.empty() || !sheet.Limit.empty() || exact))
+        return Usage("--at, --cut-y, --loads, --limit and --exact work in mm and N only");
+    if (catalogueOption->count() > 0 || !profiles.empty() || !adds.empty() || !out.empty()) {
+        const bool alone = !AnyExport(svg, png, dxf, report) && sheet.At.empty() && !sheet.Fibres &&
+                           sheet.CutY.empty() && sheet.Loads.empty() && sheet.Limit.empty() && !exact;
+        const int modes = (catalogueOption->count() > 0) + !profiles.empty() + (!adds.empty() || !out.empty());
+        if (modes > 1 || !alone)
+            return Usage("--catalogue, --profile and --add/--out are used alone");
+        FillDeviceDefaults(&GraphicsDevice);
+        BUF_START();
+        int code = 0;
+        if (catalogueOption->count() > 0) {
+            code = files.empty() ? CATCMD_LIST(pattern) : Usage("--catalogue takes no FILE");
+        } else if (!profiles.empty()) {
+            code = files.empty() ? CATCMD_PROFILES(profiles, json) : Usage("--profile takes no FILE");
+        } else if (out.empty() || adds.empty()) {
+            code = Usage("--add and --out go together");
+        } else if (files.size() > 1) {
+            code = Usage("--add builds on one FILE at most");
+        } else {
+            code = CATCMD_BUILD(files.empty() ? std::string() : files[0], adds, out);
+        }
+        const int finished = Finish(code != 0);
+        BUF_SHUTDOWN();
+        return code != 0 ? code : finished;
     }
 
     const bool exports = !svg.empty() || !png.empty() || !dxf.empty() || !report.empty();

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "geometry/buffer.h"
+#include "calc/units.h"
+#include "section/catalogue.h"
 #include "section/outline.h"
 #include "section/profile_file.h"
 #include "section/properties.h"
@@ -37,11 +39,38 @@ Json Json32(Real32 v)
     return std::strtod(buf, nullptr);
 }
 
+// A figure in the units asked for, as a JSON number.
+Json JsonIn(Real32 v, CalcDimension d)
+{
+    return Json32(CALC_IN_UNITS(v, d));
+}
+
 Json JsonFibre(bool found, const CalcFibreRecord &f)
 {
     if (!found)
         return nullptr;
-    return Json{{"Sigma", Json32(f.Sigma)}, {"X", Json32(f.X)}, {"Y", Json32(f.Y)}};
+    return Json{{"Sigma", JsonIn(f.Sigma, DIM_STRESS)}, {"X", JsonIn(f.X, DIM_LENGTH)}, {"Y", JsonIn(f.Y, DIM_LENGTH)}};
+}
+
+// A figure with its unit, in the units asked for.
+std::string WithUnit(Real32 v, CalcDimension d)
+{
+    const std::string unit = CALC_UNIT(d);
+    return CALC_NUMBER(CALC_IN_UNITS(v, d)) + (unit.empty() ? "" : " " + unit);
+}
+
+// One line of the table: the name, the figure in the units asked for, its unit, the note.
+void UnitRow(std::string *out, const char *name, Real32 value, CalcDimension d, const std::string &note = "")
+{
+    char line[200];
+    std::snprintf(line, sizeof line, "  %-14s%14s %-6s", name, CALC_NUMBER(CALC_IN_UNITS(value, d)).c_str(),
+                  CALC_UNIT(d));
+    std::string text = line;
+    if (!note.empty())
+        text += "  " + note;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    *out += text + "\n";
 }
 
 Real32 Gyration(Real32 moment, Real32 area)
@@ -51,15 +80,53 @@ Real32 Gyration(Real32 moment, Real32 area)
     return static_cast<Real32>(std::sqrt(static_cast<RealX>(moment) / area));
 }
 
-// A figure the table writes, or "-" where it is not shown.
-std::string Shown(const CalcResultRecord &r, Real32 v)
-{
-    return CALC_SHOWN(r, v) ? CALC_NUMBER(v) : std::string("-");
-}
+// The quantities of the table and the JSON, in their order: the name, what it measures, the note
+// of the table (on the first of a group) and where the result holds it.
+struct Quantity {
+    const char *name;
+    CalcDimension dim;
+    const char *note;
+    Real32 (*value)(const CalcResultRecord &r);
+    bool positive = false; // a figure no section can have at 0 or below: not given when an unusable
+                           // profile makes it so
+};
+const Quantity QUANTITIES[] = {
+    {"Mx", DIM_MOMENT, "load case", [](const CalcResultRecord &r) { return r.Load.Mx; }},
+    {"My", DIM_MOMENT, "", [](const CalcResultRecord &r) { return r.Load.My; }},
+    {"N", DIM_FORCE, "", [](const CalcResultRecord &r) { return r.Load.N; }},
+    {"Xf", DIM_LENGTH, "point where N acts", [](const CalcResultRecord &r) { return r.Load.Xf; }},
+    {"Yf", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Load.Yf; }},
+    {"Area", DIM_AREA, "Площадь сечения", [](const CalcResultRecord &r) { return r.Props.Area; }, true},
+    {"Xt", DIM_LENGTH, "centroid", [](const CalcResultRecord &r) { return r.Props.Xt; }},
+    {"Yt", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Props.Yt; }},
+    {"Jx", DIM_INERTIA, "about the centroidal axes", [](const CalcResultRecord &r) { return r.Props.Jx; }, true},
+    {"Jy", DIM_INERTIA, "", [](const CalcResultRecord &r) { return r.Props.Jy; }, true},
+    {"Jxy", DIM_INERTIA, "", [](const CalcResultRecord &r) { return r.Props.Jxy; }},
+    {"Alpha", DIM_RADIANS, "a principal axis", [](const CalcResultRecord &r) { return r.Props.Alpha; }},
+    {"J1", DIM_INERTIA, "principal moments", [](const CalcResultRecord &r) { return r.J1; }, true},
+    {"J2", DIM_INERTIA, "", [](const CalcResultRecord &r) { return r.J2; }, true},
+    {"AngleJ1", DIM_DEGREES, "J1 axis from +x", [](const CalcResultRecord &r) { return r.AngleJ1; }},
+    {"ix", DIM_LENGTH, "radii of gyration", [](const CalcResultRecord &r) { return r.Ix; }, true},
+    {"iy", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Iy; }, true},
+    {"i1", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.I1; }, true},
+    {"i2", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.I2; }, true},
+    {"DirX", DIM_NONE, "neutral line", [](const CalcResultRecord &r) { return r.Stress.DirX; }},
+    {"DirY", DIM_NONE, "", [](const CalcResultRecord &r) { return r.Stress.DirY; }},
+    {"SigmaAtWMin", DIM_STRESS, "extreme fibres across it", [](const CalcResultRecord &r) { return r.Stress.SigmaAtWMin; }},
+    {"SigmaAtWMax", DIM_STRESS, "", [](const CalcResultRecord &r) { return r.Stress.SigmaAtWMax; }},
+    {"UMin", DIM_LENGTH, "extents from the centroid", [](const CalcResultRecord &r) { return r.Stress.UMin; }},
+    {"UMax", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Stress.UMax; }},
+    {"WMin", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Stress.WMin; }},
+    {"WMax", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Stress.WMax; }},
+    {"DiagramSize", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Stress.DiagramSize; }},
+    {"DiagramScale", DIM_DIAGRAM_SCALE, "", [](const CalcResultRecord &r) { return r.Stress.DiagramScale; }},
+};
 
-Json JsonShown(const CalcResultRecord &r, Real32 v)
+// Whether a figure of the table is given: not when it must be above 0 and an unusable profile made it
+// otherwise.
+bool Given(const Quantity &q, const CalcResultRecord &r)
 {
-    return CALC_SHOWN(r, v) ? Json32(v) : Json(nullptr);
+    return !q.positive || CALC_SHOWN(r, q.value(r));
 }
 
 void FibreRow(std::string *out, const char *name, bool found, const CalcFibreRecord &f)
@@ -68,7 +135,7 @@ void FibreRow(std::string *out, const char *name, bool found, const CalcFibreRec
         CALC_ROW(out, name, "-", "no outline points");
         return;
     }
-    CALC_ROW(out, name, CALC_NUMBER(f.Sigma), "at (" + CALC_NUMBER(f.X) + ", " + CALC_NUMBER(f.Y) + ")");
+    UnitRow(out, name, f.Sigma, DIM_STRESS, "at (" + WithUnit(f.X, DIM_LENGTH) + ", " + WithUnit(f.Y, DIM_LENGTH) + ")");
 }
 
 } // namespace
@@ -78,10 +145,10 @@ const char *CALC_UNUSABLE(int16_t n)
     int16_t kind, mirror;
     Real32 x0, y0, angle, d[6];
     PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
-    if (kind < KIND_ANGLE || kind > KIND_PIPE)
+    if (!PROF_HAS_AREA(kind) || kind == KIND_RECTANGLE)
         return nullptr;
     PROF_GETDIM(n, &d[0], &d[1], &d[2], &d[3], &d[4], &d[5]);
-    const int used = kind == KIND_PIPE ? 2 : 5;
+    const int used = kind == KIND_PIPE ? 2 : PROF_IS_ROLLED(kind) ? 6 : 5;
     for (int k = 0; k < used; k++)
         if (d[k] < 0)
             return "a negative dimension";
@@ -158,13 +225,13 @@ void CALC_SECTION(const std::string &file, CalcResultRecord *r)
         own.Y = y0;
         own.Angle = angle;
         PROF_GETDIM(n, &own.D[0], &own.D[1], &own.D[2], &own.D[3], &own.D[4], &own.D[5]);
-        own.UnknownKind = kind < KIND_RECTANGLE || kind > KIND_BOLT;
+        own.UnknownKind = !PROF_KIND_KNOWN(kind);
         own.Unusable = CALC_UNUSABLE(n);
         r->HasUnusable = r->HasUnusable || own.Unusable != nullptr;
         Real32 jx, jy, jxy;
         PROF_PROPS(n, &own.Area, &own.Xc, &own.Yc, &jx, &jy, &jxy);
         PROF_OUTLINE(n);
-        const bool hasArea = kind >= KIND_RECTANGLE && kind <= KIND_PIPE;
+        const bool hasArea = PROF_HAS_AREA(kind);
         const int points = GeometryBuffer.PointCount;
         for (int j = 1; j <= points; ++j) {
             Real32 x, y, z;
@@ -232,6 +299,20 @@ const char *CALC_KIND_NAME(int16_t kind)
         return "pipe";
     case KIND_BOLT:
         return "bolt";
+    case KIND_ANGLE_ROLLED:
+        return "rolled angle";
+    case KIND_CHANNEL_ROLLED:
+        return "rolled channel";
+    case KIND_IBEAM_SLOPE12:
+        return "ibeam, slope 12%";
+    case KIND_CHANNEL_SLOPE10:
+        return "channel, slope 10%";
+    case KIND_CHANNEL_SLOPE8:
+        return "channel, slope 8%";
+    case KIND_CHANNEL_SLOPE5:
+        return "channel, slope 5%";
+    case KIND_HOLLOW:
+        return "hollow section";
     default:
         return "unknown";
     }
@@ -258,41 +339,22 @@ void CALC_ROW(std::string *out, const char *name, const std::string &value, cons
 
 std::string CALC_TABLE(const CalcResultRecord &r)
 {
-    const SectionPropertiesRecord &p = r.Props;
-    const StressStateRecord &s = r.Stress;
     std::string out = r.File + "\n";
     char count[16];
     std::snprintf(count, sizeof count, "%d", static_cast<int>(r.Count));
     CALC_ROW(&out, "Count", count, "profiles");
-    CALC_ROW(&out, "Mx", CALC_NUMBER(r.Load.Mx), "load case");
-    CALC_ROW(&out, "My", CALC_NUMBER(r.Load.My));
-    CALC_ROW(&out, "N", CALC_NUMBER(r.Load.N));
-    CALC_ROW(&out, "Xf", CALC_NUMBER(r.Load.Xf), "point where N acts");
-    CALC_ROW(&out, "Yf", CALC_NUMBER(r.Load.Yf));
-    CALC_ROW(&out, "Area", Shown(r, p.Area), "Площадь сечения");
-    CALC_ROW(&out, "Xt", CALC_NUMBER(p.Xt), "centroid");
-    CALC_ROW(&out, "Yt", CALC_NUMBER(p.Yt));
-    CALC_ROW(&out, "Jx", Shown(r, p.Jx), "about the centroidal axes");
-    CALC_ROW(&out, "Jy", Shown(r, p.Jy));
-    CALC_ROW(&out, "Jxy", CALC_NUMBER(p.Jxy));
-    CALC_ROW(&out, "Alpha", CALC_NUMBER(p.Alpha), "rad, a principal axis");
-    CALC_ROW(&out, "J1", Shown(r, r.J1), "principal moments");
-    CALC_ROW(&out, "J2", Shown(r, r.J2));
-    CALC_ROW(&out, "AngleJ1", CALC_NUMBER(r.AngleJ1), "deg, J1 axis from +x");
-    CALC_ROW(&out, "ix", Shown(r, r.Ix), "radii of gyration");
-    CALC_ROW(&out, "iy", Shown(r, r.Iy));
-    CALC_ROW(&out, "i1", Shown(r, r.I1));
-    CALC_ROW(&out, "i2", Shown(r, r.I2));
-    CALC_ROW(&out, "DirX", CALC_NUMBER(s.DirX), "neutral line");
-    CALC_ROW(&out, "DirY", CALC_NUMBER(s.DirY));
-    CALC_ROW(&out, "SigmaAtWMin", CALC_NUMBER(s.SigmaAtWMin), "extreme fibres across it");
-    CALC_ROW(&out, "SigmaAtWMax", CALC_NUMBER(s.SigmaAtWMax));
-    CALC_ROW(&out, "UMin", CALC_NUMBER(s.UMin), "extents from the centroid");
-    CALC_ROW(&out, "UMax", CALC_NUMBER(s.UMax));
-    CALC_ROW(&out, "WMin", CALC_NUMBER(s.WMin));
-    CALC_ROW(&out, "WMax", CALC_NUMBER(s.WMax));
-    CALC_ROW(&out, "DiagramSize", CALC_NUMBER(s.DiagramSize));
-    CALC_ROW(&out, "DiagramScale", CALC_NUMBER(s.DiagramScale));
+    // the profiles whose shape is a catalogue row, by its name
+    for (int16_t i = 0; i < r.Profiles && i < MAX_PROFILES; i++) {
+        const std::string name = CAT_PROFILE_NAME(r.Profile[i].Kind, r.Profile[i].D);
+        if (!name.empty())
+            out += "  Profile " + std::to_string(i + 1) + std::string(i + 1 < 10 ? 6 : 5, ' ') + name + "\n";
+    }
+    for (const Quantity &q : QUANTITIES) {
+        if (Given(q, r))
+            UnitRow(&out, q.name, q.value(r), q.dim, q.note);
+        else
+            CALC_ROW(&out, q.name, "-", q.note);
+    }
     FibreRow(&out, "SigmaMin", r.HasFibres, r.SigmaMin);
     FibreRow(&out, "SigmaMax", r.HasFibres, r.SigmaMax);
     return out;
@@ -300,45 +362,19 @@ std::string CALC_TABLE(const CalcResultRecord &r)
 
 std::string CALC_JSON(const CalcResultRecord &r)
 {
-    const SectionPropertiesRecord &p = r.Props;
-    const StressStateRecord &s = r.Stress;
     Json j;
     j["file"] = r.File;
+    j["Units"] = Json{{"length", CALC_UNIT(DIM_LENGTH)}, {"force", CALC_UNIT(DIM_FORCE)}};
     j["Count"] = r.Count;
-    j["Mx"] = Json32(r.Load.Mx);
-    j["My"] = Json32(r.Load.My);
-    j["N"] = Json32(r.Load.N);
-    j["Xf"] = Json32(r.Load.Xf);
-    j["Yf"] = Json32(r.Load.Yf);
-    j["Area"] = JsonShown(r, p.Area);
-    j["Xt"] = Json32(p.Xt);
-    j["Yt"] = Json32(p.Yt);
-    j["Jx"] = JsonShown(r, p.Jx);
-    j["Jy"] = JsonShown(r, p.Jy);
-    j["Jxy"] = Json32(p.Jxy);
-    j["Alpha"] = Json32(p.Alpha);
-    j["J1"] = JsonShown(r, r.J1);
-    j["J2"] = JsonShown(r, r.J2);
-    j["AngleJ1"] = Json32(r.AngleJ1);
-    j["ix"] = JsonShown(r, r.Ix);
-    j["iy"] = JsonShown(r, r.Iy);
-    j["i1"] = JsonShown(r, r.I1);
-    j["i2"] = JsonShown(r, r.I2);
-    j["DirX"] = Json32(s.DirX);
-    j["DirY"] = Json32(s.DirY);
-    j["SigmaAtWMin"] = Json32(s.SigmaAtWMin);
-    j["SigmaAtWMax"] = Json32(s.SigmaAtWMax);
-    j["UMin"] = Json32(s.UMin);
-    j["UMax"] = Json32(s.UMax);
-    j["WMin"] = Json32(s.WMin);
-    j["WMax"] = Json32(s.WMax);
-    j["DiagramSize"] = Json32(s.DiagramSize);
-    j["DiagramScale"] = Json32(s.DiagramScale);
+    for (const Quantity &q : QUANTITIES)
+        j[q.name] = Given(q, r) ? JsonIn(q.value(r), q.dim) : Json(nullptr);
     j["SigmaMin"] = JsonFibre(r.HasFibres, r.SigmaMin);
     j["SigmaMax"] = JsonFibre(r.HasFibres, r.SigmaMax);
     if (r.HasBox)
-        j["BBox"] = Json{{"XMin", Json32(r.BoxXMin)}, {"YMin", Json32(r.BoxYMin)}, {"XMax", Json32(r.BoxXMax)},
-                         {"YMax", Json32(r.BoxYMax)}};
+        j["BBox"] = Json{{"XMin", JsonIn(r.BoxXMin, DIM_LENGTH)},
+                         {"YMin", JsonIn(r.BoxYMin, DIM_LENGTH)},
+                         {"XMax", JsonIn(r.BoxXMax, DIM_LENGTH)},
+                         {"YMax", JsonIn(r.BoxYMax, DIM_LENGTH)}};
     else
         j["BBox"] = nullptr;
     Json profiles = Json::array();
@@ -347,17 +383,20 @@ std::string CALC_JSON(const CalcResultRecord &r)
         const CalcProfileRecord &p = r.Profile[i];
         Json d = Json::array();
         for (Real32 v : p.D)
-            d.push_back(Json32(v));
+            d.push_back(JsonIn(v, DIM_LENGTH));
         profiles.push_back(Json{{"Kind", p.Kind},
                                 {"Name", CALC_KIND_NAME(p.Kind)},
-                                {"X", Json32(p.X)},
-                                {"Y", Json32(p.Y)},
+                                {"X", JsonIn(p.X, DIM_LENGTH)},
+                                {"Y", JsonIn(p.Y, DIM_LENGTH)},
                                 {"Angle", Json32(p.Angle)},
                                 {"Mirror", p.Mirror},
                                 {"D", d},
-                                {"Area", p.Unusable ? Json(nullptr) : Json32(p.Area)},
-                                {"Xc", p.Unusable ? Json(nullptr) : Json32(p.Xc)},
-                                {"Yc", p.Unusable ? Json(nullptr) : Json32(p.Yc)}});
+                                {"Area", p.Unusable ? Json(nullptr) : JsonIn(p.Area, DIM_AREA)},
+                                {"Xc", p.Unusable ? Json(nullptr) : JsonIn(p.Xc, DIM_LENGTH)},
+                                {"Yc", p.Unusable ? Json(nullptr) : JsonIn(p.Yc, DIM_LENGTH)}});
+        const std::string name = CAT_PROFILE_NAME(p.Kind, p.D);
+        if (!name.empty())
+            profiles.back()["Catalogue"] = name;
     }
     j["Profiles"] = profiles;
     // A name that is not valid UTF-8 is written with replacement characters rather than refused.

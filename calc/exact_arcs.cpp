@@ -10,6 +10,7 @@
 #include "geometry/buffer.h"
 #include "section/outline.h"
 #include "section/profiles.h"
+#include "section/rolled.h"
 
 const char *const ExactQuantityName[EXACT_QUANTITIES] = {"Area", "Xt", "Yt", "Jx", "Jy", "Jxy", "J1", "J2", "AngleJ1"};
 
@@ -305,7 +306,7 @@ bool ProfileSums(int16_t n, ExactSumsRecord *sums, RealX *depth)
     Real32 x0, y0, angle, d1, d2, d3, d4, d5, d6;
     PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
     PROF_GETDIM(n, &d1, &d2, &d3, &d4, &d5, &d6);
-    if (kind < KIND_RECTANGLE || kind > KIND_PIPE)
+    if (!PROF_HAS_AREA(kind))
         return false;
     // The recorded outline tells how many chords the designer gives each arc.
     PROF_OUTLINE_AT(n, 0.0f, 0.0f);
@@ -320,6 +321,28 @@ bool ProfileSums(int16_t n, ExactSumsRecord *sums, RealX *depth)
         Close(&w);
         Arc(f, &w, 0, 0, static_cast<RealX>(d2) / 2, 1, 0, 0, 1, -2 * kPi, inner > 0 ? inner : 1);
         Close(&w);
+        *depth = w.depth;
+        return true;
+    }
+
+    if (PROF_IS_ROLLED(kind)) {
+        // The rolled shapes give their arcs with the chords the outline cuts them into.
+        const Real32 d[6] = {d1, d2, d3, d4, d5, d6};
+        RolledShapeRecord shape;
+        ROLLED_SHAPE(kind, d, &shape);
+        for (int c = 0; c < shape.contours; c++) {
+            for (int i = 0; i < shape.steps[c]; i++) {
+                const RolledStep &st = shape.step[c][i];
+                if (!st.arc) {
+                    RealX x, y;
+                    Place(f, st.u, st.v, &x, &y);
+                    Visit(&w, x, y);
+                } else {
+                    Arc(f, &w, st.u, st.v, st.r, st.ux, st.uy, st.vx, st.vy, st.sweep, st.chords);
+                }
+            }
+            Close(&w);
+        }
         *depth = w.depth;
         return true;
     }

@@ -66,7 +66,7 @@ Ring ElementRing(int16_t e, double tol)
     return ring;
 }
 
-// The largest coordinate or box side of the outlines of slots 1..count of kinds 1-6.
+// The largest coordinate or box side of the outlines of slots 1..count of the kinds with an area.
 double SectionSize(int count)
 {
     double size = 0, xmin = 0, xmax = 0, ymin = 0, ymax = 0;
@@ -75,7 +75,7 @@ double SectionSize(int count)
         int16_t kind, mirror;
         Real32 x0, y0, angle;
         PROF_GET(static_cast<int16_t>(n), &kind, &mirror, &x0, &y0, &angle);
-        if (kind < KIND_RECTANGLE || kind > KIND_PIPE)
+        if (!PROF_HAS_AREA(kind))
             continue;
         PROF_OUTLINE(static_cast<int16_t>(n));
         for (int i = 1; i <= GeometryBuffer.PointCount; i++) {
@@ -118,7 +118,7 @@ bool MakeShape(int16_t n, double tol, Shape *shape)
     shape->slot = n;
     shape->polygon.clear();
     Ring outer = ElementRing(1, tol);
-    if (kind == KIND_PIPE) {
+    if (kind == KIND_PIPE || kind == KIND_HOLLOW) {
         // The larger ring is the wall's outside, whatever order the diameters were given in; a bore
         // of no size is no hole.
         Ring bore = ElementRing(2, tol);
@@ -186,7 +186,7 @@ void OVERLAPS_SECTION(OverlapsRecord *o)
         int16_t kind, mirror;
         Real32 x0, y0, angle;
         PROF_GET(static_cast<int16_t>(n), &kind, &mirror, &x0, &y0, &angle);
-        if (kind < KIND_RECTANGLE || kind > KIND_PIPE)
+        if (!PROF_HAS_AREA(kind))
             continue;
         Shape shape;
         if (MakeShape(static_cast<int16_t>(n), rounding, &shape))

@@ -15,6 +15,8 @@
 #include "geometry/replay.h"
 #include "geometry/svg_out.h"
 #include "calc/export.h"
+#include "calc/units.h"
+#include "section/catalogue.h"
 #include "section/profile_file.h"
 #include "section/profiles.h"
 #include "toolkit/stroke_font.h"
@@ -88,6 +90,19 @@ Text Where(Real32 x, Real32 y)
     return "(" + Num(x) + ", " + Num(y) + ")";
 }
 
+// A figure in the units asked for, followed by its unit.
+Text In(Real32 v, CalcDimension d)
+{
+    const std::string unit = CALC_UNIT(d);
+    return Num(CALC_IN_UNITS(v, d)) + (unit.empty() ? "" : " " + unit);
+}
+
+// A point in the units asked for: "(x, y) mm".
+Text WhereIn(Real32 x, Real32 y)
+{
+    return Where(CALC_IN_UNITS(x, DIM_LENGTH), CALC_IN_UNITS(y, DIM_LENGTH)) + " " + CALC_UNIT(DIM_LENGTH);
+}
+
 const char *KindName(int16_t kind, bool english)
 {
     switch (kind) {
@@ -105,6 +120,17 @@ const char *KindName(int16_t kind, bool english)
         return Say(english, "Труба", "pipe");
     case KIND_BOLT:
         return Say(english, "Болт", "bolt");
+    case KIND_ANGLE_ROLLED:
+        return Say(english, "Уголок прок.", "rolled angle");
+    case KIND_CHANNEL_ROLLED:
+    case KIND_CHANNEL_SLOPE10:
+    case KIND_CHANNEL_SLOPE8:
+    case KIND_CHANNEL_SLOPE5:
+        return Say(english, "Швеллер прок.", "rolled chan.");
+    case KIND_IBEAM_SLOPE12:
+        return Say(english, "Двутавр прок.", "rolled I-beam");
+    case KIND_HOLLOW:
+        return Say(english, "Профиль замкн.", "hollow sect.");
     default:
         return Say(english, "неизвестный", "unknown");
     }
@@ -124,11 +150,16 @@ void ProfilesBlock(const ReportInputRecord &in, ReportBlockRecord *b)
     for (int i = 0; i < listed; i++) {
         const CalcProfileRecord &p = r.Profile[i];
         Text line = Pad(Line("%d", i + 1), 3, true) + " " + Pad(Cp866(KindName(p.Kind, en)), 13, false) +
-                    Pad(Dim(p.X), 9, true) + Pad(Dim(p.Y), 9, true) + Pad(Dim(p.Angle), 7, true) +
+                    Pad(Dim(CALC_IN_UNITS(p.X, DIM_LENGTH)), 9, true) + Pad(Dim(CALC_IN_UNITS(p.Y, DIM_LENGTH)), 9, true) +
+                    Pad(Dim(p.Angle), 7, true) +
                     Pad(Cp866(p.Mirror > 0 ? Say(en, "да", "yes") : Say(en, "нет", "no")), 5, true);
         for (int k = 0; k < 5; k++)
-            line += Pad(Dim(p.D[k]), 7, true);
+            line += Pad(Dim(CALC_IN_UNITS(p.D[k], DIM_LENGTH)), 7, true);
         b->Lines.push_back(line);
+        // a profile of a catalogue row is named by it on a line of its own
+        const std::string name = CAT_PROFILE_NAME(p.Kind, p.D);
+        if (!name.empty())
+            b->Lines.push_back("    " + Cp866(name));
     }
     if (listed == 0)
         b->Lines.push_back(Cp866(Say(en, "Сечение пусто", "The section is empty")));
@@ -144,21 +175,22 @@ void ResultsBlock(const ReportInputRecord &in, ReportBlockRecord *b)
         const char *ru, *en;
         Real32 value;
         int exact; // the quantity of ExactPropsRecord, or -1
+        CalcDimension dim;
     };
     const Row rows[] = {
-        {"Площадь сечения A", "Area A", r.Props.Area, 0},
-        {"Центр тяжести Xt", "Centroid Xt", r.Props.Xt, 1},
-        {"Центр тяжести Yt", "Centroid Yt", r.Props.Yt, 2},
-        {"Момент инерции Jx", "Second moment Jx", r.Props.Jx, 3},
-        {"Момент инерции Jy", "Second moment Jy", r.Props.Jy, 4},
-        {"Центробежный момент Jxy", "Product moment Jxy", r.Props.Jxy, 5},
-        {"Главный момент J1", "Principal moment J1", r.J1, 6},
-        {"Главный момент J2", "Principal moment J2", r.J2, 7},
-        {"Угол оси J1, град", "Angle of the J1 axis, deg", r.AngleJ1, 8},
-        {"Радиус инерции ix", "Radius of gyration ix", r.Ix, -1},
-        {"Радиус инерции iy", "Radius of gyration iy", r.Iy, -1},
-        {"Радиус инерции i1", "Radius of gyration i1", r.I1, -1},
-        {"Радиус инерции i2", "Radius of gyration i2", r.I2, -1},
+        {"Площадь сечения A", "Area A", r.Props.Area, 0, DIM_AREA},
+        {"Центр тяжести Xt", "Centroid Xt", r.Props.Xt, 1, DIM_LENGTH},
+        {"Центр тяжести Yt", "Centroid Yt", r.Props.Yt, 2, DIM_LENGTH},
+        {"Момент инерции Jx", "Second moment Jx", r.Props.Jx, 3, DIM_INERTIA},
+        {"Момент инерции Jy", "Second moment Jy", r.Props.Jy, 4, DIM_INERTIA},
+        {"Центробежный момент Jxy", "Product moment Jxy", r.Props.Jxy, 5, DIM_INERTIA},
+        {"Главный момент J1", "Principal moment J1", r.J1, 6, DIM_INERTIA},
+        {"Главный момент J2", "Principal moment J2", r.J2, 7, DIM_INERTIA},
+        {"Угол оси J1, град", "Angle of the J1 axis, deg", r.AngleJ1, 8, DIM_NONE},
+        {"Радиус инерции ix", "Radius of gyration ix", r.Ix, -1, DIM_LENGTH},
+        {"Радиус инерции iy", "Radius of gyration iy", r.Iy, -1, DIM_LENGTH},
+        {"Радиус инерции i1", "Radius of gyration i1", r.I1, -1, DIM_LENGTH},
+        {"Радиус инерции i2", "Radius of gyration i2", r.I2, -1, DIM_LENGTH},
     };
     constexpr int kName = 27, kValue = 14;
     if (exact != nullptr)
@@ -166,12 +198,15 @@ void ResultsBlock(const ReportInputRecord &in, ReportBlockRecord *b)
                            Pad(Cp866(Say(en, "по дугам", "true arcs")), kValue, true) +
                            Pad(Cp866(Say(en, "разница", "difference")), kValue, true));
     for (const Row &row : rows) {
-        Text line = Pad(Cp866(Say(en, row.ru, row.en)), kName, false) + Pad(Num(row.value), kValue, true);
+        Text line = Pad(Cp866(Say(en, row.ru, row.en)), kName, false) +
+                    Pad(Num(CALC_IN_UNITS(row.value, row.dim)), kValue, true);
         if (exact != nullptr && row.exact >= 0) {
             const Real32 value = EXACT_VALUE(*exact, row.exact);
             const Real32 diff = static_cast<Real32>(static_cast<RealX>(value) - exact->Chorded[row.exact]);
-            line += Pad(Num(value), kValue, true) + Pad(Num(diff), kValue, true);
+            line += Pad(Num(CALC_IN_UNITS(value, row.dim)), kValue, true) +
+                    Pad(Num(CALC_IN_UNITS(diff, row.dim)), kValue, true);
         }
+        line += " " + Text(CALC_UNIT(row.dim));
         b->Lines.push_back(line);
     }
     if (exact != nullptr)
@@ -188,10 +223,11 @@ void FibresBlock(const ReportInputRecord &in, ReportBlockRecord *b)
     b->Heading = Cp866(Say(en, "Крайние волокна и моменты сопротивления W = J / расстояние",
                            "Extreme fibres and section moduli W = J / distance"));
     Text head = Pad(Cp866(Say(en, "Ось", "Axis")), 5, false) + Pad(Cp866(Say(en, "Стор", "Side")), 5, false) +
-                Pad("X", 13, true) + Pad("Y", 13, true) + Pad(Cp866(Say(en, "Расстояние", "Distance")), 13, true) +
-                Pad("W", 14, true);
+                Pad("X, " + Text(CALC_UNIT(DIM_LENGTH)), 13, true) + Pad("Y, " + Text(CALC_UNIT(DIM_LENGTH)), 13, true) +
+                Pad(Cp866(Say(en, "Расст., ", "Dist., ")) + CALC_UNIT(DIM_LENGTH), 13, true) +
+                Pad("W, " + Text(CALC_UNIT(DIM_MODULUS)), 14, true);
     if (r.ShowSigma)
-        head += Pad(Cp866(Say(en, "Напряжение", "Stress")), 13, true);
+        head += Pad("s, " + Text(CALC_UNIT(DIM_STRESS)), 13, true);
     b->Lines.push_back(head);
     const char *const axes[AXIS_COUNT] = {"x", "y", "1", "2"};
     for (int a = 0; a < AXIS_COUNT; a++) {
@@ -202,10 +238,11 @@ void FibresBlock(const ReportInputRecord &in, ReportBlockRecord *b)
                 b->Lines.push_back(line + Pad("-", 13, true));
                 continue;
             }
-            line += Pad(Num(f.X), 13, true) + Pad(Num(f.Y), 13, true) + Pad(Num(f.Distance), 13, true) +
-                    Pad(f.HasW ? Num(f.W) : Text("-"), 14, true);
+            line += Pad(Num(CALC_IN_UNITS(f.X, DIM_LENGTH)), 13, true) + Pad(Num(CALC_IN_UNITS(f.Y, DIM_LENGTH)), 13, true) +
+                    Pad(Num(CALC_IN_UNITS(f.Distance, DIM_LENGTH)), 13, true) +
+                    Pad(f.HasW ? Num(CALC_IN_UNITS(f.W, DIM_MODULUS)) : Text("-"), 14, true);
             if (r.ShowSigma)
-                line += Pad(Num(f.Sigma), 13, true);
+                line += Pad(Num(CALC_IN_UNITS(f.Sigma, DIM_STRESS)), 13, true);
             b->Lines.push_back(line);
         }
     }
@@ -228,7 +265,7 @@ void KernBlock(const ReportInputRecord &in, ReportBlockRecord *b)
                        Cp866(Say(en, " вершин, против часовой стрелки:", " vertices, counter-clockwise:")));
     Text list;
     for (size_t k = 0; k < count && k < static_cast<size_t>(REPORT_KERN_VERTICES); k++)
-        list += (k > 0 ? "  " : "") + Where(r.Kern[k].X, r.Kern[k].Y);
+        list += (k > 0 ? "  " : "") + Where(CALC_IN_UNITS(r.Kern[k].X, DIM_LENGTH), CALC_IN_UNITS(r.Kern[k].Y, DIM_LENGTH));
     if (count > static_cast<size_t>(REPORT_KERN_VERTICES))
         list += Cp866(Say(en, "  ... (все вершины - в выводе kremika-calc)", "  ... (all of them in kremika-calc's output)"));
     b->Lines.push_back(list);
@@ -240,14 +277,16 @@ void CutsAndPointsBlock(const ReportInputRecord &in, ReportBlockRecord *b)
     const ResultsRecord &r = *in.Sheet;
     b->Heading = Cp866(Say(en, "Разрезы и точки", "Cuts and points"));
     for (const ResultsCutRecord &c : r.Cuts) {
-        b->Lines.push_back(Cp866(Say(en, "Разрез y = ", "Cut at y = ")) + Num(c.Y) +
-                           Cp866(Say(en, ": выше A = ", ": above A = ")) + Num(c.AreaAbove) + ", S = " + Num(c.SAbove) +
-                           Cp866(Say(en, "; ниже A = ", "; below A = ")) + Num(c.AreaBelow) + ", S = " + Num(c.SBelow) +
-                           Cp866(Say(en, "; ширина ", "; width ")) + Num(c.WidthAbove) + " / " + Num(c.WidthBelow));
+        b->Lines.push_back(Cp866(Say(en, "Разрез y = ", "Cut at y = ")) + In(c.Y, DIM_LENGTH) +
+                           Cp866(Say(en, ": выше A = ", ": above A = ")) + In(c.AreaAbove, DIM_AREA) + ", S = " +
+                           In(c.SAbove, DIM_MODULUS) + Cp866(Say(en, "; ниже A = ", "; below A = ")) +
+                           In(c.AreaBelow, DIM_AREA) + ", S = " + In(c.SBelow, DIM_MODULUS) +
+                           Cp866(Say(en, "; ширина ", "; width ")) + In(c.WidthAbove, DIM_LENGTH) + " / " +
+                           In(c.WidthBelow, DIM_LENGTH));
     }
     for (const ResultsPointRecord &p : r.At)
-        b->Lines.push_back(Cp866(Say(en, "Напряжение в точке ", "Stress at ")) + Where(p.X, p.Y) + " = " +
-                           Num(p.Sigma));
+        b->Lines.push_back(Cp866(Say(en, "Напряжение в точке ", "Stress at ")) + WhereIn(p.X, p.Y) + " = " +
+                           In(p.Sigma, DIM_STRESS));
 }
 
 void LoadCasesBlock(const ReportInputRecord &in, ReportBlockRecord *b)
@@ -256,8 +295,10 @@ void LoadCasesBlock(const ReportInputRecord &in, ReportBlockRecord *b)
     const LoadResultsRecord &r = in.Sheet->Loads;
     b->Heading = Cp866(Say(en, "Случаи нагрузки из ", "Load cases from ")) + Cp866(r.File);
     if (r.HasLimit)
-        b->Heading += Cp866(Say(en, ", предел R = ", ", limit R = ")) + Num(r.Limit);
-    Text head = Pad(Cp866(Say(en, "Стр", "Line")), 5, true) + Pad("SigmaMin", 13, true) + Pad("SigmaMax", 13, true);
+        b->Heading += Cp866(Say(en, ", предел R = ", ", limit R = ")) + In(r.Limit, DIM_STRESS);
+    // the stresses in the units asked for
+    Text head = Pad(Cp866(Say(en, "Стр", "Line")), 5, true) + Pad("SigmaMin", 13, true) + Pad("SigmaMax", 13, true) +
+                " " + CALC_UNIT(DIM_STRESS);
     if (r.HasLimit)
         head += Pad(Cp866(Say(en, "Использ.", "Utilis.")), 13, true) + "  ";
     b->Lines.push_back(head + "  " + Cp866(Say(en, "Случай", "Case")));
@@ -267,7 +308,8 @@ void LoadCasesBlock(const ReportInputRecord &in, ReportBlockRecord *b)
             b->Lines.push_back(line + Pad("-", 13, true) + Pad("-", 13, true) + "  " + Cp866(c.Row.Name));
             continue;
         }
-        line += Pad(Num(c.SigmaMin.Sigma), 13, true) + Pad(Num(c.SigmaMax.Sigma), 13, true);
+        line += Pad(Num(CALC_IN_UNITS(c.SigmaMin.Sigma, DIM_STRESS)), 13, true) +
+                Pad(Num(CALC_IN_UNITS(c.SigmaMax.Sigma, DIM_STRESS)), 13, true);
         if (r.HasLimit && c.HasUtilisation)
             line += Pad(Num(c.Utilisation), 13, true) + (c.Over ? " !" : "  ");
         b->Lines.push_back(line + "  " + Cp866(c.Row.Name));
@@ -277,7 +319,7 @@ void LoadCasesBlock(const ReportInputRecord &in, ReportBlockRecord *b)
         if (!g.Found || g.Case < 0 || static_cast<size_t>(g.Case) >= r.Cases.size())
             return line + Cp866(Say(en, "нет", "none"));
         const LoadCaseResultRecord &c = r.Cases[static_cast<size_t>(g.Case)];
-        return line + Num(g.Where.Sigma) + Cp866(Say(en, " в точке ", " at ")) + Where(g.Where.X, g.Where.Y) +
+        return line + In(g.Where.Sigma, DIM_STRESS) + Cp866(Say(en, " в точке ", " at ")) + WhereIn(g.Where.X, g.Where.Y) +
                Cp866(Say(en, ", случай ", ", case ")) + Cp866(c.Row.Name) +
                Line(Say(en, " (строка %d)", " (line %d)"), c.Row.Line);
     };
@@ -297,20 +339,23 @@ void LoadBlock(const ReportInputRecord &in, ReportBlockRecord *b)
     const bool en = in.English;
     const CalcResultRecord &r = *in.Calc;
     b->Heading = Cp866(Say(en, "Нагрузка и напряжения", "Load case and stresses"));
-    b->Lines.push_back("N = " + Num(r.Load.N) + "   Mx = " + Num(r.Load.Mx) + "   My = " + Num(r.Load.My) +
-                       Cp866(Say(en, "   точка приложения силы ", "   N acts at ")) + Where(r.Load.Xf, r.Load.Yf));
+    b->Lines.push_back("N = " + In(r.Load.N, DIM_FORCE) + "   Mx = " + In(r.Load.Mx, DIM_MOMENT) +
+                       "   My = " + In(r.Load.My, DIM_MOMENT) +
+                       Cp866(Say(en, "   точка приложения силы ", "   N acts at ")) + WhereIn(r.Load.Xf, r.Load.Yf));
     if (r.HasFibres) {
         b->Lines.push_back(Pad(Cp866(Say(en, "Наименьшее напряжение", "Least stress")), 27, false) +
-                           Pad(Num(r.SigmaMin.Sigma), 14, true) + Cp866(Say(en, "  в точке ", "  at ")) +
-                           Where(r.SigmaMin.X, r.SigmaMin.Y));
+                           Pad(Num(CALC_IN_UNITS(r.SigmaMin.Sigma, DIM_STRESS)), 14, true) + " " +
+                           CALC_UNIT(DIM_STRESS) + Cp866(Say(en, "  в точке ", "  at ")) +
+                           WhereIn(r.SigmaMin.X, r.SigmaMin.Y));
         b->Lines.push_back(Pad(Cp866(Say(en, "Наибольшее напряжение", "Greatest stress")), 27, false) +
-                           Pad(Num(r.SigmaMax.Sigma), 14, true) + Cp866(Say(en, "  в точке ", "  at ")) +
-                           Where(r.SigmaMax.X, r.SigmaMax.Y));
+                           Pad(Num(CALC_IN_UNITS(r.SigmaMax.Sigma, DIM_STRESS)), 14, true) + " " +
+                           CALC_UNIT(DIM_STRESS) + Cp866(Say(en, "  в точке ", "  at ")) +
+                           WhereIn(r.SigmaMax.X, r.SigmaMax.Y));
         const bool tension = r.SigmaMax.Sigma > 0, compression = r.SigmaMin.Sigma < 0;
         b->Lines.push_back(Cp866(Say(en, "Огибающая: растяжение ", "Envelope: tension ")) +
-                           (tension ? Num(r.SigmaMax.Sigma) : Cp866(Say(en, "нет", "none"))) +
+                           (tension ? In(r.SigmaMax.Sigma, DIM_STRESS) : Cp866(Say(en, "нет", "none"))) +
                            Cp866(Say(en, ", сжатие ", ", compression ")) +
-                           (compression ? Num(r.SigmaMin.Sigma) : Cp866(Say(en, "нет", "none"))));
+                           (compression ? In(r.SigmaMin.Sigma, DIM_STRESS) : Cp866(Say(en, "нет", "none"))));
     } else {
         b->Lines.push_back(Cp866(Say(en, "Нет точек контура для напряжений", "No outline points for stresses")));
     }
@@ -627,11 +672,10 @@ void REPORT_PAGE(const ReportInputRecord &in, ReportPageRecord *page)
     page->Paths.push_back(box);
     Picture(page, left, pictureTop, right, pictureTop + pictureHeight);
     y = pictureTop + pictureHeight + size * kPitch;
-    const std::string unit = ExportNumber(page->Scale);
+    // the section's lengths are millimetres, so the scale is one of paper to section
     AddText(page,
             Cp866(Say(en, "Масштаб ", "Scale ")) + Cp866(REPORT_SCALE_TEXT(page->Scale)) +
-                Cp866(Say(en, " (1 ед. длины = ", " (1 length unit = ")) + Cp866(unit) +
-                Cp866(Say(en, " мм)", " mm)")),
+                Cp866(Say(en, " (размеры в ", " (lengths in ")) + CALC_UNIT(DIM_LENGTH) + ")",
             left, y, size, kTextWeight);
 
     // The blocks, as far as the page goes; what is left over is counted and said.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "calc/units.h"
 #include "geometry/buffer.h"
 #include "section/outline.h"
 #include "section/profiles.h"
@@ -50,7 +51,7 @@ bool HasArea(int16_t n)
     int16_t kind, mirror;
     Real32 x0, y0, angle;
     PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
-    return kind >= KIND_RECTANGLE && kind <= KIND_PIPE;
+    return PROF_HAS_AREA(kind);
 }
 
 // The closed contours of the outline now in the buffer, relative to (xt, yt); hatching pairs and
@@ -376,6 +377,15 @@ std::string RESULTS_TABLE(const ResultsRecord &r)
     std::snprintf(line, sizeof line, "  %-6s%-4s%14s%14s%14s%14s%s\n", "Axis", "Side", "X", "Y", "Distance", "W",
                   r.ShowSigma ? "         Sigma" : "");
     out += line;
+    // the units of the columns, in the units asked for
+    std::snprintf(line, sizeof line, "  %-10s%14s%14s%14s%14s%s\n", "", CALC_UNIT(DIM_LENGTH), CALC_UNIT(DIM_LENGTH),
+                  CALC_UNIT(DIM_LENGTH), CALC_UNIT(DIM_MODULUS), r.ShowSigma ? "         " : "");
+    out += line;
+    if (r.ShowSigma) {
+        out.pop_back();
+        std::snprintf(line, sizeof line, "%5s\n", CALC_UNIT(DIM_STRESS));
+        out += line;
+    }
     for (int a = 0; a < AXIS_COUNT; ++a) {
         for (int side = 0; side < 2; ++side) {
             const ResultsFibreRecord &f = r.Fibre[a][side];
@@ -385,11 +395,13 @@ std::string RESULTS_TABLE(const ResultsRecord &r)
                 continue;
             }
             std::snprintf(line, sizeof line, "  %-6s%-4s%14s%14s%14s%14s", AXIS_NAMES[a], SIDE_NAMES[side],
-                          CALC_NUMBER(f.X).c_str(), CALC_NUMBER(f.Y).c_str(), CALC_NUMBER(f.Distance).c_str(),
-                          f.HasW ? CALC_NUMBER(f.W).c_str() : "-");
+                          CALC_NUMBER(CALC_IN_UNITS(f.X, DIM_LENGTH)).c_str(),
+                          CALC_NUMBER(CALC_IN_UNITS(f.Y, DIM_LENGTH)).c_str(),
+                          CALC_NUMBER(CALC_IN_UNITS(f.Distance, DIM_LENGTH)).c_str(),
+                          f.HasW ? CALC_NUMBER(CALC_IN_UNITS(f.W, DIM_MODULUS)).c_str() : "-");
             out += line;
             if (r.ShowSigma) {
-                std::snprintf(line, sizeof line, "%14s", CALC_NUMBER(f.Sigma).c_str());
+                std::snprintf(line, sizeof line, "%14s", CALC_NUMBER(CALC_IN_UNITS(f.Sigma, DIM_STRESS)).c_str());
                 out += line;
             }
             out += "\n";
@@ -403,9 +415,12 @@ std::string RESULTS_TABLE(const ResultsRecord &r)
         out += line;
         std::snprintf(line, sizeof line, "  %6s%14s%14s\n", "Vertex", "X", "Y");
         out += line;
+        std::snprintf(line, sizeof line, "  %6s%14s%14s\n", "", CALC_UNIT(DIM_LENGTH), CALC_UNIT(DIM_LENGTH));
+        out += line;
         int i = 0;
         for (const ResultsKernPoint &k : r.Kern) {
-            std::snprintf(line, sizeof line, "  %6d%14s%14s\n", ++i, CALC_NUMBER(k.X).c_str(), CALC_NUMBER(k.Y).c_str());
+            std::snprintf(line, sizeof line, "  %6d%14s%14s\n", ++i, CALC_NUMBER(CALC_IN_UNITS(k.X, DIM_LENGTH)).c_str(),
+                          CALC_NUMBER(CALC_IN_UNITS(k.Y, DIM_LENGTH)).c_str());
             out += line;
         }
     }
@@ -447,11 +462,11 @@ void RESULTS_JSON(const ResultsRecord &r, Json *object)
                 fibres[key] = nullptr;
                 continue;
             }
-            Json o = JsonPoint(f.X, f.Y);
-            o["Distance"] = LOADS_JSON_REAL(f.Distance);
-            o["W"] = f.HasW ? LOADS_JSON_REAL(f.W) : Json(nullptr);
+            Json o = JsonPoint(CALC_IN_UNITS(f.X, DIM_LENGTH), CALC_IN_UNITS(f.Y, DIM_LENGTH));
+            o["Distance"] = LOADS_JSON_REAL(CALC_IN_UNITS(f.Distance, DIM_LENGTH));
+            o["W"] = f.HasW ? LOADS_JSON_REAL(CALC_IN_UNITS(f.W, DIM_MODULUS)) : Json(nullptr);
             if (r.ShowSigma)
-                o["Sigma"] = LOADS_JSON_REAL(f.Sigma);
+                o["Sigma"] = LOADS_JSON_REAL(CALC_IN_UNITS(f.Sigma, DIM_STRESS));
             fibres[key] = o;
         }
     }
@@ -459,7 +474,7 @@ void RESULTS_JSON(const ResultsRecord &r, Json *object)
     if (r.HasKern) {
         Json kern = Json::array();
         for (const ResultsKernPoint &k : r.Kern)
-            kern.push_back(JsonPoint(k.X, k.Y));
+            kern.push_back(JsonPoint(CALC_IN_UNITS(k.X, DIM_LENGTH), CALC_IN_UNITS(k.Y, DIM_LENGTH)));
         (*object)["Kern"] = kern;
     } else {
         (*object)["Kern"] = nullptr;

@@ -21,6 +21,7 @@ constexpr size_t LINE_WIDTH = 72;    // the recording breaks its lines about her
 struct LiveEvent {
     KeyScriptEvent event;
     std::string token;
+    std::string after; // comment lines of the recording that follow the token: input lost meanwhile
 };
 
 // Where the replay reads an <Ahead n> written before the next event, and so where its count starts.
@@ -41,9 +42,17 @@ struct LiveRecord {
     bool plainValid;      // ORIGIN_POST: the program is still within that idle point's call
     std::FILE *record;    // the recording, or null
     size_t lineLength;    // characters on the recording's current line
+    bool lossSaid;        // stderr has said that input was lost (once a run)
 };
 
-LiveRecord Live = {{}, {0, false, 0, 0}, ORIGIN_POST, 0, false, true, nullptr, 0};
+LiveRecord Live = {{}, {0, false, 0, 0}, ORIGIN_POST, 0, false, true, nullptr, 0, false};
+
+// What became of a token offered to the queue.
+enum QueueResult : uint8_t {
+    QUEUED,    // waits for the program (or took the place of a move or resize that did)
+    NOT_EVENT, // the token is not exactly one input event; *why says what the parser found
+    FULL,      // the queue is full: the event is dropped
+};
 
 void Write(const std::string &token)
 {
@@ -62,6 +71,18 @@ void Write(const std::string &token)
         std::fputc('\n', Live.record); // a line of the recording per entry typed or box answered
         Live.lineLength = 0;
     }
+    std::fflush(Live.record);
+}
+
+// A comment line of the recording; a "#" starts a comment only at the beginning of a line.
+void WriteComment(const std::string &line)
+{
+    if (Live.record == nullptr)
+        return;
+    if (Live.lineLength > 0)
+        std::fputc('\n', Live.record);
+    std::fputs(line.c_str(), Live.record);
+    Live.lineLength = 0;
     std::fflush(Live.record);
 }
 
@@ -89,6 +110,8 @@ void HandOver(int32_t ahead)
     if (ahead > 0)
         WriteAhead(ahead);
     Write(e.token);
+    if (!e.after.empty())
+        WriteComment(e.after);
     KeyScriptPost(e.event, ahead > 0, &Live.press);
     CountFromPost();
 }
@@ -100,6 +123,72 @@ std::string PointText(const char *name, int32_t x, int32_t y, int32_t low, int32
     char text[40];
     std::snprintf(text, sizeof text, "<%s %d,%d>", name, static_cast<int>(x), static_cast<int>(y));
     return text;
+}
+
+// Queues the event a token stands for, as LivePush tells.
+QueueResult Queue(const std::string &token, std::string *why)
+{
+    std::vector<KeyScriptEvent> events;
+    if (!ParseKeyScript(token, &events, why)) {
+        const size_t cut = why->find(": "); // the place in a one-token text says nothing
+        if (cut != std::string::npos)
+            why->erase(0, cut + 2);
+        return NOT_EVENT;
+    }
+    if (events.size() != 1) {
+        *why = "\"" + token + "\" is not one input event";
+        return NOT_EVENT;
+    }
+    const KeyScriptKind kind = events[0].kind;
+    switch (kind) {
+    case KS_KEY:
+    case KS_MOVE:
+    case KS_LCLICK:
+    case KS_RCLICK:
+    case KS_CLOSE:
+    case KS_REPAINT:
+    case KS_RESIZE:
+        break;
+    case KS_YES:
+    case KS_NO:
+    case KS_SHOT:
+    case KS_SHOT_DELAY:
+    case KS_AHEAD:
+        *why = token + " is the script's own, no input event";
+        return NOT_EVENT;
+    }
+    if ((kind == KS_MOVE || kind == KS_RESIZE) && !Live.queue.empty() && Live.queue.back().event.kind == kind &&
+        Live.queue.back().after.empty()) {
+        Live.queue.back() = LiveEvent{events[0], token, ""};
+        return QUEUED;
+    }
+    if (Live.queue.size() >= QUEUE_MAX) {
+        *why = token + " came while " + std::to_string(QUEUE_MAX) + " events waited for the program";
+        return FULL;
+    }
+    Live.queue.push_back(LiveEvent{events[0], token, ""});
+    return QUEUED;
+}
+
+// Input the program will never see: stderr says so once a run, and the recording marks the place
+// (after the events still waiting, which came before it), so a replay's reader knows what is missing.
+void Lose(const std::string &why)
+{
+    std::string line = "# lost here, not handed to the program: " + why;
+    for (char &c : line) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    line += '\n';
+    if (Live.queue.empty())
+        WriteComment(line);
+    else
+        Live.queue.back().after += line;
+    if (!Live.lossSaid) {
+        std::fprintf(stderr, "kremika: input in the window was not handed to the program: %s (said once; "
+                             "a --record script marks each place)\n", why.c_str());
+        Live.lossSaid = true;
+    }
 }
 
 } // namespace
@@ -149,10 +238,11 @@ void TypedTokens(const char *utf8, bool ctrl, bool alt, std::vector<std::string>
         const size_t from = pos;
         uint32_t cp = 0;
         if (!DecodeUtf8(text, &pos, &cp))
-            continue;
-        uint8_t byte = 0;
-        if (cp < 32 || cp == 127 || !UnicodeToCp866(cp, &byte))
-            continue; // control characters come as key-downs; others cannot be typed in CP866
+            cp = 0xFFFD; // a malformed byte is a token of its own as well
+        if (cp < 32 || cp == 127)
+            continue; // control characters come as key-downs
+        // A character outside CP866 keeps its token, which the key-script parser refuses: the live
+        // input then says that it cannot be handed over, rather than dropping it unseen.
         if (cp == ' ')
             tokens->push_back("<Space>");
         else if (cp == '<')
@@ -186,6 +276,7 @@ bool LiveStart(const std::string &recordPath, std::string *error)
     Live.press = ScriptPressRecord{0, false, 0, 0};
     CountFromPost();
     Live.lineLength = 0;
+    Live.lossSaid = false;
     if (recordPath.empty())
         return true;
     Live.record = std::fopen(recordPath.c_str(), "wb");
@@ -220,34 +311,15 @@ void LiveStop(void)
 
 bool LivePush(const std::string &token)
 {
-    std::vector<KeyScriptEvent> events;
-    std::string error;
-    if (!ParseKeyScript(token, &events, &error) || events.size() != 1)
-        return false;
-    const KeyScriptKind kind = events[0].kind;
-    switch (kind) {
-    case KS_KEY:
-    case KS_MOVE:
-    case KS_LCLICK:
-    case KS_RCLICK:
-    case KS_CLOSE:
-    case KS_REPAINT:
-    case KS_RESIZE:
-        break;
-    case KS_YES:
-    case KS_NO:
-    case KS_SHOT:
-    case KS_SHOT_DELAY:
-    case KS_AHEAD:
-        return false;
-    }
-    if ((kind == KS_MOVE || kind == KS_RESIZE) && !Live.queue.empty() && Live.queue.back().event.kind == kind) {
-        Live.queue.back() = LiveEvent{events[0], token};
-        return true;
-    }
-    if (Live.queue.size() < QUEUE_MAX)
-        Live.queue.push_back(LiveEvent{events[0], token});
-    return true;
+    std::string why;
+    return Queue(token, &why) != NOT_EVENT;
+}
+
+void LiveOffer(const std::string &token)
+{
+    std::string why;
+    if (Queue(token, &why) != QUEUED)
+        Lose(why);
 }
 
 bool LiveHasEvent(void)

@@ -14,8 +14,10 @@
 // is active), the navigation keys with their Ctrl and Shift state. Empty for every other key and for
 // anything held with Alt.
 std::string KeyDownToken(uint16_t vk, bool ctrl, bool shift, bool alt);
-// The tokens of typed text (UTF-8): one per character that CP866 holds, blanks, "<" and "#" by
-// name. Text typed with Ctrl or Alt held gives none (Ctrl's letters come as key-downs).
+// The tokens of typed text (UTF-8): one per character, blanks, "<" and "#" by name; a character
+// that CP866 lacks is its own token too, which is no key-script event (LiveOffer says so). Control
+// characters give none (they come as key-downs), nor does text typed with Ctrl or Alt held (Ctrl's
+// letters come as key-downs).
 void TypedTokens(const char *utf8, bool ctrl, bool alt, std::vector<std::string> *tokens);
 // <Move x,y>, <LClick x,y> (button 1), <RClick x,y> (button 2), coordinates cut to 0..32767; empty
 // for another button.
@@ -37,6 +39,10 @@ void LiveStop(void);
 // event. A move or a resize replaces one still waiting at the end of the queue, since the program
 // never saw it.
 bool LivePush(const std::string &token);
+// The window's own push: a token that cannot be queued (no input event, such as a character outside
+// CP866, or the queue full) is input lost, and never silently: stderr says so once a run, and the
+// recording gets a comment line where it came, after the events that were waiting.
+void LiveOffer(const std::string &token);
 bool LiveHasEvent(void);
 // Whether the hand-over takes the next event at this input point (idle or not) or at the coming
 // wait: then the program is idle and an event would be handed over, as a script's next event is.

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -156,7 +158,7 @@ void Hold(int32_t *x, int32_t *y)
 void Push(const std::string &token)
 {
     if (!token.empty())
-        LivePush(token);
+        LiveOffer(token);
 }
 
 // One event of the window system as the live input's events.
@@ -330,8 +332,25 @@ void IdleUntilEvent(void)
     }
 }
 
+// Sets the character type to UTF-8 (the environment's, else C.UTF-8) and returns the one before.
+std::string UseUtf8CharacterType(void)
+{
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    const auto utf8 = [] { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; };
+    if (std::setlocale(LC_CTYPE, "") == nullptr || !utf8())
+        std::setlocale(LC_CTYPE, "C.UTF-8"); // failing that, the one it had stays
+    return before;
+}
+
 void WindowCreated(const char *captionUtf8, int32_t *width, int32_t *height)
 {
+    // SDL writes the window's legacy title (WM_NAME), which some window managers and tools still
+    // read, in the character type, and the "C" one garbles a Cyrillic caption: the window is made,
+    // and made again for its renderer, in a UTF-8 one. Only the character type is set, so numbers
+    // written into files never take a decimal comma; and the program's own comes back after, since
+    // SDL 2.26 takes a key's text in a UTF-8 character type for Latin-1 where it has no input
+    // context (a key release, for one), garbling it and reading a byte past its buffer.
+    const std::string characterType = UseUtf8CharacterType();
     Win.window = SDL_CreateWindow(captionUtf8, 0, 0, CREATED_WIDTH, CREATED_HEIGHT,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED);
     if (Win.window == nullptr) {
@@ -346,6 +365,7 @@ void WindowCreated(const char *captionUtf8, int32_t *width, int32_t *height)
         const std::string why = std::string("cannot draw in the window: ") + SDL_GetError();
         EndRun(why.c_str(), 2);
     }
+    std::setlocale(LC_CTYPE, characterType.c_str());
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(Win.window);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)

@@ -4,6 +4,7 @@
 
 #include "device/graphics_device.h"
 #include "geometry/replay.h"
+#include "section/catalogue.h"
 #include "section/outline.h"
 #include "section/profiles.h"
 #include "toolkit/screen.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int DIALOG_MAX_ITEMS = 5;
+constexpr int DIALOG_MAX_ITEMS = 6;
 // Every dimension is shown 4 wide with 2 decimals.
 constexpr int16_t VALUE_WIDTH = 4;
 constexpr int16_t VALUE_DECIMALS = 2;
@@ -67,6 +68,57 @@ const DialogKind DIALOG_KINDS[7] = {
     {"Болт", 2, {{"Диаметр", 1}, {"Толщина пакета", 3}}},
 };
 
+// The rolled kinds 11..16 at index kind - 11: the items of the plain kind they are drawn from, the
+// flange thickness named as the mean one where the flanges are sloped, and the toe radius.
+struct RolledDialog {
+    const char *title;
+    int16_t plain;
+    bool meanThickness;
+};
+const RolledDialog ROLLED_DIALOGS[6] = {
+    {"Уголок прокатный", KIND_ANGLE, false},      {"Швеллер прокатный", KIND_CHANNEL, false},
+    {"Двутавр, уклон 12%", KIND_IBEAM, true},     {"Швеллер, уклон 10%", KIND_CHANNEL, true},
+    {"Швеллер, уклон 8%", KIND_CHANNEL, false},   {"Швеллер, уклон 5%", KIND_CHANNEL, true},
+};
+const DialogKind HOLLOW_DIALOG = {
+    "Профиль замкнутый", 4, {{"Ширина", 1}, {"Высота", 2}, {"Толщина стенки", 3}, {"Радиус наружный", 5}}};
+
+// The items of a kind into *k; false for a kind the dialog does not edit.
+bool KindItems(int16_t kind, DialogKind *k)
+{
+    if (kind >= KIND_RECTANGLE && kind <= KIND_BOLT) {
+        *k = DIALOG_KINDS[kind - KIND_RECTANGLE];
+        return true;
+    }
+    if (kind == KIND_HOLLOW) {
+        *k = HOLLOW_DIALOG;
+        return true;
+    }
+    if (!PROF_IS_ROLLED(kind))
+        return false;
+    const RolledDialog &r = ROLLED_DIALOGS[kind - KIND_ANGLE_ROLLED];
+    *k = DIALOG_KINDS[r.plain - KIND_RECTANGLE];
+    k->title = r.title;
+    for (int i = 0; i < k->count; i++)
+        if (r.meanThickness && k->items[i].dimension == 3)
+            k->items[i].label = "Ср. толщина полки";
+    k->items[k->count++] = DialogItem{"Радиус кромки", 6};
+    return true;
+}
+
+// The title: a profile of a catalogue row is named by it, any other by its kind.
+Text Title(const DialogKind &k, int16_t kind, const Real32 *const *dims)
+{
+    const Real32 d[6] = {*dims[1], *dims[2], *dims[3], *dims[4], *dims[5], *dims[6]};
+    const std::string name = CAT_PROFILE_NAME(kind, d);
+    Text title = Cp866(name.empty() ? k.title : name.c_str());
+    // the title has the two columns of the panel's first row
+    const int room = TextMetrics.CharWidth > 0 ? 2 * TextMetrics.ColumnWidth / TextMetrics.CharWidth - 2 : 0;
+    if (room > 0 && title.size() > static_cast<size_t>(room))
+        title.resize(static_cast<size_t>(room));
+    return title;
+}
+
 // The pipe's items: the inner diameter sets the wall, the outer diameter and the wall set the inner
 // diameter, so the two always describe the same ring.
 constexpr int PIPE_OUTER_ITEM = 1, PIPE_INNER_ITEM = 2, PIPE_WALL_ITEM = 3;
@@ -105,10 +157,10 @@ void PROF_DIALOG(int16_t slot, int16_t kind, Real32 *d1, Real32 *d2, Real32 *d3,
             PROF_PUTDIM(slot, *d1, *d2, *d3, *d4, *d5, *d6);
             DrawOutline(slot, OUTLINE_COLOUR);
         }
-        if (kind < KIND_RECTANGLE || kind > KIND_BOLT)
+        DialogKind k{};
+        if (!KindItems(kind, &k))
             return;
-        const DialogKind &k = DIALOG_KINDS[kind - 1];
-        MENU_ITEM(0, Cp866(k.title));
+        MENU_ITEM(0, Title(k, kind, dims));
         for (int i = 0; i < k.count; i++)
             MENU_ITEM_VALUE(static_cast<int16_t>(i + 1), Cp866(k.items[i].label), *dims[k.items[i].dimension],
                             VALUE_WIDTH, VALUE_DECIMALS);

@@ -1,4 +1,4 @@
-// Outline generation of the seven profile kinds: contours in the profile's own frame, then the
+// Outline generation of the seven plain profile kinds (the rolled ones in rolled.cpp): contours in the profile's own frame, then the
 // mirror and the turn about the reference point, all in place in the geometry buffer.
 #include "section/outline.h"
 
@@ -6,6 +6,7 @@
 
 #include "geometry/buffer.h"
 #include "section/profiles.h"
+#include "section/rolled.h"
 
 namespace {
 
@@ -204,8 +205,12 @@ void PROF_OUTLINE_AT(int16_t n, Real32 x, Real32 y)
     case KIND_BOLT:
         Bolt(f, d1, d3);
         break;
-    default:
-        break; // an unknown kind has no outline
+    default: {
+        // a rolled kind has its own generator; an unknown kind has no outline
+        const Real32 d[6] = {d1, d2, d3, d4, d5, d6};
+        ROLLED_OUTLINE(kind, x, y, d);
+        break;
+    }
     }
     BUF_END();
 

@@ -400,7 +400,7 @@ void SECTION_PICTURE(void)
         GraphicsDevice.SetColor(COLOUR_OUTLINE);
         PROF_OUTLINE(static_cast<int16_t>(i));
         BUF_FLUSH();
-        if (pt.HatchingOn > 0 && pt.HatchStep[i] > 0 && pt.Kind[i] <= KIND_PIPE) {
+        if (pt.HatchingOn > 0 && pt.HatchStep[i] > 0 && PROF_HAS_AREA(pt.Kind[i])) {
             GraphicsDevice.SetColor(COLOUR_HATCHING);
             PlaneHatch(pt.HatchStep[i], pt.HatchAngle[i]);
             BUF_FLUSH();

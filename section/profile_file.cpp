@@ -429,7 +429,7 @@ Text PSET_UNKNOWN_KINDS(void)
     Text t;
     for (int16_t i = 1; i <= ProfileTable.Count && i <= MAX_PROFILES; i++) {
         const int16_t kind = ProfileTable.Kind[i];
-        if (kind >= KIND_RECTANGLE && kind <= KIND_BOLT)
+        if (PROF_KIND_KNOWN(kind))
             continue;
         char item[96];
         std::snprintf(item, sizeof item, "%s%d (строка %ld, тип %d)", t.empty() ? "Неизвестный тип профиля: " : ", ",

@@ -109,7 +109,7 @@ bool PROF_ADD(int16_t kind, Real32 x, Real32 y, Real32 angle, Real32 d1, Real32 
     PROF_PUT(n, kind, 0, x, y, angle);
     PROF_PUTDIM(n, d1, d2, d3, d4, d5, d6);
     // a bolt is a drawing symbol and is never hatched
-    bool sectional = kind >= KIND_RECTANGLE && kind <= KIND_PIPE;
+    bool sectional = PROF_HAS_AREA(kind);
     ProfileTable.HatchStep[n] = sectional ? ProfileTable.DefaultHatchStep : 0.0f;
     ProfileTable.HatchAngle[n] = sectional ? ProfileTable.DefaultHatchAngle : 0.0f;
     if (makeCurrent)

@@ -15,14 +15,41 @@ enum ProfileKind : int16_t {
     KIND_IBEAM = 5,
     KIND_PIPE = 6,
     KIND_BOLT = 7,
+    // The rolled kinds: the shapes of the steel tables. Codes 8-10 are not used.
+    KIND_ANGLE_ROLLED = 11,    // angle with root and toe radii
+    KIND_CHANNEL_ROLLED = 12,  // channel with parallel flanges, root and toe radii
+    KIND_IBEAM_SLOPE12 = 13,   // I-beam, inner flange faces sloped 12 %
+    KIND_CHANNEL_SLOPE10 = 14, // channel, inner flange faces sloped 10 %
+    KIND_CHANNEL_SLOPE8 = 15,  // channel, inner flange faces sloped 8 %
+    KIND_CHANNEL_SLOPE5 = 16,  // channel, inner flange faces sloped 5 %
+    KIND_HOLLOW = 17,          // rectangular hollow section with rounded corners
 };
+
+// A rolled kind, 11..17: drawn, integrated and hatched like kinds 1-6, and the only kinds that use D6.
+inline bool PROF_IS_ROLLED(int16_t kind)
+{
+    return kind >= KIND_ANGLE_ROLLED && kind <= KIND_HOLLOW;
+}
+
+// A kind with an area: it takes part in the properties and stresses and may be hatched.
+inline bool PROF_HAS_AREA(int16_t kind)
+{
+    return (kind >= KIND_RECTANGLE && kind <= KIND_PIPE) || PROF_IS_ROLLED(kind);
+}
+
+// A kind the program knows: one with an area, or the bolt. A file may hold any other code, which is
+// kept as read and adds nothing.
+inline bool PROF_KIND_KNOWN(int16_t kind)
+{
+    return PROF_HAS_AREA(kind) || kind == KIND_BOLT;
+}
 
 // Parallel arrays indexed by slot 1..50; index 0 is never a profile.
 struct ProfileTableRecord {
     int16_t Count;            // profiles in use, slots 1..Count
     int16_t Current;          // slot being edited or placed; 0 for none
     int16_t HatchingOn;       // the picture hatches only while positive
-    Real32 DefaultHatchStep;  // given to new profiles of kinds 1-6
+    Real32 DefaultHatchStep;  // given to new profiles of the kinds with an area
     Real32 DefaultHatchAngle; // degrees
     Real32 HatchStep[MAX_PROFILES + 1];  // 0 or less: not hatched
     Real32 HatchAngle[MAX_PROFILES + 1]; // degrees

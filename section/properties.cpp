@@ -33,7 +33,7 @@ bool Integrate(int16_t n, ProfileMoments *m)
     int16_t kind, mirror;
     Real32 x0, y0, angle;
     PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
-    if (kind > KIND_PIPE)
+    if (!PROF_HAS_AREA(kind))
         return false;
     PROF_OUTLINE_AT(n, 0.0f, 0.0f);
 

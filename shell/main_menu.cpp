@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "section/catalogue.h"
+#include "section/catalogue_menu.h"
 #include "section/dialog.h"
 #include "section/file_menu.h"
 #include "section/pick.h"
@@ -142,6 +144,7 @@ void SetNewProfileItems(void)
     Item(4, "Швеллер");
     Item(5, "Двутавр");
     Item(6, "Труба");
+    Item(7, "Из сортамента");
 }
 
 // Rectangles by two corners, one after the other, until a corner is not given. The reference point
@@ -180,6 +183,24 @@ void StandardProfile(int16_t kind, KeyCode *key)
     ShowPrompt(0, Cp866("Укажите положение"));
     const WorldPointRecord &at = ViewState.LastPoint;
     if (!PROF_ADD(kind, at.x, at.y, 0, d1, d2, d3, d4, d5, d6, true))
+        return;
+    PROF_PLACE(key);
+}
+
+// A profile of the catalogue: chosen by its standard and designation, then added where the cursor
+// stands and placed with it as a typed profile is.
+void CatalogueProfile(KeyCode *key)
+{
+    if (!RoomForProfile())
+        return;
+    int row = -1;
+    CATALOGUE_CHOICE(&row);
+    if (row < 0)
+        return;
+    const CatalogueRow &r = Catalogue.Rows[static_cast<size_t>(row)];
+    ShowPrompt(0, Cp866("Укажите положение"));
+    const WorldPointRecord &at = ViewState.LastPoint;
+    if (!PROF_ADD(r.kind, at.x, at.y, 0, r.d[0], r.d[1], r.d[2], r.d[3], r.d[4], r.d[5], true))
         return;
     PROF_PLACE(key);
 }
@@ -321,11 +342,13 @@ void NEW_PROFILE_MENU(KeyCode *key)
 {
     for (;;) {
         SetNewProfileItems();
-        MENU(6, key);
+        MENU(7, key);
         if (*key == '1')
             Rectangles(key);
         else if (IsDigitIn(*key, '2', '6'))
             StandardProfile(static_cast<int16_t>(*key - '0'), key);
+        else if (*key == '7')
+            CatalogueProfile(key);
         else
             return;
     }

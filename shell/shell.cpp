@@ -7,6 +7,7 @@
 #include "chooser/chooser.h"
 #include "geometry/output.h"
 #include "geometry/replay.h"
+#include "section/catalogue.h"
 #include "section/output_menu.h"
 #include "section/picture.h"
 #include "section/profile_file.h"
@@ -129,6 +130,7 @@ void KREMIKA_START(int argc, const Text *args)
     WID_START();
     GEOMETRY_OUTPUT_START();
     PROF_START(); // hatching on, default hatch step 2 and angle 45
+    CAT_START();  // the built-in steel tables
     SECT_START();
     PICTURE_START();
     CHOOSER_START();

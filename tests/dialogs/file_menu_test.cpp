@@ -154,15 +154,15 @@ TEST_F(SectionScreen, ALoadSaysWhichProfilesAreOfAnUnknownKind)
     PROF_START();
     ASSERT_TRUE(PROF_ADD(KIND_RECTANGLE, 0, 0, 0, 10, 20, 0, 0, 0, 0, false));
     ASSERT_TRUE(PROF_ADD(KIND_PIPE, 0, 0, 0, 20, 16, 2, 0, 0, 0, false));
-    ProfileTable.Kind[2] = 12;
+    ProfileTable.Kind[2] = 9;
     const std::string bytes = PSET_FORMAT(Cp866("t"));
     WriteBytes(dir / "ODD.ZEL", bytes);
     PROF_START();
     Play("2 <Enter> w <Esc>");
     EXPECT_EQ(FileMenu(), 27);
     ASSERT_EQ(ProfileTable.Count, 2);
-    EXPECT_EQ(ProfileTable.Kind[2], 12);
-    EXPECT_EQ(Utf8(PSET_UNKNOWN_KINDS()), "Неизвестный тип профиля: 2 (строка 7, тип 12)");
+    EXPECT_EQ(ProfileTable.Kind[2], 9);
+    EXPECT_EQ(Utf8(PSET_UNKNOWN_KINDS()), "Неизвестный тип профиля: 2 (строка 7, тип 9)");
     EXPECT_EQ(PSET_FORMAT(Cp866("t")), bytes);
 }
 

@@ -89,7 +89,7 @@ TEST_F(ReportTest, EveryLabelHasItsGlyph)
         ASSERT_EQ(blocks.size(), 8u);
         EXPECT_EQ(Utf8(blocks[0].Heading), english ? "Profiles" : "Профили");
         EXPECT_EQ(Utf8(blocks[6].Heading),
-                  english ? "Load cases from c.csv, limit R = 200" : "Случаи нагрузки из c.csv, предел R = 200");
+                  english ? "Load cases from c.csv, limit R = 200 N/mm2" : "Случаи нагрузки из c.csv, предел R = 200 N/mm2");
         EXPECT_EQ(Utf8(blocks[6].Lines.back()).rfind(english ? "Greatest utilisation " : "Наибольшее использование ", 0),
                   0u);
         EXPECT_EQ(Utf8(blocks[7].Lines[0]), english ? "The section falls into 4 separate parts: 1 | 2 | 3 | 4"

@@ -371,6 +371,7 @@ TEST_F(SheetTest, TableAndJsonOfTheSheet)
     EXPECT_EQ(RESULTS_TABLE(sheet),
               "Extreme fibres  outline points of the profiles with area farthest from each centroidal axis\n"
               "  Axis  Side             X             Y      Distance             W         Sigma\n"
+              "                        mm            mm            mm           mm3         N/mm2\n"
               "  x     +               10            20            10      666.6666           1.5\n"
               "  x     -                0             0            10      666.6666          -1.5\n"
               "  y     +               10             0             5      333.3333          -1.5\n"
@@ -381,6 +382,7 @@ TEST_F(SheetTest, TableAndJsonOfTheSheet)
               "  2     -                0             0             5      333.3333          -1.5\n"
               "Kern  4 vertices, counter-clockwise\n"
               "  Vertex             X             Y\n"
+              "                    mm            mm\n"
               "       1             5      13.33333\n"
               "       2      3.333333            10\n"
               "       3             5      6.666667\n"

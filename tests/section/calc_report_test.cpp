@@ -13,6 +13,7 @@
 #include "analysis_fixture.h"
 #include "calc/calc_report.h"
 #include "calc/report.h"
+#include "calc/units.h"
 #include "base/text866.h"
 #include "tests/support/files.h"
 
@@ -92,38 +93,47 @@ TEST_F(CalcReportTest, TableAlignsNamesAndValues)
     CALC_SECTION("сечение.ZEL", &r);
     const std::string expected = "сечение.ZEL\n"
                                  "  Count                      1  profiles\n"
-                                 "  Mx                      1000  load case\n"
-                                 "  My                         0\n"
-                                 "  N                          0\n"
-                                 "  Xf                         0  point where N acts\n"
-                                 "  Yf                         0\n"
-                                 "  Area                     200  Площадь сечения\n"
-                                 "  Xt                         5  centroid\n"
-                                 "  Yt                        10\n"
-                                 "  Jx                  6666.666  about the centroidal axes\n"
-                                 "  Jy                  1666.667\n"
-                                 "  Jxy                        0\n"
-                                 "  Alpha                      0  rad, a principal axis\n"
-                                 "  J1                  6666.666  principal moments\n"
-                                 "  J2                  1666.667\n"
-                                 "  AngleJ1                    0  deg, J1 axis from +x\n"
-                                 "  ix                  5.773502  radii of gyration\n"
-                                 "  iy                  2.886751\n"
-                                 "  i1                  5.773502\n"
-                                 "  i2                  2.886751\n"
-                                 "  DirX                       1  neutral line\n"
+                                 "  Mx                      1000 N*mm    load case\n"
+                                 "  My                         0 N*mm\n"
+                                 "  N                          0 N\n"
+                                 "  Xf                         0 mm      point where N acts\n"
+                                 "  Yf                         0 mm\n"
+                                 "  Area                     200 mm2     Площадь сечения\n"
+                                 "  Xt                         5 mm      centroid\n"
+                                 "  Yt                        10 mm\n"
+                                 "  Jx                  6666.666 mm4     about the centroidal axes\n"
+                                 "  Jy                  1666.667 mm4\n"
+                                 "  Jxy                        0 mm4\n"
+                                 "  Alpha                      0 rad     a principal axis\n"
+                                 "  J1                  6666.666 mm4     principal moments\n"
+                                 "  J2                  1666.667 mm4\n"
+                                 "  AngleJ1                    0 deg     J1 axis from +x\n"
+                                 "  ix                  5.773502 mm      radii of gyration\n"
+                                 "  iy                  2.886751 mm\n"
+                                 "  i1                  5.773502 mm\n"
+                                 "  i2                  2.886751 mm\n"
+                                 "  DirX                       1         neutral line\n"
                                  "  DirY                       0\n"
-                                 "  SigmaAtWMin             -1.5  extreme fibres across it\n"
-                                 "  SigmaAtWMax              1.5\n"
-                                 "  UMin                      -5  extents from the centroid\n"
-                                 "  UMax                       5\n"
-                                 "  WMin                     -10\n"
-                                 "  WMax                      10\n"
-                                 "  DiagramSize               10\n"
-                                 "  DiagramScale        13.33333\n"
-                                 "  SigmaMin                -1.5  at (0, 0)\n"
-                                 "  SigmaMax                 1.5  at (10, 20)\n";
+                                 "  SigmaAtWMin             -1.5 N/mm2   extreme fibres across it\n"
+                                 "  SigmaAtWMax              1.5 N/mm2\n"
+                                 "  UMin                      -5 mm      extents from the centroid\n"
+                                 "  UMax                       5 mm\n"
+                                 "  WMin                     -10 mm\n"
+                                 "  WMax                      10 mm\n"
+                                 "  DiagramSize               10 mm\n"
+                                 "  DiagramScale        13.33333 mm3/N\n"
+                                 "  SigmaMin                -1.5 N/mm2   at (0 mm, 0 mm)\n"
+                                 "  SigmaMax                 1.5 N/mm2   at (10 mm, 20 mm)\n";
     EXPECT_EQ(CALC_TABLE(r), expected);
+
+    // in centimetres and kilonewtons every figure is converted by the powers of its unit
+    CalcUnits = CalcUnitsRecord{true, true};
+    const std::string converted = CALC_TABLE(r);
+    CALC_UNITS_START();
+    for (const char *line : {"  Mx                       0.1 kN*cm   load case\n", "  Area                       2 cm2 ",
+                             "  Jx                 0.6666666 cm4 ", "  SigmaAtWMin            -0.15 kN/cm2 ",
+                             "  DiagramScale        13.33333 cm3/kN\n", "  SigmaMax                0.15 kN/cm2  at (1 cm, 2 cm)\n"})
+        EXPECT_NE(converted.find(line), std::string::npos) << line << converted;
 
     EXPECT_EQ(CALC_NUMBER(-0.0f), "0");
     EXPECT_EQ(CALC_NUMBER(1.5e9f), "1.5e+09");
@@ -149,7 +159,7 @@ TEST_F(CalcReportTest, JsonHoldsTheStoredValuesExactly)
     EXPECT_EQ(static_cast<Real32>(j["SigmaMin"]["Sigma"].get<double>()), r.SigmaMin.Sigma);
     EXPECT_EQ(static_cast<Real32>(j["SigmaMin"]["X"].get<double>()), r.SigmaMin.X);
     EXPECT_NE(j["Jxy"].get<double>(), 0);
-    EXPECT_EQ(j.size(), 35u); // the quantities of the table, the box and the profiles
+    EXPECT_EQ(j.size(), 36u); // the units, the quantities of the table, the box and the profiles
 
     PROF_START();
     CALC_SECTION("\xff.ZEL", &r); // not UTF-8: written with a replacement character

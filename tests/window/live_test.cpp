@@ -1,10 +1,9 @@
 // The window's live input without a display: the key-script tokens of keys, text and the pointer, and
 // a run of the windowed device fed by live events whose recording, replayed headless, gives the
 // program the same keys, polls, pointer and screens at the same calls.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,12 @@
 
 #include "device/graphics_device.h"
 #include "device/windowed_device.h"
+#include "platform/key_script.h"
 #include "platform/platform.h"
 #include "platform/presenter.h"
 #include "platform/sdl_live.h"
+#include "base/text866.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -62,8 +64,8 @@ TEST(LiveTokens, KeyDownsThatDoNotTypeText)
 TEST(LiveTokens, TypedTextPointerAndSize)
 {
     std::vector<std::string> t;
-    TypedTokens("a Я<#>€\t1", false, false, &t); // the euro sign is not in CP866; Tab comes as a key
-    EXPECT_EQ(t, (std::vector<std::string>{"a", "<Space>", "Я", "<Lt>", "<Hash>", ">", "1"}));
+    TypedTokens("a Я<#>€\t1", false, false, &t); // Tab comes as a key
+    EXPECT_EQ(t, (std::vector<std::string>{"a", "<Space>", "Я", "<Lt>", "<Hash>", ">", "€", "1"}));
     TypedTokens("a", true, false, &t);
     EXPECT_TRUE(t.empty());
     TypedTokens("a", false, true, &t);
@@ -81,6 +83,39 @@ TEST(LiveTokens, TypedTextPointerAndSize)
         EXPECT_TRUE(LivePush(token)) << token;
     for (const char *token : {"ab", "<Yes>", "<Shot x.png>", "<Ahead 3>", "", "<Nope>"})
         EXPECT_FALSE(LivePush(token)) << token; // not one input event
+}
+
+// Every key the window can see, with every state of Ctrl, Shift and Alt, and every character typed:
+// each token the window makes is one input event, but for a character CP866 lacks.
+TEST(LiveTokens, EveryKeyTheWindowSeesIsOneEventOrSaidToBeLost)
+{
+    std::vector<uint16_t> keys = {PLAT_VK_RETURN, PLAT_VK_ESCAPE, PLAT_VK_BACK, PLAT_VK_TAB,  PLAT_VK_LEFT,
+                                  PLAT_VK_RIGHT,  PLAT_VK_UP,     PLAT_VK_DOWN, PLAT_VK_PRIOR, PLAT_VK_NEXT,
+                                  PLAT_VK_HOME,   PLAT_VK_END,    PLAT_VK_OTHER};
+    for (uint16_t letter = 'A'; letter <= 'Z'; letter++)
+        keys.push_back(letter);
+    std::string error;
+    ASSERT_TRUE(LiveStart("", &error));
+    for (uint16_t vk : keys) {
+        for (int held = 0; held < 8; held++) {
+            const std::string t = KeyDownToken(vk, (held & 1) != 0, (held & 2) != 0, (held & 4) != 0);
+            EXPECT_TRUE(t.empty() || LivePush(t)) << t;
+        }
+    }
+    std::vector<std::string> tokens;
+    for (int byte = 32; byte < 256; byte++) {
+        if (byte == 127)
+            continue;
+        const std::string typed = Utf8(std::string(1, static_cast<char>(byte)));
+        TypedTokens(typed.c_str(), false, false, &tokens);
+        ASSERT_EQ(tokens.size(), 1u) << byte;
+        EXPECT_TRUE(LivePush(tokens[0])) << byte << " " << tokens[0];
+    }
+    for (const char *typed : {"€", "日", "\xD0", "\xEF\xBB\xBF"}) { // no CP866, half a letter, a byte-order mark
+        TypedTokens(typed, false, false, &tokens);
+        ASSERT_EQ(tokens.size(), 1u) << typed;
+        EXPECT_FALSE(LivePush(tokens[0])) << typed;
+    }
 }
 
 TEST(LiveConfinement, TheLayerTellsTheWindowWhereToHoldThePointer)
@@ -296,10 +331,8 @@ TEST(LiveRecording, ReplayedHeadlessTheProgramSeesTheSameAtTheSameCalls)
     EXPECT_EQ(LiveRun.next, arrivals.size());
     EXPECT_EQ(LiveRun.boxes, 2);
 
-    std::stringstream text;
-    text << std::ifstream(record).rdbuf();
+    const std::string script = ReadBytes(record);
     fs::remove(record);
-    const std::string script = text.str();
     for (const char *expected : {"<Ahead 1000000>", "<No>", "<LClick 5,6>", "<Resize 40,30>", "<No>\n<Ahead 5> w"})
         EXPECT_NE(script.find(expected), std::string::npos) << expected << " in\n" << script;
 
@@ -321,6 +354,54 @@ TEST(LiveRecording, ReplayedHeadlessTheProgramSeesTheSameAtTheSameCalls)
         "key 122", "key 120", "key 121", "key 13", "second blink stopped at 8", "key 119",
     };
     EXPECT_EQ(live, expected) << script;
+}
+
+// Input the program cannot be given is not dropped unseen: stderr says so once in the run, and the
+// recording marks each place with a comment line after the events that came before it, so it still
+// replays as the script of what the program saw.
+TEST(LiveRecording, LostInputIsSaidOnceAndMarkedWhereItCame)
+{
+    const std::vector<Arrival> none;
+    LiveRun = LiveRunRecord{&none, 0, 0, 0, 0, false};
+    const fs::path record = fs::temp_directory_path() / ("kremika_lost_" + std::to_string(::getpid()) + ".keys");
+    std::string error;
+    ASSERT_TRUE(LiveStart(record.string(), &error)) << error;
+    StartDevice(&LiveOps);
+    LiveWindowSize(64, 48);
+    ::testing::internal::CaptureStderr();
+    LiveOffer("a");
+    LiveOffer("€");    // came while "a" waited
+    LiveOffer("\xD0"); // half a letter
+    std::vector<KeyCode> seen = {GraphicsDevice.ReadKeyRaw()};
+    LiveOffer("€");    // nothing waits: marked at once
+    for (int i = 0; i < 4096; i++)
+        LiveOffer("b");
+    LiveOffer("c");    // the queue is full
+    for (int i = 0; i < 4096; i++)
+        seen.push_back(GraphicsDevice.ReadKeyRaw());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    LiveStop();
+    PlatReset();
+    DeviceReset();
+
+    EXPECT_EQ(seen.front(), 'a');
+    EXPECT_EQ(seen.back(), 'b');
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("U+20AC is outside CP866"), std::string::npos) << said;
+
+    const std::string script = ReadBytes(record);
+    fs::remove(record);
+    const std::string lost = "\n# lost here, not handed to the program: ";
+    for (const std::string &expected : {"a" + lost + "character U+20AC is outside CP866" + lost + "malformed UTF-8" +
+                                            lost + "character U+20AC is outside CP866\n",
+                                        lost + "c came while 4096 events waited for the program\n"})
+        EXPECT_NE(script.find(expected), std::string::npos) << expected << " in\n" << script;
+    std::vector<KeyScriptEvent> events;
+    ASSERT_TRUE(ParseKeyScript(script, &events, &error)) << error << "\n" << script;
+    size_t keys = 0;
+    for (const KeyScriptEvent &e : events)
+        keys += e.kind == KS_KEY;
+    EXPECT_EQ(keys, seen.size()) << script;
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/png_image.h"
+#include "tests/support/files.h"
 #include "tests/support/golden.h"
 #include "base/text866.h"
 #ifdef KREMIKA_HAVE_X11
@@ -175,13 +176,6 @@ std::string Quote(const std::string &s)
     return q + "'";
 }
 
-std::string ReadText(const fs::path &p)
-{
-    std::stringstream s;
-    s << std::ifstream(p, std::ios::binary).rdbuf();
-    return s.str();
-}
-
 // LSAN_OPTIONS=... for the program in its window: in the sanitizer build the window system's
 // libraries have leaks of their own, named in the suppressions beside this test.
 std::string LeakOptions()
@@ -226,10 +220,30 @@ std::vector<std::pair<std::string, std::string>> FilesOf(const fs::path &dir)
         const std::string ext = e.path().extension().string();
         if (!e.is_regular_file() || ext == ".png" || ext == ".txt" || ext == ".keys")
             continue;
-        files.emplace_back(name, ReadText(e.path()));
+        files.emplace_back(name, ReadBytes(e.path()));
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// env's arguments for a locale whose numbers take a decimal comma: one the system has, else one made
+// for the test from the C library's sources in dir; empty when there is neither.
+std::string CommaLocale(const fs::path &dir)
+{
+    const auto comma = [](const std::string &environment) {
+        return Output("env " + environment + " locale decimal_point 2>/dev/null") == ",";
+    };
+    for (const char *name : {"ru_RU.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        if (comma(std::string("LC_ALL=") + name))
+            return std::string("LC_ALL=") + name;
+    }
+    if (!OnPath("localedef"))
+        return "";
+    const fs::path made = dir / "locales";
+    fs::create_directories(made);
+    Output("localedef -c -i ru_RU -f UTF-8 " + Quote((made / "ru_RU.UTF-8").string()) + " 2>/dev/null");
+    const std::string environment = "LOCPATH=" + Quote(made.string()) + " LC_ALL=ru_RU.UTF-8";
+    return comma(environment) ? environment : "";
 }
 
 class WindowTest : public ::testing::Test {
@@ -295,15 +309,16 @@ protected:
             fs::remove_all(dir);
     }
 
-    // Starts the designer in live/ with the idle hook, the plate example named by its name part.
-    void StartLive(const std::string &args)
+    // Starts the designer in live/ with the idle hook, the plate example named by its name part;
+    // environment holds env's arguments for the program's environment, when any.
+    void StartLive(const std::string &args, const std::string &environment = "")
     {
         const fs::path fifoPath = dir / "idle.fifo";
         ASSERT_EQ(mkfifo(fifoPath.c_str(), 0600), 0);
         fifo = open(fifoPath.c_str(), O_RDWR | O_NONBLOCK); // a writer of its own: no end-of-file
         ASSERT_GE(fifo, 0);
         const std::string command = "cd " + Quote((dir / "live").string()) + " && " + LeakOptions() +
-                                    " SDL_VIDEODRIVER=x11 exec " +
+                                    " SDL_VIDEODRIVER=x11 exec " + (environment.empty() ? "" : "env " + environment + " ") +
                                     Quote(std::string(KREMIKA_BINARY_DIR) + "/kremika") + " --idle-fifo " +
                                     Quote(fifoPath.string()) + " --timeout " + std::to_string(RUN_BOUND_SECONDS) +
                                     " " + args + " PLATE 2>stderr.txt";
@@ -361,7 +376,7 @@ protected:
     // The window of the run, its caption and drawing area, once the program is first idle.
     void FindWindow()
     {
-        ASSERT_TRUE(WaitIdle()) << ReadText(dir / "live" / "stderr.txt");
+        ASSERT_TRUE(WaitIdle()) << ReadBytes(dir / "live" / "stderr.txt");
         window = Output("xdotool search --pid " + std::to_string(program) + " | head -n 1");
         ASSERT_FALSE(window.empty());
         EXPECT_EQ(Output("xdotool getwindowname " + window), "САПР \"Кремика\"");
@@ -473,13 +488,13 @@ protected:
     }
 
     // The whole comparison: the steps at the window, exit code 0, then headless.
-    void PlayAndCompare(const std::vector<Step> &steps)
+    void PlayAndCompare(const std::vector<Step> &steps, const std::string &environment = "")
     {
-        ASSERT_NO_FATAL_FAILURE(StartLive(""));
+        ASSERT_NO_FATAL_FAILURE(StartLive("", environment));
         ASSERT_NO_FATAL_FAILURE(FindWindow());
         ASSERT_NO_FATAL_FAILURE(PlayLive(steps));
-        EXPECT_EQ(WaitExit(), 0) << ReadText(dir / "live" / "stderr.txt");
-        EXPECT_EQ(RunHeadless(ScriptOf(steps)), 0) << ReadText(dir / "headless" / "stderr.txt");
+        EXPECT_EQ(WaitExit(), 0) << ReadBytes(dir / "live" / "stderr.txt");
+        EXPECT_EQ(RunHeadless(ScriptOf(steps)), 0) << ReadBytes(dir / "headless" / "stderr.txt");
         ExpectSameShotsAndFiles(steps);
     }
 };
@@ -514,9 +529,10 @@ TEST_F(WindowTest, TheCalculationScreenOpensAndTheExitPromptLeaves)
     });
 }
 
-TEST_F(WindowTest, ASectionSavedThroughTheFileMenuIsTheFileTheHeadlessRunWrites)
+// The plate saved through the File menu as BEAM.ZEL, titled "балка".
+std::vector<Step> SaveBeam()
 {
-    PlayAndCompare({
+    return {
         Type("4"),
         Shot("file_menu.png"),
         Type("1"),
@@ -528,10 +544,15 @@ TEST_F(WindowTest, ASectionSavedThroughTheFileMenuIsTheFileTheHeadlessRunWrites)
         Key("Escape", "<Esc>"),
         Key("ctrl+z", "<C-z>"),
         Type("0"),
-    });
-    const std::string saved = ReadText(dir / "live" / "BEAM.ZEL");
+    };
+}
+
+TEST_F(WindowTest, ASectionSavedThroughTheFileMenuIsTheFileTheHeadlessRunWrites)
+{
+    PlayAndCompare(SaveBeam());
+    const std::string saved = ReadBytes(dir / "live" / "BEAM.ZEL");
     EXPECT_EQ(saved.substr(0, saved.find_first_of("\r\n")), Cp866("балка"));
-    EXPECT_EQ(ReadText(dir / "live" / "PLATE.ZEL"), ReadText(ExamplePath("PLATE.ZEL")));
+    EXPECT_EQ(ReadBytes(dir / "live" / "PLATE.ZEL"), ReadBytes(ExamplePath("PLATE.ZEL")));
 }
 
 TEST_F(WindowTest, CloseRequestAnsweredNoChangesNothingThenYesEnds)
@@ -582,10 +603,10 @@ TEST_F(WindowTest, RecordedRunReplaysHeadlessToTheSameScreenAndFiles)
     EXPECT_GT(y, 400);
     EXPECT_LT(y, 430) << "the pointer went into the band";
     ASSERT_NO_FATAL_FAILURE(PlayLive(steps));
-    ASSERT_EQ(WaitExit(), 0) << ReadText(dir / "live" / "stderr.txt");
+    ASSERT_EQ(WaitExit(), 0) << ReadBytes(dir / "live" / "stderr.txt");
     ASSERT_TRUE(fs::exists(dir / "live" / "BEAM.ZEL"));
 
-    std::string recorded = ReadText(dir / "live" / "record.keys");
+    std::string recorded = ReadBytes(dir / "live" / "record.keys");
     for (const char *expected : {"--size 639x479", "7", "<RClick 300,", "2 5", "<S-Down>", "Б а л к а", "<C-z>",
                                  "<Close> <No>", "0"})
         EXPECT_NE(recorded.find(expected), std::string::npos) << expected << " in\n" << recorded;
@@ -593,8 +614,67 @@ TEST_F(WindowTest, RecordedRunReplaysHeadlessToTheSameScreenAndFiles)
     const size_t close = recorded.find("<Close>");
     ASSERT_NE(close, std::string::npos);
     recorded.insert(close, "<Shot final.png> ");
-    EXPECT_EQ(RunHeadless(recorded), 0) << ReadText(dir / "headless" / "stderr.txt");
+    EXPECT_EQ(RunHeadless(recorded), 0) << ReadBytes(dir / "headless" / "stderr.txt");
     ExpectSameShotsAndFiles({Shot("final.png")});
+}
+
+// The caption in both of the window's titles: the legacy one, which some window managers and tools
+// still read, is written in the character-type locale, which the window takes from the environment
+// or else makes UTF-8.
+TEST_F(WindowTest, BothTitlesHoldTheCaptionWithOrWithoutALocale)
+{
+#ifdef KREMIKA_HAVE_X11
+    const std::string noLocale = "-u LC_ALL -u LC_CTYPE -u LANG";
+    for (const std::string &environment : {noLocale + " LANG=C.UTF-8", noLocale}) {
+        ASSERT_NO_FATAL_FAILURE(StartLive("", environment));
+        ASSERT_NO_FATAL_FAILURE(FindWindow());
+        std::string legacy, net;
+        EXPECT_TRUE(WindowTitles(std::stoul(window), &legacy, &net)) << environment;
+        EXPECT_EQ(legacy, "САПР \"Кремика\"") << environment;
+        EXPECT_EQ(net, "САПР \"Кремика\"") << environment;
+        ASSERT_NO_FATAL_FAILURE(PlayLive({Close(true)}));
+        ASSERT_EQ(WaitExit(), 0) << ReadBytes(dir / "live" / "stderr.txt");
+        close(fifo);
+        fifo = -1;
+        lines.clear();
+        fs::remove(dir / "idle.fifo");
+    }
+#endif
+}
+
+// Only the character type follows the environment: under a locale that writes numbers with a decimal
+// comma the saved file still has points, as the headless run's.
+TEST_F(WindowTest, ASectionSavedUnderADecimalCommaLocaleKeepsItsPoints)
+{
+    const std::string comma = CommaLocale(dir);
+    if (comma.empty())
+        GTEST_SKIP() << "no locale with a decimal comma here, nor localedef and its sources to make one";
+    PlayAndCompare(SaveBeam(), comma);
+    EXPECT_NE(ReadBytes(dir / "live" / "BEAM.ZEL").find(" 100.000 200.000 "), std::string::npos);
+}
+
+// A letter the program cannot be given (a Greek one: CP866 has none) is said on stderr and marked in
+// the recording, which still replays. The Greek layout types it from its own key, so no key is
+// mapped for it while it is typed.
+TEST_F(WindowTest, ALetterOutsideCp866IsSaidAndMarkedInTheRecording)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLive("--record record.keys"));
+    ASSERT_NO_FATAL_FAILURE(FindWindow());
+    ASSERT_NO_FATAL_FAILURE(PlayLive({
+        Layout("gr"),
+        Step{Step::EVENT, "type " + Quote("α6"), "6", false}, // the 6 brings the program back to idle
+        Layout("us"),
+        Key("ctrl+z", "<C-z>"),
+        Type("0"),
+    }));
+    ASSERT_EQ(WaitExit(), 0) << ReadBytes(dir / "live" / "stderr.txt");
+    const std::string said = ReadBytes(dir / "live" / "stderr.txt");
+    EXPECT_NE(said.find("character U+03B1 is outside CP866"), std::string::npos) << said;
+    const std::string recorded = ReadBytes(dir / "live" / "record.keys");
+    EXPECT_NE(recorded.find("\n# lost here, not handed to the program: character U+03B1 is outside CP866\n6"),
+              std::string::npos)
+        << recorded;
+    EXPECT_EQ(RunHeadless(recorded), 0) << ReadBytes(dir / "headless" / "stderr.txt");
 }
 
 } // namespace

@@ -1,11 +1,12 @@
-// A private Xvfb for a test, and the two things of the window manager the tests play: the close
-// request and finding the message box over a window.
+// A private Xvfb for a test, the two things of the window manager the tests play (the close request
+// and finding the message box over a window), and the titles a window manager reads.
 #include "tests/window/x_display.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -110,4 +111,44 @@ unsigned long TransientFor(unsigned long owner)
     }
     XCloseDisplay(d);
     return found;
+}
+
+bool WindowTitles(unsigned long window, std::string *legacy, std::string *net)
+{
+    Display *d = XOpenDisplay(nullptr);
+    if (d == nullptr)
+        return false;
+    // the legacy title may be in the writer's locale encoding, which a UTF-8 reader converts
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    bool read = false;
+    XTextProperty name{};
+    if (XGetWMName(d, window, &name) != 0) {
+        char **list = nullptr;
+        int count = 0;
+        if (Xutf8TextPropertyToTextList(d, &name, &list, &count) == Success && count == 1) {
+            *legacy = list[0];
+            read = true;
+        }
+        if (list != nullptr)
+            XFreeStringList(list);
+        XFree(name.value);
+    }
+    std::setlocale(LC_CTYPE, before.c_str());
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False, utf8, &type, &format,
+                           &items, &left, &data) == Success &&
+        type == utf8 && format == 8) {
+        net->assign(reinterpret_cast<const char *>(data), items);
+    } else {
+        read = false;
+    }
+    if (data != nullptr)
+        XFree(data);
+    XCloseDisplay(d);
+    return read;
 }

@@ -1,5 +1,5 @@
 // What the end-to-end runs need of a real X server beyond xdotool: a private Xvfb, the window
-// manager's close request, and the message box that stands over a window.
+// manager's close request, the message box that stands over a window, and a window's titles.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,3 +13,6 @@ void StopXvfb(int pid);
 bool SendCloseRequest(unsigned long window);
 // The viewable window that is transient for owner (a message box over it), 0 when there is none.
 unsigned long TransientFor(unsigned long owner);
+// The window's two titles in UTF-8: the legacy one (WM_NAME), converted from the encoding it was
+// written in, and _NET_WM_NAME. False when either is missing or cannot be converted.
+bool WindowTitles(unsigned long window, std::string *legacy, std::string *net);
