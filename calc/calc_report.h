@@ -46,10 +46,10 @@ struct CalcResultRecord {
     uint32_t Held;                     // computed values held at the largest finite value (HeldValueCount)
 };
 
-// Why the profile of slot n, of a kind with an area, cannot be the shape its kind names: a negative dimension,
-// a bore not below the outer diameter, or an outline without area or bending stiffness of its own
-// (thicker than its legs and the like). Null for a usable profile, a rectangle (whose negative width
-// or height only says from which corner it was drawn) or a bolt.
+// Why the profile of slot n, of a kind with an area, cannot be the shape its kind names: a negative
+// dimension, a bore not below the outer diameter, or an outline without area or bending stiffness of
+// its own (thicker than its legs and the like). Null for a usable profile, a rectangle (whose
+// negative width or height only says from which corner it was drawn), a bolt or an unknown kind.
 const char *CALC_UNUSABLE(int16_t n);
 
 // A figure of the section as written: "-" in the table and null in JSON where a section with an
