@@ -119,6 +119,22 @@ bool HostReplaceBeginAt(const std::string &where, HostReplacementRecord *r, Text
     return true;
 }
 
+namespace {
+
+void NothingMore(const std::string &path)
+{
+    (void)path;
+}
+
+} // namespace
+
+HostHooksRecord HostHooks = {NothingMore};
+
+void HostHooksReset(void)
+{
+    HostHooks.Replaced = NothingMore;
+}
+
 bool HostReplaceCommit(HostReplacementRecord *r, Text *why)
 {
     if (r->file == nullptr) {
@@ -146,6 +162,7 @@ bool HostReplaceCommit(HostReplacementRecord *r, Text *why)
     }
     SyncDirectory(r->dir);
     r->error = 0;
+    HostHooks.Replaced(r->path);
     return true;
 }
 

@@ -45,6 +45,16 @@ bool HostPrivateFolderMake(std::string *path, std::string *why);
 // Removes a folder made so, with whatever is still in it.
 void HostPrivateFolderRemove(const std::string &path);
 
+// What the host does once a file of the program stands complete in its place.
+struct HostHooksRecord {
+    // A replacement was committed: the file at the UTF-8 path is whole on the disk. The browser's
+    // presenter brings the page's storage in step here before the program goes on; elsewhere nothing.
+    void (*Replaced)(const std::string &path);
+};
+extern HostHooksRecord HostHooks;
+// Puts every hook back to doing nothing.
+void HostHooksReset(void);
+
 // A scratch file of the run, made in the current directory under a fixed name.
 struct HostScratchRecord {
     std::FILE *file;        // open for reading and writing, unbuffered so that a failed write shows at once

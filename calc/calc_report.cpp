@@ -2,7 +2,6 @@
 // those of the designer's own procedures.
 #include "calc/calc_report.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "section/profile_file.h"
 #include "section/properties.h"
 #include "base/text866.h"
+#include "base/number_text.h"
 
 namespace {
 
@@ -33,10 +33,7 @@ double Plain(Real32 v)
 // The shortest decimal that reads back as the same 32-bit value, as a JSON number.
 Json Json32(Real32 v)
 {
-    char buf[64];
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf - 1, static_cast<float>(Plain(v)));
-    *r.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    return ShortestDecimal(static_cast<float>(Plain(v)));
 }
 
 // A figure in the units asked for, as a JSON number.

@@ -2,7 +2,6 @@
 // into the chords the designer draws, and the circular segment of every chord added in closed form.
 #include "calc/exact_arcs.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "section/outline.h"
 #include "section/profiles.h"
 #include "section/rolled.h"
+#include "base/number_text.h"
 
 const char *const ExactQuantityName[EXACT_QUANTITIES] = {"Area", "Xt", "Yt", "Jx", "Jy", "Jxy", "J1", "J2", "AngleJ1"};
 
@@ -238,11 +238,7 @@ std::string Number(Real32 v)
 
 Json Json32(Real32 v)
 {
-    char buf[64];
-    const std::to_chars_result r =
-        std::to_chars(buf, buf + sizeof buf - 1, v == 0 ? 0.0f : static_cast<float>(v));
-    *r.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    return ShortestDecimal(v == 0 ? 0.0f : static_cast<float>(v));
 }
 
 } // namespace

@@ -3,13 +3,13 @@
 #include "calc/load_cases.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "base/host_files.h"
 #include "section/stress.h"
+#include "base/number_text.h"
 
 namespace {
 
@@ -118,12 +118,12 @@ bool ParseReal(const std::string &field, bool decimalComma, Real32 *v, std::stri
     if (begin < end && *begin == '+')
         ++begin;
     double d = 0;
-    const std::from_chars_result r = std::from_chars(begin, end, d);
-    if (s.empty() || r.ec == std::errc::invalid_argument || r.ptr != end || std::isnan(d)) {
+    const NumberParse r = ParseNumber(begin, end, &d);
+    if (s.empty() || r == NUMBER_INVALID || (r == NUMBER_OK && std::isnan(d))) {
         *what = "is not a number: " + Quoted(field);
         return false;
     }
-    if (r.ec == std::errc::result_out_of_range || !FitsReal32(d)) {
+    if (r != NUMBER_OK || !FitsReal32(d)) {
         *what = "is beyond the 32-bit range: " + Quoted(field);
         return false;
     }
@@ -192,10 +192,7 @@ std::string CaseName(const LoadCaseRowRecord &row)
 
 Json LOADS_JSON_REAL(Real32 v)
 {
-    char buf[64];
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf - 1, static_cast<float>(Plain(v)));
-    *r.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    return ShortestDecimal(static_cast<float>(Plain(v)));
 }
 
 void LOADS_PARSE(const std::string &file, const std::string &text, LoadCasesRecord *cases,

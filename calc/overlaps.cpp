@@ -2,7 +2,6 @@
 // records: pairwise intersection areas, and the parts the touching profiles make.
 #include "calc/overlaps.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "calc/calc_report.h"
 #include "calc/exact_arcs.h"
 #include "section/outline.h"
+#include "base/number_text.h"
 
 namespace {
 
@@ -144,11 +144,7 @@ bool MakeShape(int16_t n, double tol, Shape *shape)
 // The shortest decimal that reads back as the same 32-bit value, as the calculator's JSON writes it.
 Json Json32(Real32 v)
 {
-    char buf[64];
-    const std::to_chars_result r =
-        std::to_chars(buf, buf + sizeof buf - 1, v == 0 ? 0.0f : static_cast<float>(v));
-    *r.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    return ShortestDecimal(v == 0 ? 0.0f : static_cast<float>(v));
 }
 
 // The root of slot s in the union of touching profiles.

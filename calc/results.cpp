@@ -3,7 +3,6 @@
 #include "calc/results.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +11,7 @@
 #include "section/outline.h"
 #include "section/profiles.h"
 #include "section/stress.h"
+#include "base/number_text.h"
 
 ResultsRequestRecord ResultsRequest;
 
@@ -191,8 +191,7 @@ bool ParseNumber(const std::string &text, Real32 *v)
     if (begin < end && *begin == '+')
         ++begin;
     double d = 0;
-    const std::from_chars_result r = std::from_chars(begin, end, d);
-    if (a == b || r.ec != std::errc() || r.ptr != end || !FitsReal32(d))
+    if (a == b || ::ParseNumber(begin, end, &d) != NUMBER_OK || !FitsReal32(d))
         return false;
     *v = static_cast<Real32>(d);
     return true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct PlatformRecord {
     bool paintPending;       // a repaint owed since creation, sent by PlatUpdateWindow
     std::vector<uint32_t> surface;
     int32_t width, height;   // of the surface
+    uint32_t writes;         // counts the drawing calls' writes into the surface (wrapping)
     PlatMessage queue[QUEUE_SIZE];
     int32_t queueHead, queueCount;
     bool ctrlHeld, shiftHeld; // as of the message retrieved last
@@ -107,8 +109,10 @@ PlatRect Visible(const DCRecord *d)
 
 void Plot(const PlatRect &vis, int32_t x, int32_t y, uint32_t rgb)
 {
-    if (x >= vis.left && x < vis.right && y >= vis.top && y < vis.bottom)
+    if (x >= vis.left && x < vis.right && y >= vis.top && y < vis.bottom) {
         Plat.surface[static_cast<size_t>(y) * Plat.width + x] = rgb & 0xFFFFFF;
+        Plat.writes++;
+    }
 }
 
 void FillSpan(const PlatRect &vis, int32_t y, int64_t x0, int64_t x1, uint32_t rgb)
@@ -120,6 +124,7 @@ void FillSpan(const PlatRect &vis, int32_t y, int64_t x0, int64_t x1, uint32_t r
         uint32_t *row = &Plat.surface[static_cast<size_t>(y) * Plat.width];
         std::fill(row + from, row + to, rgb);
     }
+    Plat.writes++;
 }
 
 // The one-pixel pen from (x0, y0) to (x1, y1), both ends drawn: along the major axis, the minor
@@ -566,12 +571,30 @@ uint32_t *PlatSurface(int32_t *width, int32_t *height)
     return Plat.surface.empty() ? nullptr : Plat.surface.data();
 }
 
+void PlatLocalTime(int16_t *h, int16_t *m, int16_t *s, int16_t *cs)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    *h = static_cast<int16_t>(local.tm_hour);
+    *m = static_cast<int16_t>(local.tm_min);
+    *s = static_cast<int16_t>(local.tm_sec > 59 ? 59 : local.tm_sec); // a leap second holds at 59
+    *cs = static_cast<int16_t>(now.tv_nsec / 10000000);
+}
+
+uint32_t PlatSurfaceWrites(void)
+{
+    return Plat.writes;
+}
+
 void PlatResizeSurface(int32_t width, int32_t height)
 {
     Plat.width = std::max<int32_t>(1, std::min<int32_t>(width, PLAT_SURFACE_MAX));
     Plat.height = std::max<int32_t>(1, std::min<int32_t>(height, PLAT_SURFACE_MAX));
     const int16_t background = Plat.classRegistered ? Plat.windowClass.background : int16_t{PLAT_GRAY_BRUSH};
     Plat.surface.assign(static_cast<size_t>(Plat.width) * Plat.height, BrushColour(background));
+    Plat.writes++;
     PlacePointer(Plat.pointerX, Plat.pointerY);
     if (Plat.window != 0 && Plat.classRegistered && Plat.windowClass.redrawOnResize && !Plat.paintPending)
         PlatPostMessage(PLAT_MSG_PAINT, 0, 0, 0, false, false);

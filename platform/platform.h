@@ -155,6 +155,9 @@ int16_t PlatFindNext(PlatFindRecord *rec);
 // --- for presenters and tests ---
 // The surface: width * height pixels 0xRRGGBB, row by row.
 uint32_t *PlatSurface(int32_t *width, int32_t *height);
+// A count that changes whenever the layer's drawing calls (or a resize) write into the surface: a
+// presenter that finds it as it was when it last showed the surface need not look at the pixels.
+uint32_t PlatSurfaceWrites(void);
 // A new drawing-area size: the surface is refilled with the class background and a repaint request
 // is posted when the class asks for it.
 void PlatResizeSurface(int32_t width, int32_t height);

@@ -9,5 +9,9 @@ constexpr int32_t PLAT_SURFACE_MAX = 8192;
 // device's part from its state probe, one "key: value" per line; returns its length (cut to size - 1).
 int32_t PlatStateText(char *buf, int32_t size);
 
+// The host's local time of day, to the hundredth; a leap second holds at 59. The real presenters'
+// clock.
+void PlatLocalTime(int16_t *h, int16_t *m, int16_t *s, int16_t *cs);
+
 // Forgets every directory listing (part of PlatReset).
 void PlatFindReset(void);

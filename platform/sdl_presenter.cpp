@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <string>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/platform_internal.h"
 #include "platform/sdl_live.h"
 
 namespace {
@@ -444,14 +444,7 @@ void TimeOfDay(int16_t *h, int16_t *m, int16_t *s, int16_t *cs)
     // millisecond here, so the wait costs no processor time and still ends within a millisecond.
     if (Win.inDelay && Win.delayReadings++ > 0)
         SDL_Delay(1);
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
-    *h = static_cast<int16_t>(local.tm_hour);
-    *m = static_cast<int16_t>(local.tm_min);
-    *s = static_cast<int16_t>(local.tm_sec > 59 ? 59 : local.tm_sec); // a leap second holds at 59
-    *cs = static_cast<int16_t>(now.tv_nsec / 10000000);
+    PlatLocalTime(h, m, s, cs);
 }
 
 void DelayBegin(int32_t ms)

@@ -27,10 +27,11 @@ typedef std::array<long long, 7> CatalogueShapeKey;
 struct CatalogueShapeHash {
     size_t operator()(const CatalogueShapeKey &k) const
     {
-        size_t h = 1469598103934665603ull;
+        // 64 bits wherever size_t is narrower (the browser build), the same hash where it is not
+        uint64_t h = 1469598103934665603ull;
         for (long long v : k)
-            h = (h ^ static_cast<size_t>(v)) * 1099511628211ull;
-        return h;
+            h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ull;
+        return static_cast<size_t>(h);
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include "base/host_files.h"
 #include "base/host_replace.h"
+#include "base/number_text.h"
 
 namespace {
 
@@ -164,22 +165,19 @@ bool TokenToReal(std::string_view t, Real32 *value)
 {
     if (!t.empty() && t[0] == '+')
         t.remove_prefix(1);
-    const char *first = t.data();
-    const char *last = first + t.size();
     float f = 0.0f;
-    std::from_chars_result r = std::from_chars(first, last, f);
-    if (r.ec == std::errc() && r.ptr == last) {
+    switch (ParseNumber(t.data(), t.data() + t.size(), &f)) {
+    case NUMBER_OK:
         *value = f;
         return true;
+    case NUMBER_TOO_SMALL:
+        *value = t[0] == '-' ? -0.0f : 0.0f;
+        return true;
+    case NUMBER_INVALID:
+    case NUMBER_TOO_LARGE:
+        return false;
     }
-    if (r.ec != std::errc::result_out_of_range)
-        return false;
-    long double wide = 0.0L;
-    r = std::from_chars(first, last, wide);
-    if (r.ec != std::errc() || std::fabs(wide) >= 1.0L)
-        return false;
-    *value = t[0] == '-' ? -0.0f : 0.0f;
-    return true;
+    return false;
 }
 
 // What is being read, for the messages: "(профиль 3: X)", "(нагрузка: Mx)", "(число профилей)".

@@ -20,7 +20,7 @@ constexpr RealX SCREEN_UNITS_HIGH = 130;
 constexpr int FIT_ALLOWANCE = 7;
 // The longest command-line argument read.
 constexpr size_t ARGUMENT_MAX = 79;
-constexpr size_t NAME_MAX = 8;
+constexpr size_t NAME_CHARS = 8;
 constexpr size_t EXT_MAX = 4; // the "." and 3 more
 
 bool EndsDirectory(char c)
@@ -113,7 +113,7 @@ void SplitPath(const Text &path, Text *name, Text *ext)
     size_t start = dot;
     while (start > 0 && !EndsDirectory(path[start - 1]))
         start--;
-    *name = path.substr(start, dot - start < NAME_MAX ? dot - start : NAME_MAX);
+    *name = path.substr(start, dot - start < NAME_CHARS ? dot - start : NAME_CHARS);
     *ext = dot == path.size() ? Text(".") : path.substr(dot, EXT_MAX);
 }
 

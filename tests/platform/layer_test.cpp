@@ -233,4 +233,34 @@ TEST_F(LayerTest, PixelsAreClippedAndReadBack)
     PlatEndPaint(window, paint);
 }
 
+TEST_F(LayerTest, EveryDrawingCallCountsAsAWrite)
+{
+    // a presenter that finds the count unchanged shows the surface as it was: every way of drawing
+    // must move it, and reading must not
+    Whiten();
+    PlatDC dc = PlatGetDC(window);
+    const PlatPoint triangle[] = {{1, 1}, {9, 1}, {5, 6}};
+    const struct {
+        const char *what;
+        void (*draw)(PlatDC dc, const PlatPoint *points);
+    } calls[] = {
+        {"a pixel", [](PlatDC d, const PlatPoint *) { PlatSetPixel(d, 3, 3, 0x010203); }},
+        {"a rectangle", [](PlatDC d, const PlatPoint *) { PlatRectangle(d, 2, 2, 8, 8); }},
+        {"a polygon", [](PlatDC d, const PlatPoint *p) { PlatPolygon(d, p, 3); }},
+        {"a polygon's outline alone", [](PlatDC d, const PlatPoint *p) { PlatPolygon(d, p, 2); }},
+        {"a resize", [](PlatDC, const PlatPoint *) { PlatResizeSurface(64, 48); }},
+    };
+    for (const auto &c : calls) {
+        const uint32_t before = PlatSurfaceWrites();
+        c.draw(dc, triangle);
+        EXPECT_NE(PlatSurfaceWrites(), before) << c.what;
+    }
+    const uint32_t before = PlatSurfaceWrites();
+    PlatGetPixel(dc, 3, 3);
+    int32_t w = 0, h = 0;
+    PlatSurface(&w, &h);
+    EXPECT_EQ(PlatSurfaceWrites(), before);
+    PlatReleaseDC(window, dc);
+}
+
 } // namespace

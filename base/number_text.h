@@ -1,0 +1,34 @@
+// Reals as text and back: the shortest text that reads back as the same value, and the strict
+// parse of a whole text, independent of the locale. The standard library's floating-point to_chars
+// and from_chars do the work where the C++ library has them; elsewhere (the browser build) the C
+// library's correctly rounded printf and strtod do, giving the very same texts and values.
+#pragma once
+#include <cstdint>
+
+// The result of a strict parse.
+enum NumberParse : int8_t {
+    NUMBER_OK,        // the whole text is one number (a NaN or an infinity spelled out included)
+    NUMBER_INVALID,   // empty, a stray character, a sign or a blank that does not belong to it
+    NUMBER_TOO_LARGE, // a finite number beyond the type's range
+    NUMBER_TOO_SMALL, // a number other than zero that rounds to zero in the type
+};
+
+// Writes the shortest text that reads back as v into buf (the standard's plain to_chars: fixed or
+// scientific, whichever is shorter, fixed on a tie; "inf", "-inf", "nan", "-nan") and ends it with a
+// 0; size must be at least 32. Returns its length.
+int32_t ShortestText(float v, char *buf, int32_t size);
+
+// The double nearest to v's shortest text, which a JSON writer then writes as that very text.
+double ShortestDecimal(float v);
+
+// Parses the whole of [begin, end) as from_chars does in its general format: an optional "-", digits
+// with an optional "." and exponent, or "inf", "infinity", "nan", "nan(...)" in any case; no "+", no
+// blanks, no hexadecimal. *v is set only with NUMBER_OK.
+NumberParse ParseNumber(const char *begin, const char *end, float *v);
+NumberParse ParseNumber(const char *begin, const char *end, double *v);
+
+// The C library's way, which the browser build uses; here for the test that holds it to the
+// standard library's.
+int32_t ShortestTextPortable(float v, char *buf, int32_t size);
+NumberParse ParseNumberPortable(const char *begin, const char *end, float *v);
+NumberParse ParseNumberPortable(const char *begin, const char *end, double *v);

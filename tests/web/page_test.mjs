@@ -1,0 +1,142 @@
+// The designer's page in Chromium headless, driven through puppeteer-core: each screen is compared
+// pixel for pixel with the headless run of the same keys, saves are compared byte for byte, and the
+// browser's storage, the file buttons, the Russian layout, a resize and the close question are tried.
+// Usage: node page_test.mjs PAGE_DIR KREMIKA EXAMPLES SCRATCH CHROMIUM
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { startPage, keysOnPage, keysForScript, settle, canvasPixels, pngPixels } from './page_support.mjs';
+
+const [pageDir, kremika, examples, scratch, chromium] = process.argv.slice(2);
+const WIDTH = 640, HEIGHT = 480;
+
+fs.rmSync(scratch, { recursive: true, force: true });
+fs.mkdirSync(scratch, { recursive: true });
+
+// A headless run of the designer on a fresh copy of the examples: the keys held until the picture
+// is up (as a person at the page waits for it), a shot where they end. Returns the shot's path and
+// the folder it ran in.
+let runs = 0;
+function headless(keys, file = 'PLATE.ZEL', extraFiles = {}, script = keysForScript(keys)) {
+  const dir = path.join(scratch, `headless-${++runs}`);
+  fs.mkdirSync(dir);
+  for (const f of fs.readdirSync(examples))
+    if (f.endsWith('.ZEL'))
+      fs.copyFileSync(path.join(examples, f), path.join(dir, f));
+  for (const [name, bytes] of Object.entries(extraFiles))
+    fs.writeFileSync(path.join(dir, name), bytes);
+  fs.writeFileSync(path.join(dir, 'run.keys'), `${script} <Shot shot.png>\n`);
+  const r = spawnSync(kremika, ['--headless', '--size', `${WIDTH}x${HEIGHT}`, '--keys', 'run.keys', '--timeout', '60', file],
+                      { cwd: dir, encoding: 'utf8' });
+  assert.ok(r.status === 0, `the headless run failed (${r.status}): ${r.stderr}`);
+  return { shot: path.join(dir, 'shot.png'), dir };
+}
+
+// The canvas equals the headless shot; on a mismatch the page's screen is kept beside the shot.
+async function expectSameScreen(page, shot, name) {
+  const got = await canvasPixels(page);
+  const want = await pngPixels(page, fs.readFileSync(shot));
+  assert.equal(`${got.width}x${got.height}`, `${want.width}x${want.height}`, `${name}: the canvas's size`);
+  let differ = 0;
+  for (let i = 0; i < got.data.length; i += 4)
+    if (got.data[i] !== want.data[i] || got.data[i + 1] !== want.data[i + 1] || got.data[i + 2] !== want.data[i + 2])
+      differ++;
+  if (differ > 0) {
+    const out = path.join(scratch, `${name}.out.png`);
+    fs.writeFileSync(out, Buffer.from(got.png, 'base64'));
+    assert.fail(`${name}: ${differ} pixels differ from the headless run (the page's screen: ${out})`);
+  }
+}
+
+const session = await startPage({ pageDir, chromium, profile: path.join(scratch, 'profile'), width: WIDTH, height: HEIGHT });
+const { page } = session;
+
+test('the page opens on PLATE.ZEL and is at rest within 5 s', async () => {
+  const t = await session.open('');
+  assert.ok(t.firstRest < 5000, `the main menu came to rest after ${t.firstRest} ms`);
+  console.log(`# page load to first frame ${t.firstFrame.toFixed(0)} ms, to the resting main menu ${t.firstRest.toFixed(0)} ms`);
+  const sizes = ['kremika.wasm', 'kremika.js'].map(f => `${f} ${fs.statSync(path.join(pageDir, f)).size} bytes`);
+  console.log(`# ${sizes.join(', ')}`);
+  assert.equal(await page.evaluate(() => document.querySelector('canvas').getContext('2d') !== null), true);
+});
+
+test('screens equal the headless run of the same keys', async () => {
+  const cases = [
+    ['main_menu', 'b'],
+    ['calc_screen', '6'],
+    ['file_menu', '4'],
+    ['new_profile_menu', '1'],
+    ['ibeam_dialog', '1 5'],
+    ['exit_prompt', '<C-z>'],
+  ];
+  for (const [name, keys] of cases) {
+    await session.open('');
+    await keysOnPage(page, keys);
+    await settle(page);
+    await expectSameScreen(page, headless(keys).shot, name);
+  }
+});
+
+test('typing in the Russian layout reaches the line editor as Cyrillic', async () => {
+  await session.open('');
+  const keys = '4 1 проба';
+  await keysOnPage(page, keys);
+  await settle(page);
+  await expectSameScreen(page, headless(keys).shot, 'cyrillic_name');
+});
+
+test('a save through the File menu equals the headless one, and a reload keeps it', async () => {
+  await session.open('');
+  const keys = '4 1 SAVED <Enter> <Enter> <Esc>';
+  await keysOnPage(page, keys);
+  await settle(page);
+  await page.waitForFunction(() => KremikaPage.stores > 0);
+  const want = fs.readFileSync(path.join(headless(keys).dir, 'SAVED.ZEL'));
+  assert.deepEqual(await session.download('SAVED.ZEL'), want);
+  // only the name part of ?file= counts
+  await session.open('?file=elsewhere/SAVED.ZEL');
+  assert.deepEqual(await session.download('SAVED.ZEL'), want);
+  // the page opened on the kept file, as a headless run does
+  await keysOnPage(page, 'b');
+  await expectSameScreen(page, headless('b', 'SAVED.ZEL', { 'SAVED.ZEL': want }).shot, 'reloaded_save');
+});
+
+test('an uploaded file is listed and loads', async () => {
+  await session.open('');
+  const bytes = fs.readFileSync(path.join(examples, 'CHANNELS.ZEL'));
+  await session.upload('A.ZEL', bytes);
+  assert.ok((await page.$$eval('#files option', o => o.map(x => x.value))).includes('A.ZEL'));
+  // the chooser lists it first; Enter loads it
+  const keys = '4 2 <Enter>';
+  await keysOnPage(page, keys);
+  await settle(page);
+  await expectSameScreen(page, headless(keys, 'PLATE.ZEL', { 'A.ZEL': bytes }).shot, 'uploaded_loaded');
+});
+
+test('a resize redraws at the new size', async () => {
+  await session.open('');
+  await page.setViewport({ width: 500, height: 400 + session.barHeight });
+  await page.waitForFunction(() => document.querySelector('canvas').width === 500);
+  await settle(page);
+  await expectSameScreen(page, headless('<Resize 500,400>').shot, 'resized');
+  await page.setViewport({ width: WIDTH, height: HEIGHT + session.barHeight });
+});
+
+test('the close question answered No, then Yes', async () => {
+  await session.open('');
+  await page.click('#close');
+  await page.waitForSelector('#box[open]');
+  assert.match(await page.$eval('#box p', p => p.textContent), /Закончить работу\?/);
+  await page.click('#no');
+  await settle(page);
+  await expectSameScreen(page, headless('', 'PLATE.ZEL', {}, '<Ahead 100000> <Close> <No>').shot, 'close_no');
+  await page.click('#close');
+  await page.waitForSelector('#box[open]');
+  await page.click('#yes');
+  await page.waitForFunction(() => document.body.classList.contains('ended'));
+  assert.match(await page.$eval('#ended', e => e.textContent), /закончил работу\./);
+});
+
+test.after(() => session.close());
