@@ -13,6 +13,7 @@
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
 #include "calc/calc_report.h"
+#include "calc/capacity.h"
 #include "calc/catalogue_commands.h"
 #include "calc/units.h"
 #include "calc/export.h"
@@ -60,7 +61,13 @@ constexpr const char *CALC_DESCRIPTION =
     "and were held at its largest value are counted (Warnings.Held, HeldFigures). --exact adds the\n"
     "properties with fillets and pipe walls integrated as true arcs beside the chorded ones the\n"
     "designer shows (Exact in JSON). --report OUT.svg or OUT.pdf (one FILE) writes a one-page\n"
-    "calculation report with the picture to scale; --lang en gives it English labels.";
+    "calculation report with the picture to scale; --lang en gives it English labels.\n"
+    "\n"
+    "Every figure of the table and the report is written with its unit, and the JSON names its units\n"
+    "(Units). --units cm and --forces kN give lengths in centimetres and forces in kilonewtons (areas\n"
+    "cm2, moments kN*cm, stresses kN/cm2, ...) instead of the section's own mm and N; the figures the\n"
+    "command line gives are read in the same units: --at X,Y and --cut-y Y as lengths, the N, Mx, My,\n"
+    "Xf, Yf of a --loads file as forces, moments and lengths, --limit R as a stress.";
 
 bool AnyExport(const std::string &svg, const std::string &png, const std::string &dxf,
                        const std::string &report)
@@ -113,16 +120,27 @@ int Finish(bool failed)
     return failed ? 1 : 0;
 }
 
-void Report(const CalcResultRecord &result, bool json, bool exact, bool *first)
+void Report(const CalcResultRecord &result, bool json, bool exact, bool *first, CapacityRecord *capacityOut = nullptr)
 {
+    // The analyses beyond the elastic sums run only when asked.
+    CapacityRecord own{};
+    CapacityRecord &capacity = capacityOut != nullptr ? *capacityOut : own;
+    capacity = CapacityRecord{};
+    if (CapacityRequest.Any)
+        CAPACITY_SECTION(result, &capacity);
     if (json) {
-        Write(REPORT_CALC_JSON(RESULTS_JSON_TEXT(result, CALC_JSON(result)), result, exact) + "\n");
+        std::string line = REPORT_CALC_JSON(RESULTS_JSON_TEXT(result, CALC_JSON(result)), result, exact);
+        if (CapacityRequest.Any)
+            line = CAPACITY_JSON_LINE(capacity, line);
+        Write(line + "\n");
     } else {
         if (!*first)
             Write("\n");
         Write(CALC_TABLE(result));
         Write(RESULTS_TEXT(result));
         Write(REPORT_CALC_TABLE(result, exact));
+        if (CapacityRequest.Any)
+            Write(CAPACITY_TABLE(capacity));
     }
     *first = false;
 }
@@ -163,7 +181,7 @@ int main(int argc, char **argv)
         ->allow_extra_args(false);
     app.add_option("--loads", sheet.Loads, "Run every load case of a CSV file on each FILE")->type_name("CASES.csv");
     app.add_option("--limit", sheet.Limit, "Utilisation max |sigma| / R of each load case")->type_name("R");
-    app.footer(RESULTS_HELP);
+    app.footer(std::string(RESULTS_HELP) + CAPACITY_HELP);
     // End of the results sheet's options.
     // Overlap warnings, true arcs and the calculation report.
     bool exact = false;
@@ -174,6 +192,19 @@ int main(int argc, char **argv)
     CLI::Option *langOption =
         app.add_option("--lang", lang, "Language of the report")->check(CLI::IsMember({"ru", "en"}));
     // End of the report's options.
+    // Plastic moduli, torsion by finite elements, composite materials and plate classes.
+    CapacityCommandRecord capacity;
+    app.add_flag("--plastic", capacity.Plastic, "Plastic neutral axes, moduli and shape factors");
+    app.add_flag("--torsion", capacity.Torsion, "J, shear centre, Iw, shear areas and shear stresses by finite elements");
+    app.add_flag("--classes", capacity.Classes, "Class of every plate for each load case");
+    app.add_flag("--all", capacity.All, "--plastic, --torsion and --classes");
+    app.add_option("--plastic-angle", capacity.PlasticAngle, "Also the plastic modulus about this axis (repeatable)")
+        ->type_name("DEG")
+        ->allow_extra_args(false);
+    app.add_option("--materials", capacity.Materials, "Materials of the profiles")->type_name("FILE.csv");
+    app.add_option("--mesh-size", capacity.MeshSize, "Largest element area of the finite-element mesh")
+        ->type_name("AREA");
+    // End of the options beyond the elastic sums.
     // The catalogue of rolled profiles.
     std::string pattern, out;
     std::vector<std::string> profiles, adds;
@@ -193,8 +224,10 @@ int main(int argc, char **argv)
     // End of the catalogue's options.
     // The units of the table, the JSON and the report.
     std::string units = "mm", forces = "N";
-    app.add_option("--units", units, "Lengths in mm (the section's own) or cm")->check(CLI::IsMember({"mm", "cm"}));
-    app.add_option("--forces", forces, "Forces in N (the section's own) or kN")->check(CLI::IsMember({"N", "kN"}));
+    app.add_option("--units", units, "Lengths in mm (the section's own) or cm, written and read")
+        ->check(CLI::IsMember({"mm", "cm"}));
+    app.add_option("--forces", forces, "Forces in N (the section's own) or kN, written and read")
+        ->check(CLI::IsMember({"N", "kN"}));
     app.set_version_flag("--version", CALC_VERSION);
     try {
         app.parse(argc, argv);
@@ -204,14 +237,15 @@ int main(int argc, char **argv)
     }
 
     CAT_START();
+    int capacityCode = 0;
+    if (!CAPACITY_COMMAND(capacity, &capacityCode))
+        return capacityCode;
     CALC_UNITS_START();
     CalcUnits.Centimetres = units == "cm";
     CalcUnits.Kilonewtons = forces == "kN";
-    // The points, cuts, load cases, limit and true arcs are given and written in the section's own
-    // units only.
-    if ((CalcUnits.Centimetres || CalcUnits.Kilonewtons) &&
-        (!sheet.At.empty() || !sheet.CutY.empty() || !sheet.Loads.empty() || !sheet.Limit.empty() || exact))
-        return Usage("--at, --cut-y, --loads, --limit and --exact work in mm and N only");
+    // The plastic, torsion and class figures are given in the section's own units only.
+    if ((CalcUnits.Centimetres || CalcUnits.Kilonewtons) && CapacityRequest.Any)
+        return Usage("--plastic, --torsion, --classes, --all and --materials work in mm and N only");
     if (catalogueOption->count() > 0 || !profiles.empty() || !adds.empty() || !out.empty()) {
         const bool alone = !AnyExport(svg, png, dxf, report) && sheet.At.empty() && !sheet.Fibres &&
                            sheet.CutY.empty() && sheet.Loads.empty() && sheet.Limit.empty() && !exact;
@@ -265,7 +299,8 @@ int main(int argc, char **argv)
     if (!RESULTS_COMMAND(sheet, &sheetCode))
         return sheetCode;
 
-    bool failed = ResultsRequest.Malformed;
+
+    bool failed = ResultsRequest.Malformed || CapacityRequest.Malformed;
     bool first = true;
     CalcResultRecord result;
     std::string error;
@@ -279,8 +314,15 @@ int main(int argc, char **argv)
         if (!CALC_FILE(files[0], &result, &error)) {
             Fail(error, &failed);
         } else {
-            Report(result, json, exact, &first);
+            CapacityRecord capacity{};
+            Report(result, json, exact, &first, &capacity);
             std::fflush(stdout);
+            // The finite-element page follows the report's first page, then the text of the analyses.
+            std::vector<ReportPageRecord> more(1);
+            if (!CAPACITY_REPORT_PAGE(capacity, result, lang == "en", &more[0]))
+                more.clear();
+            if (CapacityRequest.Any)
+                CAPACITY_REPORT_TEXT_PAGES(capacity, lang == "en", &more);
             EXPORT_VIEW(static_cast<int16_t>(view));
             if (!svg.empty() && !EXPORT_SVG(svg, light, &error))
                 Fail(error, &failed);
@@ -288,7 +330,7 @@ int main(int argc, char **argv)
                 Fail(error, &failed);
             if (!dxf.empty() && !EXPORT_DXF(dxf, &error))
                 Fail(error, &failed);
-            if (!report.empty() && !REPORT_CALC_FILE(result, files[0], report, exact, lang == "en", &error))
+            if (!report.empty() && !REPORT_CALC_FILE(result, files[0], report, exact, lang == "en", &error, &more))
                 Fail(error, &failed);
         }
         EXPORT_SHUTDOWN();

@@ -49,26 +49,6 @@ Json JsonFibre(bool found, const CalcFibreRecord &f)
     return Json{{"Sigma", JsonIn(f.Sigma, DIM_STRESS)}, {"X", JsonIn(f.X, DIM_LENGTH)}, {"Y", JsonIn(f.Y, DIM_LENGTH)}};
 }
 
-// A figure with its unit, in the units asked for.
-std::string WithUnit(Real32 v, CalcDimension d)
-{
-    const std::string unit = CALC_UNIT(d);
-    return CALC_NUMBER(CALC_IN_UNITS(v, d)) + (unit.empty() ? "" : " " + unit);
-}
-
-// One line of the table: the name, the figure in the units asked for, its unit, the note.
-void UnitRow(std::string *out, const char *name, Real32 value, CalcDimension d, const std::string &note = "")
-{
-    char line[200];
-    std::snprintf(line, sizeof line, "  %-14s%14s %-6s", name, CALC_NUMBER(CALC_IN_UNITS(value, d)).c_str(),
-                  CALC_UNIT(d));
-    std::string text = line;
-    if (!note.empty())
-        text += "  " + note;
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    *out += text + "\n";
-}
 
 Real32 Gyration(Real32 moment, Real32 area)
 {
@@ -132,7 +112,7 @@ void FibreRow(std::string *out, const char *name, bool found, const CalcFibreRec
         CALC_ROW(out, name, "-", "no outline points");
         return;
     }
-    UnitRow(out, name, f.Sigma, DIM_STRESS, "at (" + WithUnit(f.X, DIM_LENGTH) + ", " + WithUnit(f.Y, DIM_LENGTH) + ")");
+    CALC_UNIT_ROW(out, name, f.Sigma, DIM_STRESS, "at (" + CALC_WITH_UNIT(f.X, DIM_LENGTH) + ", " + CALC_WITH_UNIT(f.Y, DIM_LENGTH) + ")");
 }
 
 } // namespace
@@ -173,6 +153,25 @@ Real32 CALC_AXIS_ANGLE(RealX across, RealX along)
     if (stored <= -90)
         stored = SaturatedReal32(angle + 180);
     return stored;
+}
+
+std::string CALC_WITH_UNIT(Real32 v, CalcDimension d)
+{
+    const std::string unit = CALC_UNIT(d);
+    return CALC_NUMBER(CALC_IN_UNITS(v, d)) + (unit.empty() ? "" : " " + unit);
+}
+
+void CALC_UNIT_ROW(std::string *out, const char *name, Real32 value, CalcDimension d, const std::string &note)
+{
+    char line[200];
+    std::snprintf(line, sizeof line, "  %-14s%14s %-6s", name, CALC_NUMBER(CALC_IN_UNITS(value, d)).c_str(),
+                  CALC_UNIT(d));
+    std::string text = line;
+    if (!note.empty())
+        text += "  " + note;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    *out += text + "\n";
 }
 
 void CALC_SECTION(const std::string &file, CalcResultRecord *r)
@@ -348,7 +347,7 @@ std::string CALC_TABLE(const CalcResultRecord &r)
     }
     for (const Quantity &q : QUANTITIES) {
         if (Given(q, r))
-            UnitRow(&out, q.name, q.value(r), q.dim, q.note);
+            CALC_UNIT_ROW(&out, q.name, q.value(r), q.dim, q.note);
         else
             CALC_ROW(&out, q.name, "-", q.note);
     }

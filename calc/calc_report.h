@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "calc/units.h"
 #include "section/profiles.h"
 #include "section/properties.h"
 #include "section/stress.h"
@@ -75,6 +76,13 @@ std::string CALC_NUMBER(Real32 v);
 // One line of a text block appended to *out: two blanks, the name in a column of 14, the value
 // right-aligned in 14, then the note (if any) after two blanks.
 void CALC_ROW(std::string *out, const char *name, const std::string &value, const std::string &note = "");
+
+// A figure of the section's own units in the units asked for, with its unit after a blank ("12.5 cm").
+std::string CALC_WITH_UNIT(Real32 value, CalcDimension d);
+
+// A line of CALC_ROW's layout for a figure of the section's own units: the figure in the units asked
+// for, its unit in a column of 6, then the note.
+void CALC_UNIT_ROW(std::string *out, const char *name, Real32 value, CalcDimension d, const std::string &note = "");
 
 // The aligned UTF-8 text block of one file: its name on a line of its own, then one line per
 // quantity, names left-aligned in one column and values right-aligned in the next.

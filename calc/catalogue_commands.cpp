@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "calc/capacity.h"
 #include "calc/exact_arcs.h"
 #include "geometry/buffer.h"
 #include "section/catalogue.h"
@@ -173,6 +174,56 @@ int CATCMD_LIST(const std::string &pattern)
     return 0;
 }
 
+namespace {
+
+// With --plastic or --torsion, the row just analysed (alone in slot 1) gains Wpl beside the table's
+// plastic modulus (or twice its first moment Sx), and J and Iw beside the table's where it has them.
+void Beyond(const CatalogueRow &r, bool json, Json *j)
+{
+    if (!CapacityRequest.Plastic && !CapacityRequest.Torsion)
+        return;
+    CalcResultRecord calc;
+    CALC_SECTION(r.designation, &calc);
+    CapacityRecord c;
+    CAPACITY_SECTION(calc, &c);
+    // the plastic modulus where the table gives it, else twice the first moment of the half section
+    const bool tabulated = !std::isnan(r.Wplx);
+    const double table = tabulated ? r.Wplx : std::isnan(r.Sx) ? NAN : 2 * r.Sx;
+    const double wpl = c.HasPlastic ? c.Plastic.Axes[PLASTIC_X].Wpl / 1e3 : NAN;
+    const double jt = c.HasWarping ? c.Warping.J / 1e4 : NAN;
+    const double iw = c.HasWarping && c.Warping.HasCentre ? c.Warping.Iw / 1e6 : NAN;
+    auto figure = [](const char *unit, double tab, double computed) {
+        auto number = [](double v) { return std::isnan(v) ? Json(nullptr) : Json(v); };
+        return Json{{"unit", unit},
+                    {"table", number(tab)},
+                    {"computed", number(computed)},
+                    {"difference", std::isnan(tab) || tab == 0 || std::isnan(computed)
+                                       ? Json(nullptr)
+                                       : Json(100 * (computed / tab - 1))}};
+    };
+    if (json) {
+        if (c.HasPlastic)
+            (*j)["Wpl"] = figure("cm3", table, wpl);
+        if (CapacityRequest.Torsion) {
+            (*j)["J"] = figure("cm4", r.It, jt);
+            (*j)["Iw"] = figure("cm6", r.Iw, iw);
+        }
+        return;
+    }
+    if (c.HasPlastic)
+        std::printf("  %-4s %-5s %12s %12s %10s  (%s)\n", "Wpl", "cm3", CAT_FIGURE(table).c_str(),
+                    CAT_FIGURE(wpl).c_str(), Percent(wpl, table).c_str(),
+                    tabulated ? "plastic" : "table: twice Sx");
+    if (CapacityRequest.Torsion) {
+        std::printf("  %-4s %-5s %12s %12s %10s  (finite elements)\n", "J", "cm4", CAT_FIGURE(r.It).c_str(),
+                    CAT_FIGURE(jt).c_str(), Percent(jt, r.It).c_str());
+        std::printf("  %-4s %-5s %12s %12s %10s  (finite elements)\n", "Iw", "cm6", CAT_FIGURE(r.Iw).c_str(),
+                    CAT_FIGURE(iw).c_str(), Percent(iw, r.Iw).c_str());
+    }
+}
+
+} // namespace
+
 int CATCMD_PROFILES(const std::vector<std::string> &queries, bool json)
 {
     std::vector<int> rows;
@@ -209,6 +260,7 @@ int CATCMD_PROFILES(const std::vector<std::string> &queries, bool json)
                                                                              : Json(100 * (chorded.v[k] / t - 1))},
                                       {"arcs", arcs.v[k]}};
             }
+            Beyond(r, true, &j);
             std::printf("%s\n", j.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
             continue;
         }
@@ -226,6 +278,7 @@ int CATCMD_PROFILES(const std::vector<std::string> &queries, bool json)
                         CAT_FIGURE(chorded.v[k]).c_str(), Percent(chorded.v[k], t).c_str(), CAT_FIGURE(arcs.v[k]).c_str(),
                         Percent(arcs.v[k], t).c_str());
         }
+        Beyond(r, false, nullptr);
     }
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "calc/calc_report.h"
+#include "calc/units.h"
 #include "geometry/buffer.h"
 #include "section/outline.h"
 #include "section/profiles.h"
@@ -25,6 +27,9 @@ constexpr RealX kDegreesPerRadian = 57.295779L;
 constexpr RealX kResolution = 1e-12L;
 // The quantities whose difference is also given as a part of the chorded value: the positive ones.
 constexpr bool kRelative[EXACT_QUANTITIES] = {true, false, false, true, true, false, true, true, false};
+// What each quantity measures, for the units it is written in.
+constexpr CalcDimension kDimension[EXACT_QUANTITIES] = {DIM_AREA,    DIM_LENGTH,  DIM_LENGTH,  DIM_INERTIA, DIM_INERTIA,
+                                                        DIM_INERTIA, DIM_INERTIA, DIM_INERTIA, DIM_DEGREES};
 
 // The profile's own frame to section directions about its reference point: the mirror across the
 // horizontal line through it, then the turn.
@@ -227,13 +232,6 @@ Centred Centre(ExactSumsRecord s)
     c.jy = s.Ixx - s.A * c.xc * c.xc;
     c.jxy = s.Ixy - s.A * c.xc * c.yc;
     return c;
-}
-
-std::string Number(Real32 v)
-{
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.7g", v == 0 ? 0.0 : static_cast<double>(v));
-    return buf;
 }
 
 Json Json32(Real32 v)
@@ -496,9 +494,9 @@ std::string EXACT_TABLE(const ExactPropsRecord &e)
         if (kRelative[k] && chorded != 0)
             std::snprintf(share, sizeof share, " (%+.3f %%)",
                           static_cast<double>(100 * (static_cast<RealX>(value) - chorded) / std::fabs(chorded)));
-        std::snprintf(line, sizeof line, "  %-14s%14s  chorded %s, difference %s%s\n", ExactQuantityName[k],
-                      Number(value).c_str(), Number(chorded).c_str(), Number(diff).c_str(), share);
-        out += line;
+        const CalcDimension d = kDimension[k];
+        CALC_UNIT_ROW(&out, ExactQuantityName[k], value, d,
+                      "chorded " + CALC_WITH_UNIT(chorded, d) + ", difference " + CALC_WITH_UNIT(diff, d) + share);
     }
     return out;
 }
@@ -513,8 +511,8 @@ nlohmann::ordered_json EXACT_JSON(const ExactPropsRecord &e)
             continue;
         }
         const Real32 value = EXACT_VALUE(e, k);
-        j[ExactQuantityName[k]] = Json32(value);
-        d[ExactQuantityName[k]] = Json32(SaturatedReal32(static_cast<RealX>(value) - e.Chorded[k]));
+        j[ExactQuantityName[k]] = Json32(CALC_IN_UNITS(value, kDimension[k]));
+        d[ExactQuantityName[k]] = Json32(CALC_IN_UNITS(SaturatedReal32(static_cast<RealX>(value) - e.Chorded[k]), kDimension[k]));
     }
     j["Difference"] = d;
     return j;

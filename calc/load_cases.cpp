@@ -43,9 +43,9 @@ std::string Trim(const std::string &s)
     return s.substr(a, b - a);
 }
 
-// Splits one line at sep; a field may be quoted, with "" standing for a quote inside it. False, with
-// *what, for a quote that is not closed or text after a closing quote.
-bool SplitFields(const std::string &line, char sep, std::vector<std::string> *fields, std::string *what)
+} // namespace
+
+bool LOADS_SPLIT_FIELDS(const std::string &line, char sep, std::vector<std::string> *fields, std::string *what)
 {
     fields->clear();
     size_t i = 0;
@@ -93,6 +93,8 @@ bool SplitFields(const std::string &line, char sep, std::vector<std::string> *fi
     }
 }
 
+namespace {
+
 std::string Quoted(const std::string &field)
 {
     if (field.size() <= QUOTED_MOST)
@@ -104,9 +106,9 @@ std::string Quoted(const std::string &field)
     return "\"" + field.substr(0, cut) + "...\"";
 }
 
-// A load value: a decimal number within the 32-bit range. With decimalComma a comma may stand for the
-// decimal point.
-bool ParseReal(const std::string &field, bool decimalComma, Real32 *v, std::string *what)
+} // namespace
+
+bool LOADS_PARSE_REAL(const std::string &field, bool decimalComma, Real32 *v, std::string *what)
 {
     std::string s = field;
     if (decimalComma) {
@@ -131,27 +133,78 @@ bool ParseReal(const std::string &field, bool decimalComma, Real32 *v, std::stri
     return true;
 }
 
-// Reads one row into *row; false with *what for a malformed one.
-bool ParseRow(const std::vector<std::string> &fields, bool decimalComma, LoadCaseRowRecord *row, std::string *what)
+namespace {
+
+// The columns of the file: the six of every case, then the shear forces and the torque in the order
+// the header names them.
+struct Columns {
+    int Count = FIELDS;         // fields of a full row
+    int Extra[3] = {0, 0, 0};   // the column of Vx, Vy and T, 0 for none
+    std::string Names = "name,N,Mx,My,Xf,Yf";
+};
+
+constexpr const char *EXTRA_NAMES[3] = {"Vx", "Vy", "T"};
+
+// The columns a header line names: after the six of every case, any of Vx, Vy and T, each once. False
+// for a header that names no such columns (the six are then the file's).
+bool HeaderColumns(const std::vector<std::string> &fields, Columns *columns)
+{
+    size_t used = fields.size();
+    while (used > FIELDS && fields[used - 1].empty())
+        --used;
+    if (used <= FIELDS)
+        return false;
+    Columns c;
+    for (size_t k = FIELDS; k < used; ++k) {
+        int which = -1;
+        for (int e = 0; e < 3; ++e)
+            if (fields[k] == EXTRA_NAMES[e])
+                which = e;
+        if (which < 0 || c.Extra[which] != 0)
+            return false;
+        c.Extra[which] = static_cast<int>(k);
+        c.Names += std::string(",") + EXTRA_NAMES[which];
+    }
+    c.Count = static_cast<int>(used);
+    *columns = c;
+    return true;
+}
+
+// Reads one row into *row; false with *what for a malformed one. The shear columns may be left empty
+// or out at the end of a row, and are then 0.
+bool ParseRow(const std::vector<std::string> &fields, bool decimalComma, const Columns &columns,
+              LoadCaseRowRecord *row, std::string *what)
 {
     // Trailing empty fields are what a spreadsheet writes for unused columns.
     size_t used = fields.size();
     while (used > FIELDS && fields[used - 1].empty())
         --used;
-    if (used != FIELDS) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%d fields, %d expected (name,N,Mx,My,Xf,Yf)", static_cast<int>(used),
-                      FIELDS);
+    if (used < FIELDS || used > static_cast<size_t>(columns.Count)) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%d fields, %d expected (%s)", static_cast<int>(used), columns.Count,
+                      columns.Names.c_str());
         *what = text;
         return false;
     }
     row->Name = fields[0];
     Real32 *targets[FIELDS] = {nullptr, &row->Load.N, &row->Load.Mx, &row->Load.My, &row->Load.Xf, &row->Load.Yf};
-    for (int k = 1; k < FIELDS; ++k) {
+    Real32 *extra[3] = {&row->Vx, &row->Vy, &row->T};
+    for (int k = 1; k < static_cast<int>(used); ++k) {
+        Real32 *target = k < FIELDS ? targets[k] : nullptr;
+        const char *name = k < FIELDS ? FIELD_NAMES[k] : "";
+        for (int e = 0; e < 3; ++e) {
+            if (columns.Extra[e] == k) {
+                target = extra[e];
+                name = EXTRA_NAMES[e];
+            }
+        }
+        const std::string &field = fields[static_cast<size_t>(k)];
+        if (k >= FIELDS && field.empty())
+            continue;
         std::string why;
-        if (!ParseReal(fields[static_cast<size_t>(k)], decimalComma, targets[k], &why)) {
+        if (!LOADS_PARSE_REAL(field, decimalComma, target, &why)) {
             char head[48];
-            std::snprintf(head, sizeof head, "field %d (%s) ", k + 1, FIELD_NAMES[k]);
+            std::snprintf(head, sizeof head, "field %d (%s) ", k + 1, name);
             *what = head + why;
             return false;
         }
@@ -178,7 +231,9 @@ Json JsonFibre(bool found, const CalcFibreRecord &f)
 {
     if (!found)
         return nullptr;
-    return Json{{"Sigma", LOADS_JSON_REAL(f.Sigma)}, {"X", LOADS_JSON_REAL(f.X)}, {"Y", LOADS_JSON_REAL(f.Y)}};
+    return Json{{"Sigma", LOADS_JSON_IN(f.Sigma, DIM_STRESS)},
+                {"X", LOADS_JSON_IN(f.X, DIM_LENGTH)},
+                {"Y", LOADS_JSON_IN(f.Y, DIM_LENGTH)}};
 }
 
 std::string CaseName(const LoadCaseRowRecord &row)
@@ -195,70 +250,65 @@ Json LOADS_JSON_REAL(Real32 v)
     return ShortestDecimal(static_cast<float>(Plain(v)));
 }
 
-void LOADS_PARSE(const std::string &file, const std::string &text, LoadCasesRecord *cases,
-                 std::vector<std::string> *rowErrors)
+Json LOADS_JSON_IN(Real32 v, CalcDimension d)
 {
-    cases->File = file;
-    cases->Cases.clear();
+    return LOADS_JSON_REAL(CALC_IN_UNITS(v, d));
+}
+
+void LOADS_CSV_ROWS(const std::string &file, const std::string &text, LoadsRowProcedure row, void *context,
+                    std::vector<std::string> *rowErrors)
+{
     size_t at = 0;
     // A byte-order mark is what spreadsheets put before UTF-8 text.
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         at = 3;
-    int line = 0;
+    LoadsCsvRowRecord current{};
     bool sawFirst = false;
     char sep = ',';
-    std::vector<std::string> fields;
     while (at < text.size()) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos)
             end = text.size();
-        std::string current = text.substr(at, end - at);
+        std::string content = text.substr(at, end - at);
         at = end + 1;
-        ++line;
-        if (!current.empty() && current.back() == '\r')
-            current.pop_back();
-        if (Trim(current).empty())
+        ++current.Line;
+        if (!content.empty() && content.back() == '\r')
+            content.pop_back();
+        if (Trim(content).empty())
             continue;
         // The first line is the header, and its separator is the file's.
-        const bool first = !sawFirst;
+        current.First = !sawFirst;
         sawFirst = true;
-        if (first)
-            sep = current.find(';') != std::string::npos ? ';' : ',';
-        if (current.size() > static_cast<size_t>(LOADS_MOST_LINE)) {
+        if (current.First)
+            sep = content.find(';') != std::string::npos ? ';' : ',';
+        current.DecimalComma = sep == ';';
+        if (content.size() > static_cast<size_t>(LOADS_MOST_LINE)) {
             char what[64];
             std::snprintf(what, sizeof what, "the line is longer than %d characters", LOADS_MOST_LINE);
-            Reject(rowErrors, file, line, what);
+            Reject(rowErrors, file, current.Line, what);
             continue;
         }
         std::string what;
-        LoadCaseRowRecord row{};
-        row.Line = line;
-        if (!SplitFields(current, sep, &fields, &what)) {
-            if (!first)
-                Reject(rowErrors, file, line, what);
+        if (!LOADS_SPLIT_FIELDS(content, sep, &current.Fields, &what)) {
+            if (!current.First)
+                Reject(rowErrors, file, current.Line, what);
             continue;
         }
-        if (AllEmpty(fields))
+        if (AllEmpty(current.Fields))
             continue; // a spreadsheet's empty row
-        // A first line that reads as a case is one, so that a file without a header loses nothing.
-        if (!ParseRow(fields, sep == ';', &row, &what)) {
-            if (!first)
-                Reject(rowErrors, file, line, what);
-            continue;
-        }
-        if (static_cast<int>(cases->Cases.size()) >= LOADS_MOST_CASES) {
-            char limit[80];
-            std::snprintf(limit, sizeof limit, "more than %d cases; this row and the rest are not read",
-                          LOADS_MOST_CASES);
-            Reject(rowErrors, file, line, limit);
+        const LoadsRowVerdict verdict = row(context, current, &what);
+        // A first line that does not read as a row is the header, so that a file without one loses
+        // nothing.
+        if (verdict == LOADS_ROW_REJECTED && !current.First)
+            Reject(rowErrors, file, current.Line, what);
+        if (verdict == LOADS_ROW_STOP) {
+            Reject(rowErrors, file, current.Line, what);
             return;
         }
-        cases->Cases.push_back(row);
     }
 }
 
-bool LOADS_READ(const std::string &file, LoadCasesRecord *cases, std::vector<std::string> *rowErrors,
-                std::string *error)
+bool LOADS_READ_TEXT(const std::string &file, std::string *text, std::string *error)
 {
     int why = 0;
     std::FILE *in = HostOpenRead(file, &why);
@@ -266,12 +316,12 @@ bool LOADS_READ(const std::string &file, LoadCasesRecord *cases, std::vector<std
         *error = file + (why == EISDIR ? ": is a directory" : why == EINVAL ? ": is not a plain file" : ": cannot be read");
         return false;
     }
-    std::string text;
+    text->clear();
     char block[65536];
     size_t got = 0;
     while ((got = std::fread(block, 1, sizeof block, in)) > 0) {
-        text.append(block, got);
-        if (text.size() > LOADS_MOST_BYTES) {
+        text->append(block, got);
+        if (text->size() > LOADS_MOST_BYTES) {
             std::fclose(in);
             *error = file + ": is larger than a load-case file can be (16 MB)";
             return false;
@@ -283,6 +333,52 @@ bool LOADS_READ(const std::string &file, LoadCasesRecord *cases, std::vector<std
         *error = file + ": cannot be read";
         return false;
     }
+    return true;
+}
+
+namespace {
+
+struct ParseContext {
+    LoadCasesRecord *Cases;
+    Columns Header;
+};
+
+LoadsRowVerdict CaseRow(void *context, const LoadsCsvRowRecord &csv, std::string *what)
+{
+    ParseContext &c = *static_cast<ParseContext *>(context);
+    if (csv.First && HeaderColumns(csv.Fields, &c.Header))
+        return LOADS_ROW_TAKEN;
+    LoadCaseRowRecord row{};
+    row.Line = csv.Line;
+    if (!ParseRow(csv.Fields, csv.DecimalComma, c.Header, &row, what))
+        return LOADS_ROW_REJECTED;
+    if (static_cast<int>(c.Cases->Cases.size()) >= LOADS_MOST_CASES) {
+        char limit[80];
+        std::snprintf(limit, sizeof limit, "more than %d cases; this row and the rest are not read", LOADS_MOST_CASES);
+        *what = limit;
+        return LOADS_ROW_STOP;
+    }
+    c.Cases->Cases.push_back(row);
+    return LOADS_ROW_TAKEN;
+}
+
+} // namespace
+
+void LOADS_PARSE(const std::string &file, const std::string &text, LoadCasesRecord *cases,
+                 std::vector<std::string> *rowErrors)
+{
+    cases->File = file;
+    cases->Cases.clear();
+    ParseContext context{cases, {}};
+    LOADS_CSV_ROWS(file, text, CaseRow, &context, rowErrors);
+}
+
+bool LOADS_READ(const std::string &file, LoadCasesRecord *cases, std::vector<std::string> *rowErrors,
+                std::string *error)
+{
+    std::string text;
+    if (!LOADS_READ_TEXT(file, &text, error))
+        return false;
     LOADS_PARSE(file, text, cases, rowErrors);
     return true;
 }
@@ -352,11 +448,16 @@ std::string LOADS_TABLE(const LoadResultsRecord &r)
     std::snprintf(line, sizeof line, "Load cases  %d from ", static_cast<int>(r.Cases.size()));
     out += line + r.File;
     if (r.HasLimit)
-        out += ", limit R = " + CALC_NUMBER(r.Limit);
+        out += ", limit R = " + CALC_WITH_UNIT(r.Limit, DIM_STRESS);
     out += "\n";
     std::snprintf(line, sizeof line, "  %6s%14s%14s%14s%14s%14s%14s%14s%14s%14s%14s%s  %s\n", "Line", "SigmaMin", "X",
                   "Y", "SigmaMax", "X", "Y", "SigmaAtWMin", "SigmaAtWMax", "DirX", "DirY",
                   r.HasLimit ? "   Utilisation" : "", "Case");
+    out += line;
+    // the units of the columns, in the units asked for
+    const char *stress = CALC_UNIT(DIM_STRESS), *length = CALC_UNIT(DIM_LENGTH);
+    std::snprintf(line, sizeof line, "  %6s%14s%14s%14s%14s%14s%14s%14s%14s\n", "", stress, length, length, stress,
+                  length, length, stress, stress);
     out += line;
     for (const LoadCaseResultRecord &c : r.Cases) {
         const std::string none = "-";
@@ -367,13 +468,14 @@ std::string LOADS_TABLE(const LoadResultsRecord &r)
             util = u;
         }
         std::snprintf(line, sizeof line, "  %6d%14s%14s%14s%14s%14s%14s%14s%14s%14s%14s%s", c.Row.Line,
-                      c.HasFibres ? CALC_NUMBER(c.SigmaMin.Sigma).c_str() : none.c_str(),
-                      c.HasFibres ? CALC_NUMBER(c.SigmaMin.X).c_str() : none.c_str(),
-                      c.HasFibres ? CALC_NUMBER(c.SigmaMin.Y).c_str() : none.c_str(),
-                      c.HasFibres ? CALC_NUMBER(c.SigmaMax.Sigma).c_str() : none.c_str(),
-                      c.HasFibres ? CALC_NUMBER(c.SigmaMax.X).c_str() : none.c_str(),
-                      c.HasFibres ? CALC_NUMBER(c.SigmaMax.Y).c_str() : none.c_str(),
-                      CALC_NUMBER(c.SigmaAtWMin).c_str(), CALC_NUMBER(c.SigmaAtWMax).c_str(),
+                      c.HasFibres ? CALC_NUMBER(CALC_IN_UNITS(c.SigmaMin.Sigma, DIM_STRESS)).c_str() : none.c_str(),
+                      c.HasFibres ? CALC_NUMBER(CALC_IN_UNITS(c.SigmaMin.X, DIM_LENGTH)).c_str() : none.c_str(),
+                      c.HasFibres ? CALC_NUMBER(CALC_IN_UNITS(c.SigmaMin.Y, DIM_LENGTH)).c_str() : none.c_str(),
+                      c.HasFibres ? CALC_NUMBER(CALC_IN_UNITS(c.SigmaMax.Sigma, DIM_STRESS)).c_str() : none.c_str(),
+                      c.HasFibres ? CALC_NUMBER(CALC_IN_UNITS(c.SigmaMax.X, DIM_LENGTH)).c_str() : none.c_str(),
+                      c.HasFibres ? CALC_NUMBER(CALC_IN_UNITS(c.SigmaMax.Y, DIM_LENGTH)).c_str() : none.c_str(),
+                      CALC_NUMBER(CALC_IN_UNITS(c.SigmaAtWMin, DIM_STRESS)).c_str(),
+                      CALC_NUMBER(CALC_IN_UNITS(c.SigmaAtWMax, DIM_STRESS)).c_str(),
                       CALC_NUMBER(c.DirX).c_str(), CALC_NUMBER(c.DirY).c_str(), util.c_str());
         out += line;
         out += c.Over ? "  OVER  " : "  ";
@@ -388,9 +490,9 @@ std::string LOADS_TABLE(const LoadResultsRecord &r)
             CALC_ROW(&out, names[k], "-", k == 0 ? "no case gives tension" : "no case gives compression");
             continue;
         }
-        CALC_ROW(&out, names[k], CALC_NUMBER(g.Where.Sigma),
-            "at (" + CALC_NUMBER(g.Where.X) + ", " + CALC_NUMBER(g.Where.Y) + "), " +
-                CaseName(r.Cases[static_cast<size_t>(g.Case)].Row));
+        CALC_UNIT_ROW(&out, names[k], g.Where.Sigma, DIM_STRESS,
+                      "at (" + CALC_WITH_UNIT(g.Where.X, DIM_LENGTH) + ", " + CALC_WITH_UNIT(g.Where.Y, DIM_LENGTH) +
+                          "), " + CaseName(r.Cases[static_cast<size_t>(g.Case)].Row));
     }
     if (r.HasLimit) {
         char over[64];
@@ -410,21 +512,21 @@ Json LOADS_JSON(const LoadResultsRecord &r)
 {
     Json j;
     j["File"] = r.File;
-    j["Limit"] = r.HasLimit ? LOADS_JSON_REAL(r.Limit) : Json(nullptr);
+    j["Limit"] = r.HasLimit ? LOADS_JSON_IN(r.Limit, DIM_STRESS) : Json(nullptr);
     Json cases = Json::array();
     for (const LoadCaseResultRecord &c : r.Cases) {
         Json o;
         o["Line"] = c.Row.Line;
         o["Name"] = c.Row.Name;
-        o["N"] = LOADS_JSON_REAL(c.Row.Load.N);
-        o["Mx"] = LOADS_JSON_REAL(c.Row.Load.Mx);
-        o["My"] = LOADS_JSON_REAL(c.Row.Load.My);
-        o["Xf"] = LOADS_JSON_REAL(c.Row.Load.Xf);
-        o["Yf"] = LOADS_JSON_REAL(c.Row.Load.Yf);
+        o["N"] = LOADS_JSON_IN(c.Row.Load.N, DIM_FORCE);
+        o["Mx"] = LOADS_JSON_IN(c.Row.Load.Mx, DIM_MOMENT);
+        o["My"] = LOADS_JSON_IN(c.Row.Load.My, DIM_MOMENT);
+        o["Xf"] = LOADS_JSON_IN(c.Row.Load.Xf, DIM_LENGTH);
+        o["Yf"] = LOADS_JSON_IN(c.Row.Load.Yf, DIM_LENGTH);
         o["SigmaMin"] = JsonFibre(c.HasFibres, c.SigmaMin);
         o["SigmaMax"] = JsonFibre(c.HasFibres, c.SigmaMax);
-        o["SigmaAtWMin"] = LOADS_JSON_REAL(c.SigmaAtWMin);
-        o["SigmaAtWMax"] = LOADS_JSON_REAL(c.SigmaAtWMax);
+        o["SigmaAtWMin"] = LOADS_JSON_IN(c.SigmaAtWMin, DIM_STRESS);
+        o["SigmaAtWMax"] = LOADS_JSON_IN(c.SigmaAtWMax, DIM_STRESS);
         o["DirX"] = LOADS_JSON_REAL(c.DirX);
         o["DirY"] = LOADS_JSON_REAL(c.DirY);
         if (r.HasLimit) {
@@ -446,9 +548,9 @@ Json LOADS_JSON(const LoadResultsRecord &r)
         const LoadCaseRowRecord &row = r.Cases[static_cast<size_t>(g.Case)].Row;
         envelope[names[k]] = Json{{"Case", row.Name},
                                   {"Line", row.Line},
-                                  {"Sigma", LOADS_JSON_REAL(g.Where.Sigma)},
-                                  {"X", LOADS_JSON_REAL(g.Where.X)},
-                                  {"Y", LOADS_JSON_REAL(g.Where.Y)}};
+                                  {"Sigma", LOADS_JSON_IN(g.Where.Sigma, DIM_STRESS)},
+                                  {"X", LOADS_JSON_IN(g.Where.X, DIM_LENGTH)},
+                                  {"Y", LOADS_JSON_IN(g.Where.Y, DIM_LENGTH)}};
     }
     if (r.HasLimit) {
         if (r.HasGoverning) {

@@ -237,10 +237,10 @@ std::vector<std::string> OVERLAP_WARNINGS(const OverlapsRecord &o, bool russian)
         char line[200];
         if (russian)
             std::snprintf(line, sizeof line, "Профили %d и %d перекрываются: общая площадь %s учтена дважды",
-                          static_cast<int>(p.First), static_cast<int>(p.Second), CALC_NUMBER(p.Area).c_str());
+                          static_cast<int>(p.First), static_cast<int>(p.Second), CALC_WITH_UNIT(p.Area, DIM_AREA).c_str());
         else
             std::snprintf(line, sizeof line, "profiles %d and %d overlap by an area of %s, counted twice",
-                          static_cast<int>(p.First), static_cast<int>(p.Second), CALC_NUMBER(p.Area).c_str());
+                          static_cast<int>(p.First), static_cast<int>(p.Second), CALC_WITH_UNIT(p.Area, DIM_AREA).c_str());
         lines.push_back(line);
     }
     if (o.Parts > 1) {
@@ -279,7 +279,7 @@ nlohmann::ordered_json OVERLAPS_JSON(const OverlapsRecord &o)
     Json pairs = Json::array();
     for (int16_t k = 0; k < o.Pairs && k < OVERLAP_MOST_PAIRS; k++) {
         const OverlapPairRecord &p = o.Pair[k];
-        pairs.push_back(Json{{"Slots", {p.First, p.Second}}, {"Area", Json32(p.Area)}});
+        pairs.push_back(Json{{"Slots", {p.First, p.Second}}, {"Area", Json32(CALC_IN_UNITS(p.Area, DIM_AREA))}});
     }
     Json parts = Json::array();
     for (int16_t k = 1; k <= o.Parts; k++) {

@@ -43,8 +43,7 @@ constexpr Real32 kPicturePad = 3.0f;
 constexpr Real32 kPitch = 1.5f;
 constexpr Real32 kHeadingPitch = 1.7f;
 constexpr Real32 kBlockGap = 0.8f;
-// Colour of every text and frame: white, which the light print draws black.
-constexpr int16_t kInk = 15;
+constexpr int16_t kInk = REPORT_INK;
 // Glyph coordinates: 70 units are one advance and the full height.
 constexpr RealX kGlyphUnits = 70;
 // Points per millimetre, the unit of cairo's PDF surface.
@@ -709,17 +708,30 @@ void REPORT_PAGE(const ReportInputRecord &in, ReportPageRecord *page)
     }
 }
 
-void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg)
+namespace {
+
+std::string HexColour(uint32_t rgb)
 {
-    SVG_OUT_START();
-    SvgOut.Light = true;
-    std::string &doc = SvgOut.Document;
-    const std::string w = ExportNumber(REPORT_PAGE_WIDTH), h = ExportNumber(REPORT_PAGE_HEIGHT);
-    doc += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
-    doc += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "mm\" height=\"" + h +
-           "mm\" viewBox=\"0 0 " + w + " " + h + "\">\n";
-    doc += "<!-- one page in millimetres; every text is drawn in the program's stroke font -->\n";
-    doc += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return text;
+}
+
+// One page's fills and paths into the writer's document, the page's top at offset millimetres.
+void SvgPage(const ReportPageRecord &page, Real32 offset, std::string &doc)
+{
+    // Consecutive fills of one colour share a path.
+    for (size_t i = 0; i < page.Fills.size();) {
+        const uint32_t rgb = page.Fills[i].Rgb;
+        doc += "<path fill=\"" + HexColour(rgb) + "\" d=\"";
+        for (; i < page.Fills.size() && page.Fills[i].Rgb == rgb; ++i) {
+            const ReportFillRecord &f = page.Fills[i];
+            for (int k = 0; k < 3; ++k)
+                doc += (k == 0 ? "M" : "L") + ExportNumber(f.X[k]) + " " + ExportNumber(f.Y[k] + offset);
+            doc += "Z";
+        }
+        doc += "\"/>\n";
+    }
     bool group = false;
     Real32 width = -1;
     for (const ReportPathRecord &p : page.Paths) {
@@ -737,9 +749,9 @@ void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg)
         for (const ReportSubpathRecord &s : p.Subpaths) {
             if (s.X.empty())
                 continue;
-            SVG_MOVE(s.X[0], -s.Y[0]);
+            SVG_MOVE(s.X[0], -(s.Y[0] + offset));
             for (size_t k = 1; k < s.X.size() && k < s.Y.size(); k++)
-                SVG_LINE(s.X[k], -s.Y[k]);
+                SVG_LINE(s.X[k], -(s.Y[k] + offset));
             if (s.Closed)
                 SVG_CLOSE();
         }
@@ -747,6 +759,26 @@ void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg)
     }
     if (group)
         doc += "</g>\n";
+}
+
+} // namespace
+
+void REPORT_SVG_PAGES(const std::vector<ReportPageRecord> &pages, std::string *svg)
+{
+    SVG_OUT_START();
+    SvgOut.Light = true;
+    std::string &doc = SvgOut.Document;
+    const Real32 height = REPORT_PAGE_HEIGHT * static_cast<Real32>(pages.size());
+    const std::string w = ExportNumber(REPORT_PAGE_WIDTH), h = ExportNumber(height);
+    doc += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+    doc += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "mm\" height=\"" + h +
+           "mm\" viewBox=\"0 0 " + w + " " + h + "\">\n";
+    doc += pages.size() > 1 ? "<!-- pages of A4 one below the other, in millimetres; every text is drawn in the "
+                              "program's stroke font -->\n"
+                            : "<!-- one page in millimetres; every text is drawn in the program's stroke font -->\n";
+    doc += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
+    for (size_t i = 0; i < pages.size(); ++i)
+        SvgPage(pages[i], REPORT_PAGE_HEIGHT * static_cast<Real32>(i), doc);
     doc += "</svg>\n";
     svg->swap(doc);
     SVG_OUT_START();
@@ -759,7 +791,12 @@ cairo_status_t KeepPdfBytes(void *closure, const unsigned char *data, unsigned i
     return CAIRO_STATUS_SUCCESS;
 }
 
-bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::string *error)
+void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg)
+{
+    REPORT_SVG_PAGES({page}, svg);
+}
+
+bool REPORT_PDF_PAGES(const std::vector<ReportPageRecord> &pages, const std::string &path, std::string *error)
 {
     std::string pdf;
     cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(
@@ -772,26 +809,37 @@ bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::stri
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "kremika-calc");
     cairo_t *cr = cairo_create(surface);
     cairo_scale(cr, kPointsPerMm, kPointsPerMm);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    for (const ReportPathRecord &p : page.Paths) {
-        const uint32_t rgb = ExportColourRgb(p.Colour, true);
-        cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
-        cairo_set_line_width(cr, p.Width);
-        for (const ReportSubpathRecord &s : p.Subpaths) {
-            if (s.X.size() < 2 || s.Y.size() < s.X.size())
-                continue;
-            cairo_move_to(cr, s.X[0], s.Y[0]);
-            for (size_t k = 1; k < s.X.size(); k++)
-                cairo_line_to(cr, s.X[k], s.Y[k]);
-            if (s.Closed)
-                cairo_close_path(cr);
+    for (const ReportPageRecord &page : pages) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        for (const ReportFillRecord &f : page.Fills) {
+            cairo_set_source_rgb(cr, ((f.Rgb >> 16) & 0xFF) / 255.0, ((f.Rgb >> 8) & 0xFF) / 255.0,
+                                 (f.Rgb & 0xFF) / 255.0);
+            cairo_move_to(cr, f.X[0], f.Y[0]);
+            cairo_line_to(cr, f.X[1], f.Y[1]);
+            cairo_line_to(cr, f.X[2], f.Y[2]);
+            cairo_close_path(cr);
+            cairo_fill(cr);
         }
-        cairo_stroke(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        for (const ReportPathRecord &p : page.Paths) {
+            const uint32_t rgb = ExportColourRgb(p.Colour, true);
+            cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+            cairo_set_line_width(cr, p.Width);
+            for (const ReportSubpathRecord &s : p.Subpaths) {
+                if (s.X.size() < 2 || s.Y.size() < s.X.size())
+                    continue;
+                cairo_move_to(cr, s.X[0], s.Y[0]);
+                for (size_t k = 1; k < s.X.size(); k++)
+                    cairo_line_to(cr, s.X[k], s.Y[k]);
+                if (s.Closed)
+                    cairo_close_path(cr);
+            }
+            cairo_stroke(cr);
+        }
+        cairo_show_page(cr);
     }
-    cairo_show_page(cr);
     const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
@@ -803,6 +851,11 @@ bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::stri
         return false;
     }
     return EXPORT_WRITE_FILE(path, pdf, error);
+}
+
+bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::string *error)
+{
+    return REPORT_PDF_PAGES({page}, path, error);
 }
 
 std::string REPORT_FILE_TITLE(const std::string &path)
@@ -830,15 +883,17 @@ bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::
         *error = path + ": a report is written as .svg or .pdf";
         return false;
     }
-    ReportPageRecord page;
+    std::vector<ReportPageRecord> pages(1);
     EXPORT_PICTURE_BEGIN();
-    REPORT_PAGE(input, &page);
+    REPORT_PAGE(input, &pages[0]);
     if (!EXPORT_PICTURE_WHOLE(path, error))
         return false;
+    if (input.More != nullptr)
+        pages.insert(pages.end(), input.More->begin(), input.More->end());
     if (ending == ".pdf")
-        return REPORT_PDF(page, path, error);
+        return REPORT_PDF_PAGES(pages, path, error);
     std::string svg;
-    REPORT_SVG_TEXT(page, &svg);
+    REPORT_SVG_PAGES(pages, &svg);
     return EXPORT_WRITE_FILE(path, svg, error);
 }
 
@@ -956,7 +1011,7 @@ std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord
 }
 
 bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, const std::string &path, bool exact,
-                      bool english, std::string *error)
+                      bool english, std::string *error, const std::vector<ReportPageRecord> *more)
 {
     OverlapsRecord overlaps;
     OVERLAPS_SECTION(&overlaps);
@@ -975,6 +1030,7 @@ bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, con
     ResultsRecord sheet;
     RESULTS_SECTION(calc, options, &sheet);
     input.Sheet = &sheet;
+    input.More = more;
     return REPORT_WRITE(input, path, error);
 }
 

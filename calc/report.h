@@ -33,6 +33,8 @@ struct ReportBlockRecord {
     std::vector<Text> Lines;
 };
 
+struct ReportPageRecord;
+
 // What the report shows.
 struct ReportInputRecord {
     std::string File;                     // the file's name as given, UTF-8
@@ -42,6 +44,8 @@ struct ReportInputRecord {
     const OverlapsRecord *Overlaps = nullptr; // its warnings, or null for none
     const ExactPropsRecord *Exact = nullptr;  // the true-arc values beside the chorded ones, or null
     const ResultsRecord *Sheet = nullptr;     // the results sheet and the load cases, or null
+    const std::vector<ReportPageRecord> *More = nullptr; // pages after the first, laid out by their
+                                              // makers, or null
 };
 // A kern of more vertices than this lists the first ones and says how many there are.
 constexpr int REPORT_KERN_VERTICES = 12;
@@ -57,12 +61,21 @@ struct ReportPathRecord {
     Real32 Width;
     std::vector<ReportSubpathRecord> Subpaths;
 };
+// A filled triangle of the page in a colour of its own (0xRRGGBB), drawn beneath every path.
+struct ReportFillRecord {
+    uint32_t Rgb;
+    Real32 X[3], Y[3];
+};
 struct ReportPageRecord {
     Real32 TextSize;                   // the body text's size chosen
     Real32 Scale;                      // millimetres of the page per length unit of the picture
     int32_t LinesLeftOut;              // lines that did not fit on the page
     std::vector<ReportPathRecord> Paths;
+    std::vector<ReportFillRecord> Fills;
 };
+
+// The colour of every text and frame: white, which the light print draws black.
+constexpr int16_t REPORT_INK = 15;
 
 // The blocks of the report in order: profiles, properties (with the true-arc values when given),
 // then from the sheet the extreme fibres with their moduli, the kern, the cuts and the points asked
@@ -89,9 +102,16 @@ void REPORT_TEXT(const Text &text, Real32 x, Real32 y, Real32 size, ReportPathRe
 // path in its light-print colour, consecutive paths of one width in one group.
 void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg);
 
+// Several pages as one SVG document, each below the one before (one page: REPORT_SVG_TEXT's
+// document), the fills of a page beneath its paths.
+void REPORT_SVG_PAGES(const std::vector<ReportPageRecord> &pages, std::string *svg);
+
 // The page as a one-page PDF drawn with cairo from the same paths. False with *error "PATH: what"
 // when it cannot be written; no file is left behind then.
 bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::string *error);
+
+// Several pages as one PDF, one page each, as REPORT_PDF writes one.
+bool REPORT_PDF_PAGES(const std::vector<ReportPageRecord> &pages, const std::string &path, std::string *error);
 
 // The first line of the file at a UTF-8 path, as UTF-8: the section's title; empty when it cannot be
 // read.
@@ -108,5 +128,6 @@ std::string REPORT_CALC_TABLE(const CalcResultRecord &calc, bool exact);
 std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord &calc, bool exact);
 // The calculation report of that file (its UTF-8 path) written to path, the export host started,
 // with the results sheet of the calculator's request (ResultsRequest).
+// Pages after the first (more, or null for none) follow it.
 bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, const std::string &path, bool exact,
-                      bool english, std::string *error);
+                      bool english, std::string *error, const std::vector<ReportPageRecord> *more = nullptr);

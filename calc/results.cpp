@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "calc/regions.h"
 #include "calc/units.h"
 #include "geometry/buffer.h"
 #include "section/outline.h"
@@ -29,7 +30,9 @@ const char *const RESULTS_HELP =
     "and the neutral-line direction, then the envelope: the cases of the greatest tension (the\n"
     "greatest stress above 0) and compression (the least below 0). --limit R adds the utilisation\n"
     "max |sigma| / R, flags cases above 1 and names the governing one. A malformed row is reported\n"
-    "on stderr with its line, the other rows still run, and the exit code is 1.\n";
+    "on stderr with its line, the other rows still run, and the exit code is 1.\n"
+    "X, Y, the cut's Y, a row's N, Mx, My, Xf, Yf and R are read in the units of --units and --forces\n"
+    "(mm and N unless they say otherwise), as the results are written.\n";
 
 namespace {
 
@@ -59,18 +62,12 @@ bool HasArea(int16_t n)
 void Contours(RealX xt, RealX yt, std::vector<std::vector<Point>> *contours)
 {
     contours->clear();
-    const int elements = GeometryBuffer.ElementCount;
-    for (int e = 1; e <= elements; ++e) {
-        int16_t start, last;
-        BUF_RANGE(static_cast<int16_t>(e), &start, &last);
-        if (start <= 0 || last < start)
-            continue;
+    std::vector<std::vector<RegionPoint>> rings;
+    REGIONS_BUFFER_RINGS(&rings);
+    for (const std::vector<RegionPoint> &ring : rings) {
         std::vector<Point> c;
-        for (int j = start; j <= last; ++j) {
-            Real32 x, y, z;
-            BUF_GET(static_cast<int16_t>(j), &x, &y, &z);
-            c.push_back({static_cast<RealX>(x) - xt, static_cast<RealX>(y) - yt});
-        }
+        for (const RegionPoint &p : ring)
+            c.push_back({static_cast<RealX>(p.X) - xt, static_cast<RealX>(p.Y) - yt});
         contours->push_back(c);
     }
 }
@@ -425,22 +422,26 @@ std::string RESULTS_TABLE(const ResultsRecord &r)
     }
 
     for (const ResultsCutRecord &c : r.Cuts) {
-        out += "Cut at y = " + CALC_NUMBER(c.Y) + "  first moments about the centroidal x axis\n";
-        CALC_ROW(&out, "AreaAbove", CALC_NUMBER(c.AreaAbove));
-        CALC_ROW(&out, "SAbove", CALC_NUMBER(c.SAbove));
-        CALC_ROW(&out, "AreaBelow", CALC_NUMBER(c.AreaBelow));
-        CALC_ROW(&out, "SBelow", CALC_NUMBER(c.SBelow));
-        CALC_ROW(&out, "WidthAbove", CALC_NUMBER(c.WidthAbove), "length of the cut in the section, just above it");
-        CALC_ROW(&out, "WidthBelow", CALC_NUMBER(c.WidthBelow), "just below it");
+        out += "Cut at y = " + CALC_WITH_UNIT(c.Y, DIM_LENGTH) + "  first moments about the centroidal x axis\n";
+        CALC_UNIT_ROW(&out, "AreaAbove", c.AreaAbove, DIM_AREA);
+        CALC_UNIT_ROW(&out, "SAbove", c.SAbove, DIM_MODULUS);
+        CALC_UNIT_ROW(&out, "AreaBelow", c.AreaBelow, DIM_AREA);
+        CALC_UNIT_ROW(&out, "SBelow", c.SBelow, DIM_MODULUS);
+        CALC_UNIT_ROW(&out, "WidthAbove", c.WidthAbove, DIM_LENGTH, "length of the cut in the section, just above it");
+        CALC_UNIT_ROW(&out, "WidthBelow", c.WidthBelow, DIM_LENGTH, "just below it");
     }
 
     if (!r.At.empty()) {
         out += "Stress at points  load case of the file\n";
         std::snprintf(line, sizeof line, "  %14s%14s%14s\n", "X", "Y", "Sigma");
         out += line;
+        std::snprintf(line, sizeof line, "  %14s%14s%14s\n", CALC_UNIT(DIM_LENGTH), CALC_UNIT(DIM_LENGTH),
+                      CALC_UNIT(DIM_STRESS));
+        out += line;
         for (const ResultsPointRecord &at : r.At) {
-            std::snprintf(line, sizeof line, "  %14s%14s%14s\n", CALC_NUMBER(at.X).c_str(), CALC_NUMBER(at.Y).c_str(),
-                          CALC_NUMBER(at.Sigma).c_str());
+            std::snprintf(line, sizeof line, "  %14s%14s%14s\n", CALC_NUMBER(CALC_IN_UNITS(at.X, DIM_LENGTH)).c_str(),
+                          CALC_NUMBER(CALC_IN_UNITS(at.Y, DIM_LENGTH)).c_str(),
+                          CALC_NUMBER(CALC_IN_UNITS(at.Sigma, DIM_STRESS)).c_str());
             out += line;
         }
     }
@@ -462,10 +463,10 @@ void RESULTS_JSON(const ResultsRecord &r, Json *object)
                 continue;
             }
             Json o = JsonPoint(CALC_IN_UNITS(f.X, DIM_LENGTH), CALC_IN_UNITS(f.Y, DIM_LENGTH));
-            o["Distance"] = LOADS_JSON_REAL(CALC_IN_UNITS(f.Distance, DIM_LENGTH));
-            o["W"] = f.HasW ? LOADS_JSON_REAL(CALC_IN_UNITS(f.W, DIM_MODULUS)) : Json(nullptr);
+            o["Distance"] = LOADS_JSON_IN(f.Distance, DIM_LENGTH);
+            o["W"] = f.HasW ? LOADS_JSON_IN(f.W, DIM_MODULUS) : Json(nullptr);
             if (r.ShowSigma)
-                o["Sigma"] = LOADS_JSON_REAL(CALC_IN_UNITS(f.Sigma, DIM_STRESS));
+                o["Sigma"] = LOADS_JSON_IN(f.Sigma, DIM_STRESS);
             fibres[key] = o;
         }
     }
@@ -481,20 +482,20 @@ void RESULTS_JSON(const ResultsRecord &r, Json *object)
     if (!r.Cuts.empty()) {
         Json cuts = Json::array();
         for (const ResultsCutRecord &c : r.Cuts)
-            cuts.push_back(Json{{"Y", LOADS_JSON_REAL(c.Y)},
-                                {"AreaAbove", LOADS_JSON_REAL(c.AreaAbove)},
-                                {"SAbove", LOADS_JSON_REAL(c.SAbove)},
-                                {"AreaBelow", LOADS_JSON_REAL(c.AreaBelow)},
-                                {"SBelow", LOADS_JSON_REAL(c.SBelow)},
-                                {"WidthAbove", LOADS_JSON_REAL(c.WidthAbove)},
-                                {"WidthBelow", LOADS_JSON_REAL(c.WidthBelow)}});
+            cuts.push_back(Json{{"Y", LOADS_JSON_IN(c.Y, DIM_LENGTH)},
+                                {"AreaAbove", LOADS_JSON_IN(c.AreaAbove, DIM_AREA)},
+                                {"SAbove", LOADS_JSON_IN(c.SAbove, DIM_MODULUS)},
+                                {"AreaBelow", LOADS_JSON_IN(c.AreaBelow, DIM_AREA)},
+                                {"SBelow", LOADS_JSON_IN(c.SBelow, DIM_MODULUS)},
+                                {"WidthAbove", LOADS_JSON_IN(c.WidthAbove, DIM_LENGTH)},
+                                {"WidthBelow", LOADS_JSON_IN(c.WidthBelow, DIM_LENGTH)}});
         (*object)["Cuts"] = cuts;
     }
     if (!r.At.empty()) {
         Json at = Json::array();
         for (const ResultsPointRecord &p : r.At) {
-            Json o = JsonPoint(p.X, p.Y);
-            o["Sigma"] = LOADS_JSON_REAL(p.Sigma);
+            Json o = JsonPoint(CALC_IN_UNITS(p.X, DIM_LENGTH), CALC_IN_UNITS(p.Y, DIM_LENGTH));
+            o["Sigma"] = LOADS_JSON_IN(p.Sigma, DIM_STRESS);
             at.push_back(o);
         }
         (*object)["At"] = at;
@@ -555,6 +556,8 @@ bool RESULTS_COMMAND(const ResultsCommandRecord &command, int *exitCode)
         ResultsPointRecord p{};
         if (!RESULTS_PARSE_POINT(at, &p.X, &p.Y))
             return Usage("--at wants X,Y, two numbers, not \"" + at + "\"", exitCode);
+        p.X = CALC_FROM_UNITS(p.X, DIM_LENGTH);
+        p.Y = CALC_FROM_UNITS(p.Y, DIM_LENGTH);
         o.At.push_back(p);
     }
     o.Fibres = command.Fibres;
@@ -562,13 +565,14 @@ bool RESULTS_COMMAND(const ResultsCommandRecord &command, int *exitCode)
         Real32 y = 0;
         if (!ParseNumber(cut, &y))
             return Usage("--cut-y wants a number, not \"" + cut + "\"", exitCode);
-        o.Cuts.push_back(y);
+        o.Cuts.push_back(CALC_FROM_UNITS(y, DIM_LENGTH));
     }
     if (!command.Limit.empty()) {
         if (command.Loads.empty())
             return Usage("--limit belongs to --loads", exitCode);
         if (!ParseNumber(command.Limit, &o.Limit) || !(o.Limit > 0))
             return Usage("--limit wants a number above 0, not \"" + command.Limit + "\"", exitCode);
+        o.Limit = CALC_FROM_UNITS(o.Limit, DIM_STRESS);
         o.HasLimit = true;
     }
     if (command.Loads.empty())
@@ -580,6 +584,15 @@ bool RESULTS_COMMAND(const ResultsCommandRecord &command, int *exitCode)
         std::fprintf(stderr, "%s\n", error.c_str());
         *exitCode = 1;
         return false;
+    }
+    // The cases are given in the units asked for, and run in the section's own.
+    for (LoadCaseRowRecord &row : ResultsRequest.Cases.Cases) {
+        LoadCaseRecord &load = row.Load;
+        load.N = CALC_FROM_UNITS(load.N, DIM_FORCE);
+        load.Mx = CALC_FROM_UNITS(load.Mx, DIM_MOMENT);
+        load.My = CALC_FROM_UNITS(load.My, DIM_MOMENT);
+        load.Xf = CALC_FROM_UNITS(load.Xf, DIM_LENGTH);
+        load.Yf = CALC_FROM_UNITS(load.Yf, DIM_LENGTH);
     }
     ResultsRequest.HasLoads = true;
     ResultsRequest.Malformed = !rowErrors.empty();

@@ -37,13 +37,30 @@ void CALC_UNITS_START(void)
     CalcUnits = CalcUnitsRecord{false, false};
 }
 
-Real32 CALC_IN_UNITS(Real32 value, CalcDimension d)
+namespace {
+
+// The factor from the section's own units to those asked for.
+RealX Factor(CalcDimension d)
 {
     const Powers p = POWERS[d];
+    const RealX length = CalcUnits.Centimetres ? 0.1L : 1, force = CalcUnits.Kilonewtons ? 0.001L : 1;
+    return std::pow(length, p.length) * std::pow(force, p.force);
+}
+
+} // namespace
+
+Real32 CALC_IN_UNITS(Real32 value, CalcDimension d)
+{
     if (!CalcUnits.Centimetres && !CalcUnits.Kilonewtons)
         return value; // the section's own units: every bit as computed
-    const RealX length = CalcUnits.Centimetres ? 0.1L : 1, force = CalcUnits.Kilonewtons ? 0.001L : 1;
-    return SaturatedReal32(static_cast<RealX>(value) * std::pow(length, p.length) * std::pow(force, p.force));
+    return SaturatedReal32(static_cast<RealX>(value) * Factor(d));
+}
+
+Real32 CALC_FROM_UNITS(Real32 value, CalcDimension d)
+{
+    if (!CalcUnits.Centimetres && !CalcUnits.Kilonewtons)
+        return value;
+    return SaturatedReal32(static_cast<RealX>(value) / Factor(d));
 }
 
 const char *CALC_UNIT(CalcDimension d)

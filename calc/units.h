@@ -32,5 +32,9 @@ void CALC_UNITS_START(void);
 // A figure of the section's own units (mm, N) in the units asked for.
 Real32 CALC_IN_UNITS(Real32 value, CalcDimension d);
 
+// A figure given in the units asked for (a point, a cut, a load case, a limit) in the section's own
+// units; every bit as given in millimetres and newtons.
+Real32 CALC_FROM_UNITS(Real32 value, CalcDimension d);
+
 // The unit's name as written beside a figure ("mm", "cm4", "kN*cm", "N/mm2"); empty for DIM_NONE.
 const char *CALC_UNIT(CalcDimension d);

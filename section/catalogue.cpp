@@ -375,7 +375,8 @@ bool CAT_READ(const std::string &name, const std::string &text, std::string *err
             double *value;
         } cells[] = {{"h", &row.h},   {"b", &row.b},   {"tw", &row.tw}, {"tf", &row.tf}, {"r1", &row.r1},
                      {"r2", &row.r2}, {"A", &row.A},   {"Ix", &row.Ix}, {"Wx", &row.Wx}, {"Sx", &row.Sx},
-                     {"ix", &row.ix}, {"Iy", &row.Iy}, {"Wy", &row.Wy}, {"iy", &row.iy}};
+                     {"ix", &row.ix}, {"Iy", &row.Iy}, {"Wy", &row.Wy}, {"iy", &row.iy},
+                     {"Wplx", &row.Wplx}, {"Wply", &row.Wply}, {"It", &row.It}, {"Iw", &row.Iw}};
         bool sound = true;
         for (const Cell &cell : cells) {
             const auto it = column.find(cell.name);

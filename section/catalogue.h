@@ -19,6 +19,7 @@ struct CatalogueRow {
     Real32 d[6]; // D1..D6 of the profile
     double h, b, tw, tf, r1, r2;
     double A, Ix, Wx, Sx, ix, Iy, Wy, iy;
+    double Wplx, Wply, It, Iw; // plastic moduli, torsion and warping constants (cm⁶), where tabulated
 };
 
 // A shape as it is looked up: the kind and the dimensions its outline reads, in thousandths as the

@@ -128,6 +128,23 @@ void DrawList(const ListRecord &l)
     TextEscapeMode = 0;
 }
 
+// The entry of shown under the drawing-area pixel (x, y), or -1 off the drawn entries.
+int EntryAt(const ListRecord &l, int x, int y)
+{
+    const int inBand = y - ViewState.DrawHeight;
+    if (x < 0 || x >= GraphicsDevice.GetMaxX())
+        return -1;
+    for (int line = 0; line < VISIBLE_ROWS; line++) {
+        // an entry's line runs from below the line above it down to its own base line
+        if (inBand <= LineY(line) || inBand > LineY(line + 1))
+            continue;
+        const int col = x / CellWidth(l);
+        const int k = (l.top + line) * l.columns + col;
+        return col < l.columns && k < static_cast<int>(l.shown.size()) ? k : -1;
+    }
+    return -1;
+}
+
 // Moves the highlight by step entries, scrolling the rows when it leaves them.
 void Move(ListRecord *l, int step)
 {
@@ -150,10 +167,27 @@ int Choose(ListRecord *l)
     for (;;) {
         DrawList(*l);
         DrawCursor(*l, ColourScheme.text);
+        // The pointer shows while the list waits, as over the menu panel.
+        GraphicsDevice.ShowMouse();
         const KeyCode key = GraphicsDevice.ReadKey();
+        GraphicsDevice.HideMouse();
         const KeyCode scan = key == 0 ? GraphicsDevice.ReadKey() : KeyCode{0};
         if (key == KEY_ESC)
             return -1;
+        // A left click comes as a blank: on an entry it takes that entry, as a click on a button of
+        // the menu panel takes its item; elsewhere it does nothing. A right click comes as Enter.
+        // A blank typed on the keyboard, with no click the last pointer event, narrows as ever.
+        int16_t px = 0, py = 0, button = 0;
+        if (key == ' ')
+            GraphicsDevice.GetMouseState(&px, &py, &button);
+        if (key == ' ' && button == MOUSE_LEFT) {
+            const int k = EntryAt(*l, px, py);
+            if (k >= 0) {
+                l->at = k;
+                return l->shown[k];
+            }
+            continue;
+        }
         if (key == KEY_ENTER) {
             if (!l->shown.empty())
                 return l->shown[l->at];

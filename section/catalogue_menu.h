@@ -3,5 +3,6 @@
 #pragma once
 
 // Runs the choice. *row: the chosen catalogue row, or -1 when Esc left the choice of the standard.
-// Esc in the list of designations goes back to the standards; Enter takes the highlighted entry.
+// Esc in the list of designations goes back to the standards; Enter takes the highlighted entry. A
+// left click takes the entry under the pointer, a right click is Enter.
 void CATALOGUE_CHOICE(int *row);

@@ -122,7 +122,6 @@ TEST_F(CatalogueCalcTest, RefusalsWriteNothing)
         {"--add 'IPE 300@0,0' --out X.ZEL MISSING.ZEL", "MISSING.ZEL", 2},
         {"--profile 'IPE 300' X.ZEL", "--profile takes no FILE", 2},
         {"--catalogue --profile IPE300", "used alone", 2},
-        {"--units cm --at 0,0 X.ZEL", "work in mm and N only", 2},
         {"--units inch X.ZEL", "inch", 2},
     };
     for (const auto &c : cases) {

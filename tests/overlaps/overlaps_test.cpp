@@ -32,9 +32,9 @@ TEST_F(OverlapsTest, TwoRectanglesOverlappingByAKnownArea)
     EXPECT_EQ(o.Pair[0].Second, 2);
     EXPECT_FLOAT_EQ(o.Pair[0].Area, 20);
     EXPECT_EQ(o.Parts, 1);
-    EXPECT_EQ(Joined(OVERLAP_WARNINGS(o, false)), "profiles 1 and 2 overlap by an area of 20, counted twice\n");
+    EXPECT_EQ(Joined(OVERLAP_WARNINGS(o, false)), "profiles 1 and 2 overlap by an area of 20 mm2, counted twice\n");
     EXPECT_EQ(Joined(OVERLAP_WARNINGS(o, true)),
-              "Профили 1 и 2 перекрываются: общая площадь 20 учтена дважды\n");
+              "Профили 1 и 2 перекрываются: общая площадь 20 mm2 учтена дважды\n");
 }
 
 TEST_F(OverlapsTest, SeparateRectanglesAreTwoParts)

@@ -94,7 +94,7 @@ TEST_F(ReportProcessTest, WarningsAndTrueArcsInTheTableAndTheJson)
     const size_t welded = r.out.find("WELDED.ZEL");
     ASSERT_NE(welded, std::string::npos);
     // The warnings end the file's block.
-    EXPECT_NE(r.out.find("  warning: profiles 1 and 2 overlap by an area of 20, counted twice\n"
+    EXPECT_NE(r.out.find("  warning: profiles 1 and 2 overlap by an area of 20 mm2, counted twice\n"
                          "  warning: the section falls into 2 separate parts: 1, 2 | 3\n\nWELDED.ZEL\n"),
               std::string::npos)
         << r.out;
@@ -111,10 +111,10 @@ TEST_F(ReportProcessTest, WarningsAndTrueArcsInTheTableAndTheJson)
 
     r = Calc("--exact PIPE.ZEL");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("  Area                113.0973  chorded 112.849, difference 0.2483749 (+0.220 %)\n"),
+    EXPECT_NE(r.out.find("  Area                113.0973 mm2     chorded 112.849 mm2, difference 0.2483749 mm2 (+0.220 %)\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("  AngleJ1                    0  chorded"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  AngleJ1                    0 deg     chorded"), std::string::npos) << r.out;
     r = Calc("--json --exact PIPE.ZEL");
     const nlohmann::json pipe = nlohmann::json::parse(r.out);
     EXPECT_NEAR(pipe["Exact"]["Area"].get<double>(), 113.0973, 1e-4);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(KREMIKA_TEST_DATA) / "results" / "welded_cases.csv",
                                    dir / "cases.csv");
     }
+    void WriteFile(const char *name, const std::string &text) { std::ofstream(dir / name) << text; }
 };
 
 TEST_F(CalcSheetTest, LoadCasesOnTheWeldedSectionWithAMalformedRow)
@@ -73,12 +75,64 @@ TEST_F(CalcSheetTest, TheSheetFollowsEveryFilesTable)
               std::string::npos)
         << plate;
     EXPECT_NE(plate.find("Kern  4 vertices, counter-clockwise\n"), std::string::npos);
-    EXPECT_NE(plate.find("  SAbove                500000\n"), std::string::npos);
+    EXPECT_NE(plate.find("  SAbove                500000 mm3\n"), std::string::npos);
     EXPECT_NE(plate.find("              -5             3         -58.2\n"), std::string::npos);
     EXPECT_NE(plate.find("Load cases  5 from cases.csv\n"), std::string::npos);
     EXPECT_NE(r.out.find("Load cases  5 from cases.csv\n", welded), std::string::npos);
-    EXPECT_NE(r.out.find("  Compression         -124.948  at (-150, 0), case strut and bend (line 5)\n", welded),
+    EXPECT_NE(r.out.find("  Compression         -124.948 N/mm2   at (-150 mm, 0 mm), case strut and bend (line 5)\n", welded),
               std::string::npos);
+}
+
+TEST_F(CalcSheetTest, CentimetresAndKilonewtonsInAndOut)
+{
+    // The same questions in mm and N and in cm and kN: the points, the cut, the cases and the limit
+    // are read in the units asked for, so the answers are the same figures in the other units.
+    WriteFile("n.csv", "name,N,Mx,My,Xf,Yf\nbend,0,3e8,0,0,250\nstrut and bend,-1e6,2e8,0,0,250\n");
+    WriteFile("kn.csv", "name,N,Mx,My,Xf,Yf\nbend,0,30000,0,0,25\nstrut and bend,-1000,20000,0,0,25\n");
+    const CommandRun mm = Calc("--json --at 10,20 --cut-y 100 --loads n.csv --limit 120 --exact WELDED.ZEL");
+    const CommandRun cm =
+        Calc("--json --units cm --forces kN --at 1,2 --cut-y 10 --loads kn.csv --limit 12 --exact WELDED.ZEL");
+    ASSERT_EQ(mm.code, 0) << mm.err;
+    ASSERT_EQ(cm.code, 0) << cm.err;
+    const nlohmann::json a = nlohmann::json::parse(mm.out), b = nlohmann::json::parse(cm.out);
+    EXPECT_EQ(b["Units"], nlohmann::json::parse(R"({"length": "cm", "force": "kN"})"));
+    const struct {
+        nlohmann::json::json_pointer where;
+        double factor; // cm and kN per mm and N
+    } figures[] = {
+        {"/At/0/X"_json_pointer, 0.1},
+        {"/At/0/Sigma"_json_pointer, 0.1},
+        {"/Cuts/0/Y"_json_pointer, 0.1},
+        {"/Cuts/0/AreaAbove"_json_pointer, 0.01},
+        {"/Cuts/0/SAbove"_json_pointer, 0.001},
+        {"/Cuts/0/WidthBelow"_json_pointer, 0.1},
+        {"/Loads/Limit"_json_pointer, 0.1},
+        {"/Loads/Cases/1/N"_json_pointer, 0.001},
+        {"/Loads/Cases/1/Mx"_json_pointer, 1e-4},
+        {"/Loads/Cases/1/Yf"_json_pointer, 0.1},
+        {"/Loads/Cases/1/SigmaMin/Sigma"_json_pointer, 0.1},
+        {"/Loads/Cases/1/SigmaMin/X"_json_pointer, 0.1},
+        {"/Loads/Cases/1/Utilisation"_json_pointer, 1},
+        {"/Loads/Envelope/Tension/Sigma"_json_pointer, 0.1},
+        {"/Exact/Area"_json_pointer, 0.01},
+        {"/Exact/Jx"_json_pointer, 1e-4},
+    };
+    for (const auto &f : figures) {
+        SCOPED_TRACE(f.where.to_string());
+        const double x = a.at(f.where).get<double>() * f.factor, y = b.at(f.where).get<double>();
+        EXPECT_NEAR(y, x, 1e-6 * std::fabs(x) + 1e-12);
+        EXPECT_NE(y, 0);
+    }
+    // The table writes each of them with its unit.
+    const CommandRun table =
+        Calc("--units cm --forces kN --at 1,2 --cut-y 10 --loads kn.csv --limit 12 --exact WELDED.ZEL");
+    ASSERT_EQ(table.code, 0) << table.err;
+    for (const char *line : {"Cut at y = 10 cm  first", "  SAbove                  1592 cm3\n",
+                             "            cm            cm        kN/cm2\n",
+                             "Load cases  2 from kn.csv, limit R = 12 kN/cm2\n",
+                             "  Tension              9.70606 kN/cm2  at (15 cm, 50 cm), case bend (line 2)\n",
+                             "  Jx                  77271.34 cm4     chorded 77271.34 cm4, difference 0 cm4 (+0.000 %)\n"})
+        EXPECT_NE(table.out.find(line), std::string::npos) << line << "\n" << table.out;
 }
 
 TEST_F(CalcSheetTest, UsageFaultsAndAnUnreadableCaseFile)

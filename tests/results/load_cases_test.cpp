@@ -192,16 +192,18 @@ TEST_F(LoadRunTest, TableRowsAndEnvelope)
 {
     Run("name;N;Mx;My;Xf;Yf\nbend;0;4e7;0;0;0\nlift;1e6;0;0;50;150\n", true, 100);
     EXPECT_EQ(LOADS_TABLE(sheet.Loads),
-              "Load cases  2 from cases.csv, limit R = 100\n"
+              "Load cases  2 from cases.csv, limit R = 100 N/mm2\n"
               "    Line      SigmaMin             X             Y      SigmaMax             X             Y   "
               "SigmaAtWMin   SigmaAtWMax          DirX          DirY   Utilisation  Case\n"
+              "                 N/mm2            mm            mm         N/mm2            mm            mm   "
+              "      N/mm2         N/mm2\n"
               "       2           -60             0             0            60           100           200     "
               "      -60            60             1             0           0.6  bend\n"
               "       3     -24.99999             0             0           125           100           200     "
               "-24.99999           125             1             0          1.25  OVER  lift\n"
               "Envelope\n"
-              "  Tension                  125  at (100, 200), case lift (line 3)\n"
-              "  Compression              -60  at (0, 0), case bend (line 2)\n"
+              "  Tension                  125 N/mm2   at (100 mm, 200 mm), case lift (line 3)\n"
+              "  Compression              -60 N/mm2   at (0 mm, 0 mm), case bend (line 2)\n"
               "  Utilisation             1.25  greatest, case lift (line 3)\n"
               "  Over                  1 of 2  cases above 1\n");
 }

@@ -387,15 +387,16 @@ TEST_F(SheetTest, TableAndJsonOfTheSheet)
               "       2      3.333333            10\n"
               "       3             5      6.666667\n"
               "       4      6.666667            10\n"
-              "Cut at y = 10  first moments about the centroidal x axis\n"
-              "  AreaAbove                100\n"
-              "  SAbove                   500\n"
-              "  AreaBelow                100\n"
-              "  SBelow                  -500\n"
-              "  WidthAbove                10  length of the cut in the section, just above it\n"
-              "  WidthBelow                10  just below it\n"
+              "Cut at y = 10 mm  first moments about the centroidal x axis\n"
+              "  AreaAbove                100 mm2\n"
+              "  SAbove                   500 mm3\n"
+              "  AreaBelow                100 mm2\n"
+              "  SBelow                  -500 mm3\n"
+              "  WidthAbove                10 mm      length of the cut in the section, just above it\n"
+              "  WidthBelow                10 mm      just below it\n"
               "Stress at points  load case of the file\n"
               "               X             Y         Sigma\n"
+              "              mm            mm         N/mm2\n"
               "               5            20           1.5\n");
     nlohmann::ordered_json j = {{"file", "r.ZEL"}};
     RESULTS_JSON(sheet, &j);

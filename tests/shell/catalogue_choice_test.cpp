@@ -85,6 +85,62 @@ TEST_F(ShellRun, EscGoesBackOneStepAndOtherDigitsAreIgnored)
     }
 }
 
+// In the band of the 640 x 480 screen the entries' two lines are the pixel rows 438..451 and
+// 452..465; the standards stand in columns of 160 pixels, the designations in columns of 106.
+TEST_F(ShellRun, ClicksChooseFromTheCatalogueLists)
+{
+    struct Case {
+        const char *keys;
+        const char *chosen; // nullptr: nothing placed
+    };
+    const Case cases[] = {
+        // a left click on an entry takes it, in either list and in either line of entries
+        {"1 7 2 6 0 2 0 <LClick 20,445> 2 6 s h <LClick 120,445>", "26Ш2"},
+        {"1 7 2 6 0 2 0 <LClick 150,440> 2 <LClick 5,460>", "23Б1"},
+        // a right click is Enter: it takes the highlighted entry wherever the pointer is
+        {"1 7 2 6 0 2 0 <RClick 300,100> 2 6 s h 2 <RClick 600,470>", "26Ш2"},
+        // a left click off the entries (the header, the details line, an empty cell) does nothing
+        // and types nothing into the filter
+        {"1 7 2 6 0 2 0 <LClick 300,430> <LClick 300,470> <Enter> 2 6 s h <LClick 300,445> <Right> <Enter>", "26Ш2"},
+        // Esc still goes back after clicks
+        {"1 7 2 6 0 2 0 <LClick 20,445> <Esc> <Esc>", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        Run(std::string(c.keys) + " <Space> <Esc>" + LEAVE);
+        if (c.chosen == nullptr) {
+            EXPECT_EQ(ProfileTable.Count, 0);
+        } else {
+            ASSERT_EQ(ProfileTable.Count, 1);
+            const CatalogueRow &r = Row(c.chosen);
+            EXPECT_EQ(ProfileTable.Kind[1], r.kind);
+            EXPECT_EQ(ProfileTable.D1[1], r.d[0]);
+            EXPECT_EQ(ProfileTable.D2[1], r.d[1]);
+            EXPECT_EQ(ProfileTable.D4[1], r.d[3]);
+        }
+        KREMIKA_SHUTDOWN();
+    }
+}
+
+// Chosen by clicks, the profile follows the pointer and a click sets it down where the pointer is,
+// as a typed profile is placed.
+TEST_F(ShellRun, AProfileChosenByClicksIsSetDownByAClick)
+{
+    Real32 x[2] = {}, y[2] = {};
+    const char *const clicks[2] = {"<Move 100,300> <LClick 100,300>", "<Move 100,200> <LClick 100,200>"};
+    for (int k = 0; k < 2; k++) {
+        Run(std::string("1 7 2 6 0 2 0 <LClick 20,445> 2 6 s h <LClick 120,445> ") + clicks[k] + " <Esc>" + LEAVE);
+        ASSERT_EQ(ProfileTable.Count, 1) << clicks[k];
+        EXPECT_EQ(ProfileTable.Kind[1], Row("26Ш2").kind);
+        x[k] = ProfileTable.X[1];
+        y[k] = ProfileTable.Y[1];
+        KREMIKA_SHUTDOWN();
+    }
+    // a hundred pixels higher on the same column of the screen
+    EXPECT_EQ(x[1], x[0]);
+    EXPECT_GT(y[1], y[0]);
+}
+
 TEST_F(ShellRun, CatalogueScreensMatchTheReferences)
 {
     struct Case {
@@ -95,6 +151,8 @@ TEST_F(ShellRun, CatalogueScreensMatchTheReferences)
         {"new_profile_menu", "1 <Shot new_profile_menu.png> <Esc>"},
         {"catalogue_standards", "1 7 <Right> <Shot catalogue_standards.png> <Esc> <Esc>"},
         {"catalogue_narrowed", "1 7 2 6 0 2 0 <Enter> 2 6 s <Right> <Shot catalogue_narrowed.png> <Esc> <Esc> <Esc>"},
+        // the designations of the standard clicked in the second line of the standards
+        {"catalogue_clicked", "1 7 <LClick 330,460> <Shot catalogue_clicked.png> <Esc> <Esc> <Esc>"},
         // the dialog of a placed profile that two standards hold names it by both
         {"catalogue_dialog", "1 7 2 6 0 2 0 <Enter> 2 0 b 1 <Enter> 2 <Shot catalogue_dialog.png> <Esc> <Esc> <Esc>"},
         // the items of a kind with sloped flanges
