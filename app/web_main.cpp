@@ -1,15 +1,63 @@
 // The designer's entry point in the browser: the page has mounted the working folder and named the
 // file to open; this wires the browser presenter and the windowed device and hands over to the shell.
+// The page's report button takes the section now in the table as a file's bytes from here.
+#include <emscripten.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "base/host_files.h"
 #include "device/windowed_device.h"
 #include "platform/presenter.h"
 #include "platform/web_presenter.h"
+#include "section/profile_file.h"
 #include "shell/shell.h"
+
+namespace {
+
+// The section as the report button takes it.
+struct WebSectionRecord {
+    Text file;         // the file the designer was opened on, in the working folder
+    std::string bytes; // the section's ".ZEL" bytes as last asked for
+};
+
+WebSectionRecord WebSection;
+
+// The first line of the file the designer was opened on, the title a save of it keeps; empty when
+// there is no such file.
+Text StartTitle(void)
+{
+    std::FILE *f = WebSection.file.empty() ? nullptr : std::fopen(HostResolve(WebSection.file).c_str(), "rb");
+    Text title;
+    if (f == nullptr)
+        return title;
+    for (int c = std::fgetc(f); c != EOF && c != '\n' && title.size() < static_cast<size_t>(TEXT_MAX);
+         c = std::fgetc(f))
+        title += static_cast<char>(c);
+    std::fclose(f);
+    if (!title.empty() && title.back() == '\r')
+        title.pop_back();
+    return title;
+}
+
+} // namespace
+
+// The section now in the table and its load case as the bytes of its ".ZEL" file, titled as the
+// file it was opened on; only read from the records (the page calls this while the designer
+// sleeps in a wait). Returns their count; KremikaSectionBytes gives them.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t KremikaSectionFile(void)
+{
+    WebSection.bytes = PSET_FORMAT(StartTitle());
+    return static_cast<int32_t>(WebSection.bytes.size());
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char *KremikaSectionBytes(void)
+{
+    return WebSection.bytes.data();
+}
 
 int main(int argc, char **argv)
 {
@@ -21,6 +69,7 @@ int main(int argc, char **argv)
     std::vector<Text> args;
     for (int i = 2; i < argc; i++)
         args.push_back(Cp866(argv[i]));
+    WebSection.file = args.empty() ? Text() : args[0];
     WebConfigure();
     PlatUsePresenter(&WebPresenter);
     LinkWindowedDevice();

@@ -1,9 +1,7 @@
 // The calculation report: its blocks of text, the page laid out in strokes of the program's font with
-// the section picture taken from the exports' SVG writer, and the page written as SVG and as PDF.
+// the section picture taken from the exports' SVG writer, and the pages as an SVG document. The files
+// (and the PDF, which needs cairo) are written by report_file.cpp.
 #include "calc/report.h"
-
-#include <cairo-pdf.h>
-#include <cairo.h>
 
 #include <cmath>
 #include <limits>
@@ -46,8 +44,6 @@ constexpr Real32 kBlockGap = 0.8f;
 constexpr int16_t kInk = REPORT_INK;
 // Glyph coordinates: 70 units are one advance and the full height.
 constexpr RealX kGlyphUnits = 70;
-// Points per millimetre, the unit of cairo's PDF surface.
-constexpr double kPointsPerMm = 72.0 / 25.4;
 
 const char *Say(bool english, const char *ru, const char *en)
 {
@@ -784,78 +780,9 @@ void REPORT_SVG_PAGES(const std::vector<ReportPageRecord> &pages, std::string *s
     SVG_OUT_START();
 }
 
-// The bytes cairo writes, kept in memory until the document is whole.
-cairo_status_t KeepPdfBytes(void *closure, const unsigned char *data, unsigned int length)
-{
-    static_cast<std::string *>(closure)->append(reinterpret_cast<const char *>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg)
 {
     REPORT_SVG_PAGES({page}, svg);
-}
-
-bool REPORT_PDF_PAGES(const std::vector<ReportPageRecord> &pages, const std::string &path, std::string *error)
-{
-    std::string pdf;
-    cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(
-        KeepPdfBytes, &pdf, REPORT_PAGE_WIDTH * kPointsPerMm, REPORT_PAGE_HEIGHT * kPointsPerMm);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        *error = path + ": cannot be written (" + cairo_status_to_string(cairo_surface_status(surface)) + ")";
-        cairo_surface_destroy(surface);
-        return false;
-    }
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "kremika-calc");
-    cairo_t *cr = cairo_create(surface);
-    cairo_scale(cr, kPointsPerMm, kPointsPerMm);
-    for (const ReportPageRecord &page : pages) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        for (const ReportFillRecord &f : page.Fills) {
-            cairo_set_source_rgb(cr, ((f.Rgb >> 16) & 0xFF) / 255.0, ((f.Rgb >> 8) & 0xFF) / 255.0,
-                                 (f.Rgb & 0xFF) / 255.0);
-            cairo_move_to(cr, f.X[0], f.Y[0]);
-            cairo_line_to(cr, f.X[1], f.Y[1]);
-            cairo_line_to(cr, f.X[2], f.Y[2]);
-            cairo_close_path(cr);
-            cairo_fill(cr);
-        }
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        for (const ReportPathRecord &p : page.Paths) {
-            const uint32_t rgb = ExportColourRgb(p.Colour, true);
-            cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
-            cairo_set_line_width(cr, p.Width);
-            for (const ReportSubpathRecord &s : p.Subpaths) {
-                if (s.X.size() < 2 || s.Y.size() < s.X.size())
-                    continue;
-                cairo_move_to(cr, s.X[0], s.Y[0]);
-                for (size_t k = 1; k < s.X.size(); k++)
-                    cairo_line_to(cr, s.X[k], s.Y[k]);
-                if (s.Closed)
-                    cairo_close_path(cr);
-            }
-            cairo_stroke(cr);
-        }
-        cairo_show_page(cr);
-    }
-    const cairo_status_t drawn = cairo_status(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t written = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (drawn != CAIRO_STATUS_SUCCESS || written != CAIRO_STATUS_SUCCESS) {
-        *error = path + ": cannot be written completely (" +
-                 cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : written) + ")";
-        return false;
-    }
-    return EXPORT_WRITE_FILE(path, pdf, error);
-}
-
-bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::string *error)
-{
-    return REPORT_PDF_PAGES({page}, path, error);
 }
 
 std::string REPORT_FILE_TITLE(const std::string &path)
@@ -874,32 +801,8 @@ std::string REPORT_FILE_TITLE(const std::string &path)
     return Utf8(line);
 }
 
-bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::string *error)
-{
-    std::string ending = path.size() >= 4 ? path.substr(path.size() - 4) : "";
-    for (char &c : ending)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (ending != ".svg" && ending != ".pdf") {
-        *error = path + ": a report is written as .svg or .pdf";
-        return false;
-    }
-    std::vector<ReportPageRecord> pages(1);
-    EXPORT_PICTURE_BEGIN();
-    REPORT_PAGE(input, &pages[0]);
-    if (!EXPORT_PICTURE_WHOLE(path, error))
-        return false;
-    if (input.More != nullptr)
-        pages.insert(pages.end(), input.More->begin(), input.More->end());
-    if (ending == ".pdf")
-        return REPORT_PDF_PAGES(pages, path, error);
-    std::string svg;
-    REPORT_SVG_PAGES(pages, &svg);
-    return EXPORT_WRITE_FILE(path, svg, error);
-}
-
 namespace {
 
-// The warnings of the profiles themselves: kinds the program does not know and unusable profiles.
 // The section's figures that stand at the largest finite value, by their names in the table.
 std::vector<std::string> HeldFigures(const CalcResultRecord &calc)
 {
@@ -919,6 +822,7 @@ std::vector<std::string> HeldFigures(const CalcResultRecord &calc)
     return held;
 }
 
+// The warnings of the profiles themselves: kinds the program does not know and unusable profiles.
 std::string ProfileWarnings(const CalcResultRecord &calc)
 {
     std::string out;
@@ -1010,8 +914,16 @@ std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, const std::string &path, bool exact,
-                      bool english, std::string *error, const std::vector<ReportPageRecord> *more)
+void REPORT_PAGES(const ReportInputRecord &input, std::vector<ReportPageRecord> *pages)
+{
+    pages->assign(1, ReportPageRecord{});
+    REPORT_PAGE(input, &(*pages)[0]);
+    if (input.More != nullptr)
+        pages->insert(pages->end(), input.More->begin(), input.More->end());
+}
+
+void REPORT_CALC_PAGES(const CalcResultRecord &calc, const std::string &file, bool exact, bool english,
+                       const std::vector<ReportPageRecord> *more, std::vector<ReportPageRecord> *pages)
 {
     OverlapsRecord overlaps;
     OVERLAPS_SECTION(&overlaps);
@@ -1031,7 +943,5 @@ bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, con
     RESULTS_SECTION(calc, options, &sheet);
     input.Sheet = &sheet;
     input.More = more;
-    return REPORT_WRITE(input, path, error);
+    REPORT_PAGES(input, pages);
 }
-
-

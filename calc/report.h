@@ -1,6 +1,7 @@
 // The calculation report: one A4 page with the title and file, the section picture to scale, the
 // profile table, the results, the load case and the warnings, every text in the program's stroke
-// font, laid out once as strokes and written as SVG by the exports' writer or as PDF with cairo.
+// font, laid out once as strokes and written as SVG by the exports' writer or as PDF with cairo
+// (the file writers, and with them cairo, are report_file.cpp's, which the browser's build leaves out).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -106,7 +107,7 @@ void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg);
 // document), the fills of a page beneath its paths.
 void REPORT_SVG_PAGES(const std::vector<ReportPageRecord> &pages, std::string *svg);
 
-// The page as a one-page PDF drawn with cairo from the same paths. False with *error "PATH: what"
+// The page as a one-page PDF drawn with cairo from the same paths (report_file.cpp). False with *error "PATH: what"
 // when it cannot be written; no file is left behind then.
 bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::string *error);
 
@@ -117,8 +118,11 @@ bool REPORT_PDF_PAGES(const std::vector<ReportPageRecord> &pages, const std::str
 // read.
 std::string REPORT_FILE_TITLE(const std::string &path);
 
-// The whole report into a file whose name ends in ".svg" or ".pdf" (either case). False with *error
-// "PATH: what" for another ending or when it cannot be written.
+// The report's pages: the first laid out from the input, then its More.
+void REPORT_PAGES(const ReportInputRecord &input, std::vector<ReportPageRecord> *pages);
+
+// The whole report into a file whose name ends in ".svg" or ".pdf" (either case; report_file.cpp).
+// False with *error "PATH: what" for another ending or when it cannot be written.
 bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::string *error);
 
 // The calculator's additions for one file whose results are calc, the section still in the table:
@@ -126,8 +130,11 @@ bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::
 std::string REPORT_CALC_TABLE(const CalcResultRecord &calc, bool exact);
 // ... and as keys added to its JSON line: Warnings always, Exact with exact.
 std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord &calc, bool exact);
-// The calculation report of that file (its UTF-8 path) written to path, the export host started,
-// with the results sheet of the calculator's request (ResultsRequest).
-// Pages after the first (more, or null for none) follow it.
+// The calculation report's pages of that file (its UTF-8 path), the export host started, with the
+// results sheet of the calculator's request (ResultsRequest); pages after the first (more, or null
+// for none) follow it ...
+void REPORT_CALC_PAGES(const CalcResultRecord &calc, const std::string &file, bool exact, bool english,
+                       const std::vector<ReportPageRecord> *more, std::vector<ReportPageRecord> *pages);
+// ... and written to path as REPORT_WRITE writes them (report_file.cpp).
 bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, const std::string &path, bool exact,
                       bool english, std::string *error, const std::vector<ReportPageRecord> *more = nullptr);

@@ -69,11 +69,14 @@ struct WebRecord {
     uint32_t shownWrites;           // the layer's count of writes when the surface was last shown
     double lastYield;               // when the page last had the event loop, in ms
     bool inDelay;                   // between a Delay's start and the program's next input point
+    bool clockRead;                 // the time was read since the last idle poll
+    uint32_t pollWrites;            // the layer's count of writes at the last idle poll
+    bool polled;                    // the last input point was an idle poll
     int32_t delayReadings;          // time readings since the Delay began
     int32_t coreX, coreY;           // the layer's pointer position as last seen
 };
 
-WebRecord Web = {{}, {}, 0, 0, 0, 0, false, 0, 0, 0};
+WebRecord Web = {{}, {}, 0, 0, 0, 0, false, false, 0, false, 0, 0, 0};
 
 // --- the page's half (web_presenter.js holds the rest) ---
 
@@ -240,11 +243,17 @@ void InputPoint(bool idle)
 {
     Web.inDelay = false;
     TakeEvents();
+    const bool untimed = Web.polled && !Web.clockRead && PlatSurfaceWrites() == Web.pollWrites;
+    Web.polled = idle;
+    Web.clockRead = false;
     if (idle && LiveWantsEvent(true) && !LiveHasEvent()) {
         // An idle poll is a program that only waits for input in a loop: it sleeps here until an
-        // event comes or a little while has passed, so that loop does not burn a core.
+        // event comes or a little while has passed, so that loop does not burn a core. When the
+        // loop neither read the clock nor drew since its last poll, nothing but an event can change
+        // what it does next, and the sleep lasts until one comes.
         Present();
-        Sleep(IDLE_POLL_WAIT_MS, WAIT_POLL);
+        Web.pollWrites = PlatSurfaceWrites();
+        Sleep(untimed ? FOREVER : IDLE_POLL_WAIT_MS, WAIT_POLL);
     } else if (emscripten_get_now() - Web.lastYield >= BUSY_YIELD_MS) {
         // a long drawing or computation shows its progress and keeps the page answering
         Present();
@@ -274,6 +283,7 @@ void TimeOfDay(int16_t *h, int16_t *m, int16_t *s, int16_t *cs)
     // millisecond in the browser's event loop, so the wait costs no processor time.
     if (Web.inDelay && Web.delayReadings++ > 0)
         Sleep(1, WAIT_BUSY);
+    Web.clockRead = true;
     PlatLocalTime(h, m, s, cs);
 }
 
@@ -319,6 +329,9 @@ void WebConfigure(void)
     Web.shownWrites = 0;
     Web.lastYield = emscripten_get_now();
     Web.inDelay = false;
+    Web.clockRead = false;
+    Web.pollWrites = 0;
+    Web.polled = false;
     Web.delayReadings = 0;
     Web.coreX = 0;
     Web.coreY = 0;
@@ -331,7 +344,8 @@ void WebConfigure(void)
 const PresenterOps WebPresenter = {
     WindowCreated,   // takes the canvas's size at the page's load as the drawing area
     WindowDestroyed, // puts the last surface on the canvas
-    InputPoint,      // takes the page's events, hands one over; idle: sleeps up to 50 ms for one
+    InputPoint,      // takes the page's events, hands one over; idle: sleeps up to 50 ms for one,
+                     // or until one when the poll loop neither read the clock nor drew
     WaitInput,       // presents, then sleeps in the browser until a page event comes
     TimeOfDay,       // the real local clock; sleeps a millisecond per reading inside a Delay
     DelayBegin,      // presents

@@ -1,6 +1,7 @@
 // The page's half of the browser presenter: the working folder in the browser's storage, the page's
 // key and pointer events queued for the program, the canvas, the dialogs, the file buttons and the
-// page shown once the designer has ended. It runs before the program's module starts.
+// page shown once the designer has ended, and the report button. It runs before the program's module
+// starts.
 var KremikaPage = (function () {
   'use strict';
   var FOLDER = '/kremika';            // the working folder, kept in the browser's storage
@@ -23,6 +24,8 @@ var KremikaPage = (function () {
     waiting: 0,                       // while the page's loop runs: 1 the program polls, 2 waits for a key
     shows: 0,                         // frames put on the canvas
     stores: 0,                        // completed stores of the working folder
+    reports: 0,                       // reports offered for download, and reports that failed
+    reportFailures: 0,
     folder: FOLDER
   };
 
@@ -253,16 +256,60 @@ var KremikaPage = (function () {
 
   page.download = function (name) {
     name = namePart(name);
-    if (!name)
-      return;
-    var blob = new Blob([FS.readFile(FOLDER + '/' + name)], { type: 'application/octet-stream' });
+    if (name)
+      offer(FS.readFile(FOLDER + '/' + name), name, 'application/octet-stream');
+  };
+
+  // --- the calculation report ---
+
+  // The report module (kremika-report.js), loaded on the first report.
+  var reportModule = null;
+  function loadReportModule() {
+    if (!reportModule) {
+      reportModule = new Promise(function (resolve, reject) {
+        var script = document.createElement('script');
+        script.src = 'kremika-report.js';
+        script.onload = function () { resolve(window.KremikaReport); };
+        script.onerror = function () { reject(new Error('kremika-report.js cannot be loaded')); };
+        document.head.appendChild(script);
+      });
+      reportModule.catch(function () { reportModule = null; });
+    }
+    return reportModule;
+  }
+
+  function offer(bytes, name, type) {
     var link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
+    link.href = URL.createObjectURL(new Blob([bytes], { type: type }));
     link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }
+
+  // The SVG report of the section now in the designer, as the calculator writes it for that section
+  // saved under the name the page opened: the section's bytes are taken from the designer (which
+  // only reads its records for them) and the report is made by a fresh instance of the report
+  // module, so nothing the designer holds changes.
+  page.report = function () {
+    var size = _KremikaSectionFile();
+    var bytes = HEAPU8.slice(_KremikaSectionBytes(), _KremikaSectionBytes() + size);
+    var svgName = file.replace(/\.zel$/i, '') + '.svg';
+    var messages = [];
+    return loadReportModule().then(function (factory) {
+      return factory({ print: function () {}, printErr: function (t) { messages.push(t); } });
+    }).then(function (m) {
+      m.FS.writeFile(file, bytes);
+      var code = m.callMain([file, 'report.svg']);
+      if (code !== 0)
+        throw new Error(messages.join('\n') || 'the report failed (' + code + ')');
+      offer(m.FS.readFile('report.svg'), svgName, 'image/svg+xml');
+      page.reports++;
+    }).catch(function (err) {
+      console.error('kremika: the report could not be made: ' + err.message);
+      page.reportFailures++;
+    });
   };
 
   document.getElementById('upload').addEventListener('change', function (e) {
@@ -271,6 +318,7 @@ var KremikaPage = (function () {
   document.getElementById('download').addEventListener('click', function () {
     page.download(document.getElementById('files').value);
   });
+  document.getElementById('report').addEventListener('click', page.report);
   document.getElementById('files').addEventListener('focus', listFiles);
   document.getElementById('close').addEventListener('click', function () { push('close', []); });
   // the bar never keeps the keyboard from the designer: a button lets go of it once clicked, the

@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
+#include "base/number_text.h"
 #include "base/text866.h"
 #include "section/profiles.h"
 
@@ -53,9 +53,13 @@ bool Number(const std::string &text, double *value)
         *value = NAN;
         return true;
     }
-    char *end = nullptr;
-    *value = std::strtod(text.c_str(), &end);
-    return end != text.c_str() && *end == '\0' && std::isfinite(*value);
+    double parsed = 0;
+    if (ParseNumber(text.data(), text.data() + text.size(), &parsed) != NUMBER_OK ||
+        !std::isfinite(parsed)) {
+        return false;
+    }
+    *value = parsed;
+    return true;
 }
 
 void AppendUtf8(uint32_t c, std::string *out)

@@ -1,6 +1,7 @@
 // The processor time the page's processes (Chromium's whole tree) take while the designer waits: at
-// the main menu (a wait for a key) and in a cursor input (an idle poll), each measured over a few
-// seconds from /proc. Fails when either is above 1 % of one core.
+// a menu, a dialog, the line editor, the file chooser and the calculation screen (waits for a key)
+// and in a cursor input (an idle poll), each measured over a few seconds from /proc. Fails when any
+// is above 1 % of one core.
 // Usage: node idle_cpu.mjs PAGE_DIR CHROMIUM SCRATCH [SECONDS]
 import fs from 'node:fs';
 import os from 'node:os';
@@ -61,11 +62,25 @@ fs.rmSync(scratch, { recursive: true, force: true });
 fs.mkdirSync(scratch, { recursive: true });
 const session = await startPage({ pageDir, chromium, profile: path.join(scratch, 'profile'), width: 640, height: 480 });
 const root = session.browser.process().pid;
-await session.open('');
-const menu = await measure(session, root, 'waiting at the main menu');
-// a new rectangle: its first corner is given in the cursor input
-await keysOnPage(session.page, '1 1');
-const cursor = await measure(session, root, 'waiting in a cursor input');
+// Each wait from a fresh start of the page, reached by its keys.
+const WAITS = [
+  ['at the main menu', ''],
+  ['in a dialog (the I-beam\'s)', '1 5'],
+  ['in the line editor (the file name of a save)', '4 1'],
+  ['in the file chooser', '4 2'],
+  ['in a cursor input (a new rectangle\'s first corner)', '1 1'],
+  ['at the calculation screen', '6'],
+];
+// Chromium does deferred start-up work of its own about half a minute after it starts, which would
+// land in whichever wait is measured then: the measurements begin once that is over.
+const WARM_UP_MS = 40000;
+await new Promise(r => setTimeout(r, WARM_UP_MS));
+let worst = 0;
+for (const [what, keys] of WAITS) {
+  await session.open('');
+  await keysOnPage(session.page, keys);
+  worst = Math.max(worst, await measure(session, root, `waiting ${what}`));
+}
 await session.close();
 console.log(`(${os.cpus().length} cores)`);
-process.exit(menu <= LIMIT && cursor <= LIMIT ? 0 : 1);
+process.exit(worst <= LIMIT ? 0 : 1);

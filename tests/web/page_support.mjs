@@ -1,6 +1,6 @@
 // What the page's tests share: a static server of the built page, Chromium headless through
 // puppeteer-core, key-script keys typed on the page, the wait until the designer is at rest, the
-// canvas's pixels and a PNG's, and the page's file buttons.
+// canvas's pixels and a PNG's, and the page's file and report buttons.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -47,35 +47,44 @@ export async function startPage({ pageDir, chromium, profile, width, height }) {
   const cdp = await page.target().createCDPSession();
   await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await page.setViewport({ width, height: height + 32 });
+  // The file the browser saves once the button is clicked.
+  async function downloaded(name, button) {
+    const file = path.join(downloads, name);
+    fs.rmSync(file, { force: true });
+    await session.page.click(button);
+    for (let i = 0; i < 400 && !fs.existsSync(file); i++)
+      await new Promise(r => setTimeout(r, 25));
+    return fs.readFileSync(file);
+  }
+  // session.page, not page: a test that reconnects to the browser puts the new page there
   const session = {
     browser, page, url, errors, cdp, barHeight: 32,
     // Opens the page (with the query) and waits for its first rest; the times from its start.
     async open(query) {
-      await page.goto(url + query);
-      await page.waitForFunction(() => window.KremikaPage && KremikaPage.firstRest > 0, { timeout: 10000 });
-      await settle(page);
-      return page.evaluate(() => ({ firstFrame: KremikaPage.firstFrame, firstRest: KremikaPage.firstRest }));
+      await session.page.goto(url + query);
+      await session.page.waitForFunction(() => window.KremikaPage && KremikaPage.firstRest > 0, { timeout: 10000 });
+      await settle(session.page);
+      return session.page.evaluate(() => ({ firstFrame: KremikaPage.firstFrame, firstRest: KremikaPage.firstRest }));
     },
     // A file of the working folder through the page's download button.
     async download(name) {
-      const file = path.join(downloads, name);
-      fs.rmSync(file, { force: true });
-      await page.evaluate(() => document.getElementById('files').dispatchEvent(new Event('focus')));
-      await page.select('#files', name);
-      await page.click('#download');
-      for (let i = 0; i < 200 && !fs.existsSync(file); i++)
-        await new Promise(r => setTimeout(r, 25));
-      return fs.readFileSync(file);
+      await session.page.evaluate(() => document.getElementById('files').dispatchEvent(new Event('focus')));
+      await session.page.select('#files', name);
+      return downloaded(name, '#download');
+    },
+    // The report of the section shown, through the page's report button, as the file name.
+    async report(name) {
+      return downloaded(name, '#report');
     },
     // A file put into the working folder through the page's upload button.
     async upload(name, bytes) {
       const dir = path.join(profile, '..', 'uploads');
       fs.mkdirSync(dir, { recursive: true });
       fs.writeFileSync(path.join(dir, name), bytes);
-      const stores = await page.evaluate(() => KremikaPage.stores);
-      const input = await page.$('#upload');
+      const stores = await session.page.evaluate(() => KremikaPage.stores);
+      const input = await session.page.$('#upload');
       await input.uploadFile(path.join(dir, name));
-      await page.waitForFunction(n => KremikaPage.stores > n, {}, stores);
+      await session.page.waitForFunction(n => KremikaPage.stores > n, {}, stores);
     },
     async close() {
       await session.browser.close();

@@ -1,7 +1,8 @@
 // The designer's page in Chromium headless, driven through puppeteer-core: each screen is compared
 // pixel for pixel with the headless run of the same keys, saves are compared byte for byte, and the
-// browser's storage, the file buttons, the Russian layout, a resize and the close question are tried.
-// Usage: node page_test.mjs PAGE_DIR KREMIKA EXAMPLES SCRATCH CHROMIUM
+// browser's storage, the file buttons, the report button, the Russian layout, a resize and the close
+// question are tried; the report is compared byte for byte with the calculator's.
+// Usage: node page_test.mjs PAGE_DIR KREMIKA EXAMPLES SCRATCH CHROMIUM KREMIKA_CALC
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -9,7 +10,7 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import { startPage, keysOnPage, keysForScript, settle, canvasPixels, pngPixels } from './page_support.mjs';
 
-const [pageDir, kremika, examples, scratch, chromium] = process.argv.slice(2);
+const [pageDir, kremika, examples, scratch, chromium, kremikaCalc] = process.argv.slice(2);
 const WIDTH = 640, HEIGHT = 480;
 
 fs.rmSync(scratch, { recursive: true, force: true });
@@ -32,6 +33,16 @@ function headless(keys, file = 'PLATE.ZEL', extraFiles = {}, script = keysForScr
                       { cwd: dir, encoding: 'utf8' });
   assert.ok(r.status === 0, `the headless run failed (${r.status}): ${r.stderr}`);
   return { shot: path.join(dir, 'shot.png'), dir };
+}
+
+// The calculator's report of the file's bytes under that name, in a folder of their own.
+function calcReport(name, bytes) {
+  const dir = path.join(scratch, `calc-${++runs}`);
+  fs.mkdirSync(dir);
+  fs.writeFileSync(path.join(dir, name), bytes);
+  const r = spawnSync(kremikaCalc, [name, '--report', 'report.svg'], { cwd: dir, encoding: 'utf8' });
+  assert.ok(r.status === 0, `the calculator's report failed (${r.status}): ${r.stderr}`);
+  return fs.readFileSync(path.join(dir, 'report.svg'));
 }
 
 // The canvas equals the headless shot; on a mismatch the page's screen is kept beside the shot.
@@ -69,6 +80,7 @@ test('screens equal the headless run of the same keys', async () => {
     ['file_menu', '4'],
     ['new_profile_menu', '1'],
     ['ibeam_dialog', '1 5'],
+    ['cursor_moved', '1 1 <Right> <Right> <Up>'],
     ['exit_prompt', '<C-z>'],
   ];
   for (const [name, keys] of cases) {
@@ -101,6 +113,30 @@ test('a save through the File menu equals the headless one, and a reload keeps i
   // the page opened on the kept file, as a headless run does
   await keysOnPage(page, 'b');
   await expectSameScreen(page, headless('b', 'SAVED.ZEL', { 'SAVED.ZEL': want }).shot, 'reloaded_save');
+});
+
+test('the report button gives the calculator\'s report of the section shown and changes nothing', async () => {
+  await session.open('');
+  const plate = fs.readFileSync(path.join(examples, 'PLATE.ZEL'));
+  const unchanged = await session.report('PLATE.svg');
+  assert.deepEqual(unchanged, calcReport('PLATE.ZEL', plate));
+  // a section changed since the load (an I-beam added) is reported as if saved under the name the
+  // page opened, with that file's title; the screen and a save afterwards are those of a run
+  // without the report
+  const change = '1 5 <Enter> <Enter>';
+  await keysOnPage(page, change);
+  const svg = await session.report('PLATE.svg');
+  assert.notDeepEqual(svg, unchanged);
+  await settle(page);
+  await expectSameScreen(page, headless(change).shot, 'after_report');
+  const save = `${change} <Esc> 4 1 KEPT <Enter> <Enter> <Esc>`;
+  await keysOnPage(page, save.slice(change.length));
+  await page.waitForFunction(() => KremikaPage.stores > 0);
+  const saved = fs.readFileSync(path.join(headless(save).dir, 'KEPT.ZEL'));
+  assert.deepEqual(await session.download('KEPT.ZEL'), saved);
+  const titled = Buffer.concat([plate.subarray(0, plate.indexOf(10) + 1), saved.subarray(saved.indexOf(10) + 1)]);
+  assert.deepEqual(svg, calcReport('PLATE.ZEL', titled));
+  assert.equal(await page.evaluate(() => KremikaPage.reportFailures), 0);
 });
 
 test('an uploaded file is listed and loads', async () => {
