@@ -8,9 +8,9 @@
 
 int32_t RoundTiesEven(RealX v)
 {
-    // nearbyint follows the current rounding mode, which the program never changes from
+    // rint follows the current rounding mode, which the program never changes from
     // round-to-nearest-even.
-    return static_cast<int32_t>(std::nearbyint(v));
+    return static_cast<int32_t>(std::rint(v));
 }
 
 int32_t RoundHalfAway(RealX v)

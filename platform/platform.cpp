@@ -119,9 +119,11 @@ void FillSpan(const PlatRect &vis, int32_t y, int64_t x0, int64_t x1, uint32_t r
 {
     if (y < vis.top || y >= vis.bottom)
         return;
-    int64_t from = std::max<int64_t>(x0, vis.left), to = std::min<int64_t>(x1, vis.right);
-    for (int64_t x = from; x < to; x++)
-        Plat.surface[static_cast<size_t>(y) * Plat.width + static_cast<size_t>(x)] = rgb;
+    const int64_t from = std::max<int64_t>(x0, vis.left), to = std::min<int64_t>(x1, vis.right);
+    if (from < to) {
+        uint32_t *row = &Plat.surface[static_cast<size_t>(y) * Plat.width];
+        std::fill(row + from, row + to, rgb);
+    }
     Plat.writes++;
 }
 
