@@ -12,6 +12,25 @@
 
 namespace {
 
+// The calculator has no keys and no end of a key script: an input point posts nothing, so a picture
+// whose key checks look idle (a long stretch that draws nothing) goes on to its end.
+void NoInput(bool) {}
+
+// A picture that stops for the user to read a line of the band takes Enter and goes on.
+void PassTheWait(void)
+{
+    PlatPostMessage(PLAT_MSG_CHAR, 13, 0, 13, false, false);
+}
+
+// The exports' questions are never asked of anyone: the harmless answer, No, without a word.
+int16_t AnswerNo(const char *, const char *)
+{
+    return PLAT_ANSWER_NO;
+}
+
+// The headless presenter's surface without its key-script runner.
+PresenterOps ExportPresenter;
+
 // The platform and the device from their start, so that a second export start finds nothing of the
 // first; then the headless surface of the size asked and the windowed device drawing on it.
 bool UseHeadlessSurface(int32_t width, int32_t height, std::string *error)
@@ -23,7 +42,11 @@ bool UseHeadlessSurface(int32_t width, int32_t height, std::string *error)
     options.height = height;
     if (!HeadlessConfigure(options, error))
         return false;
-    PlatUsePresenter(&HeadlessPresenter);
+    ExportPresenter = HeadlessPresenter;
+    ExportPresenter.InputPoint = NoInput;
+    ExportPresenter.WaitInput = PassTheWait;
+    ExportPresenter.MessageBoxYesNo = AnswerNo;
+    PlatUsePresenter(&ExportPresenter);
     LinkWindowedDevice();
     return true;
 }
@@ -39,5 +62,5 @@ void LinkExportHost(void)
 {
     ExportHost.UseSurface = UseHeadlessSurface;
     ExportHost.Surface = SurfacePixels;
-    ExportHost.WritePng = PngWrite;
+    ExportHost.EncodePng = PngEncode;
 }

@@ -3,5 +3,5 @@
 #pragma once
 
 // Fills ExportHost: UseSurface starts the platform and the device afresh on a headless surface of the
-// size asked, Surface gives its pixels, WritePng writes a PNG file.
+// size asked, Surface gives its pixels, EncodePng makes a PNG file's bytes.
 void LinkExportHost(void);

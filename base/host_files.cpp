@@ -2,7 +2,12 @@
 // resolution without regard to letter case, and the current directory.
 #include "base/host_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -178,4 +183,30 @@ Text HostCurrentDir()
     Text t = Cp866(p.string());
     TextCut(&t);
     return t;
+}
+
+std::FILE *HostOpenRead(const std::string &path, int *error)
+{
+    int why = 0;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0) {
+        why = errno;
+    } else if (fstat(fd, &st) != 0) {
+        why = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    } else {
+        const int flags = fcntl(fd, F_GETFL);
+        std::FILE *f = flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? nullptr : fdopen(fd, "rb");
+        if (f != nullptr)
+            return f;
+        why = errno;
+    }
+    if (fd >= 0)
+        close(fd);
+    if (error != nullptr)
+        *error = why;
+    errno = why;
+    return nullptr;
 }

@@ -3,6 +3,7 @@
 // their letters; "/" separates directories; an entry whose name is longer than 8 + 3 characters is
 // known to the program by its cut name, and that cut name opens that very entry.
 #pragma once
+#include <cstdio>
 #include <string>
 
 #include "base/text866.h"
@@ -19,6 +20,12 @@ bool HostMaskMatch(const Text &mask, const Text &name);
 // whose name or cut name equals the name's last part without regard to case (the first in byte order
 // when several do), otherwise the name itself converted to UTF-8, so a new file is created under it.
 std::string HostResolve(const Text &name);
+
+// Opens a host path (UTF-8) for reading, never blocking: the entry is opened without waiting for a
+// writer (a named pipe) and must be a plain file, else nothing is opened. Null with *error the
+// system's error number (EISDIR, or EINVAL for another entry that is not a plain file) on failure;
+// error may be null.
+std::FILE *HostOpenRead(const std::string &path, int *error);
 
 // Changes the current directory to a CP866 path; false when that is not possible.
 bool HostChangeDir(const Text &path);

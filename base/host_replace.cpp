@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -225,4 +226,26 @@ void HostScratchErase(HostScratchRecord *s)
     if (ours)
         std::remove(s->path.c_str());
     *s = HostScratchRecord{nullptr, std::string(), 0, 0};
+}
+
+bool HostPrivateFolderMake(std::string *path, std::string *why)
+{
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    std::string pattern = (ec ? std::filesystem::path("/tmp") : base).string() + "/kremika-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        *why = std::strerror(errno);
+        path->clear();
+        return false;
+    }
+    *path = pattern;
+    return true;
+}
+
+void HostPrivateFolderRemove(const std::string &path)
+{
+    if (path.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
 }

@@ -38,6 +38,13 @@ void HostReplaceAbandon(HostReplacementRecord *r);
 // fails; nothing is then left behind and an old file is as it was.
 bool HostReplaceWithBytes(const std::string &path, std::string_view bytes, Text *why, int *error);
 
+// A folder of the run's own for its scratch files, made in the host's folder of temporary files
+// ($TMPDIR, else /tmp) and open to the user alone. False with *why (the system's words) when none
+// can be made.
+bool HostPrivateFolderMake(std::string *path, std::string *why);
+// Removes a folder made so, with whatever is still in it.
+void HostPrivateFolderRemove(const std::string &path);
+
 // What the host does once a file of the program stands complete in its place.
 struct HostHooksRecord {
     // A replacement was committed: the file at the UTF-8 path is whole on the disk. The browser's

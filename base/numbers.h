@@ -28,15 +28,25 @@ bool FitsReal32(RealX v);
 // A computed value stored as 32 bits, held at the largest finite value where it would overflow and
 // 0 for NaN, so that menus, pictures, stresses and output files always receive numbers. Within the
 // range of a Real32 it is the plain conversion. Inline: it stands in the loops over outline points.
+// HeldValueCount counts the values so held (or NaNs made 0): a caller that must say whether its
+// figures were held sets it to 0 before computing them and reads it afterwards.
+inline uint32_t HeldValueCount = 0;
+
 inline Real32 SaturatedReal32(RealX v)
 {
     constexpr RealX most = static_cast<RealX>(std::numeric_limits<float>::max());
-    if (v != v)
+    if (v != v) {
+        HeldValueCount++;
         return 0.0f;
-    if (v > most)
+    }
+    if (v > most) {
+        HeldValueCount++;
         return std::numeric_limits<float>::max();
-    if (v < -most)
+    }
+    if (v < -most) {
+        HeldValueCount++;
         return -std::numeric_limits<float>::max();
+    }
     return static_cast<Real32>(v);
 }
 

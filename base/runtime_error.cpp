@@ -11,20 +11,34 @@ void ShowOnStderr(const char *text)
     std::fprintf(stderr, "%s\n", text);
 }
 
+void EndsTheProcess(int)
+{
+}
+
 bool Reporting = false; // set while a report is shown; a nested failure must not report again
 
 } // namespace
 
 void (*RunTimeErrorShow)(const char *text) = ShowOnStderr;
 
+void (*ProgramEndHook)(int code) = EndsTheProcess;
+
+void EndProgram(int code, bool atOnce)
+{
+    ProgramEndHook(code);
+    if (atOnce)
+        std::_Exit(code);
+    std::exit(code);
+}
+
 void RunTimeError(int code, uint32_t place)
 {
     if (Reporting)
-        std::_Exit(code & 0xFF);
+        EndProgram(code & 0xFF, true);
     Reporting = true;
     char text[64];
     std::snprintf(text, sizeof text, "Runtime error %d at %04X:%04X.", code,
                   static_cast<unsigned>((place >> 16) & 0xFFFF), static_cast<unsigned>(place & 0xFFFF));
     RunTimeErrorShow(text);
-    std::exit(code & 0xFF);
+    EndProgram(code & 0xFF, false);
 }

@@ -64,6 +64,8 @@ struct Quantity {
     CalcDimension dim;
     const char *note;
     Real32 (*value)(const CalcResultRecord &r);
+    bool positive = false; // a figure no section can have at 0 or below: not given when an unusable
+                           // profile makes it so
 };
 const Quantity QUANTITIES[] = {
     {"Mx", DIM_MOMENT, "load case", [](const CalcResultRecord &r) { return r.Load.Mx; }},
@@ -71,20 +73,20 @@ const Quantity QUANTITIES[] = {
     {"N", DIM_FORCE, "", [](const CalcResultRecord &r) { return r.Load.N; }},
     {"Xf", DIM_LENGTH, "point where N acts", [](const CalcResultRecord &r) { return r.Load.Xf; }},
     {"Yf", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Load.Yf; }},
-    {"Area", DIM_AREA, "Площадь сечения", [](const CalcResultRecord &r) { return r.Props.Area; }},
+    {"Area", DIM_AREA, "Площадь сечения", [](const CalcResultRecord &r) { return r.Props.Area; }, true},
     {"Xt", DIM_LENGTH, "centroid", [](const CalcResultRecord &r) { return r.Props.Xt; }},
     {"Yt", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Props.Yt; }},
-    {"Jx", DIM_INERTIA, "about the centroidal axes", [](const CalcResultRecord &r) { return r.Props.Jx; }},
-    {"Jy", DIM_INERTIA, "", [](const CalcResultRecord &r) { return r.Props.Jy; }},
+    {"Jx", DIM_INERTIA, "about the centroidal axes", [](const CalcResultRecord &r) { return r.Props.Jx; }, true},
+    {"Jy", DIM_INERTIA, "", [](const CalcResultRecord &r) { return r.Props.Jy; }, true},
     {"Jxy", DIM_INERTIA, "", [](const CalcResultRecord &r) { return r.Props.Jxy; }},
     {"Alpha", DIM_RADIANS, "a principal axis", [](const CalcResultRecord &r) { return r.Props.Alpha; }},
-    {"J1", DIM_INERTIA, "principal moments", [](const CalcResultRecord &r) { return r.J1; }},
-    {"J2", DIM_INERTIA, "", [](const CalcResultRecord &r) { return r.J2; }},
+    {"J1", DIM_INERTIA, "principal moments", [](const CalcResultRecord &r) { return r.J1; }, true},
+    {"J2", DIM_INERTIA, "", [](const CalcResultRecord &r) { return r.J2; }, true},
     {"AngleJ1", DIM_DEGREES, "J1 axis from +x", [](const CalcResultRecord &r) { return r.AngleJ1; }},
-    {"ix", DIM_LENGTH, "radii of gyration", [](const CalcResultRecord &r) { return r.Ix; }},
-    {"iy", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Iy; }},
-    {"i1", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.I1; }},
-    {"i2", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.I2; }},
+    {"ix", DIM_LENGTH, "radii of gyration", [](const CalcResultRecord &r) { return r.Ix; }, true},
+    {"iy", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.Iy; }, true},
+    {"i1", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.I1; }, true},
+    {"i2", DIM_LENGTH, "", [](const CalcResultRecord &r) { return r.I2; }, true},
     {"DirX", DIM_NONE, "neutral line", [](const CalcResultRecord &r) { return r.Stress.DirX; }},
     {"DirY", DIM_NONE, "", [](const CalcResultRecord &r) { return r.Stress.DirY; }},
     {"SigmaAtWMin", DIM_STRESS, "extreme fibres across it", [](const CalcResultRecord &r) { return r.Stress.SigmaAtWMin; }},
@@ -97,6 +99,13 @@ const Quantity QUANTITIES[] = {
     {"DiagramScale", DIM_DIAGRAM_SCALE, "", [](const CalcResultRecord &r) { return r.Stress.DiagramScale; }},
 };
 
+// Whether a figure of the table is given: not when it must be above 0 and an unusable profile made it
+// otherwise.
+bool Given(const Quantity &q, const CalcResultRecord &r)
+{
+    return !q.positive || CALC_SHOWN(r, q.value(r));
+}
+
 void FibreRow(std::string *out, const char *name, bool found, const CalcFibreRecord &f)
 {
     if (!found) {
@@ -107,6 +116,44 @@ void FibreRow(std::string *out, const char *name, bool found, const CalcFibreRec
 }
 
 } // namespace
+
+const char *CALC_UNUSABLE(int16_t n)
+{
+    int16_t kind, mirror;
+    Real32 x0, y0, angle, d[6];
+    PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
+    if (!PROF_HAS_AREA(kind) || kind == KIND_RECTANGLE)
+        return nullptr;
+    PROF_GETDIM(n, &d[0], &d[1], &d[2], &d[3], &d[4], &d[5]);
+    const int used = kind == KIND_PIPE ? 2 : PROF_IS_ROLLED(kind) ? 6 : 5;
+    for (int k = 0; k < used; k++)
+        if (d[k] < 0)
+            return "a negative dimension";
+    if (kind == KIND_PIPE && !(d[1] < d[0]))
+        return "the bore is not below the outer diameter";
+    Real32 area, xc, yc, jx, jy, jxy;
+    PROF_PROPS(n, &area, &xc, &yc, &jx, &jy, &jxy);
+    if (!(area > 0) || !(jx > 0) || !(jy > 0))
+        return "its outline has no area or no bending stiffness of its own";
+    return nullptr;
+}
+
+bool CALC_SHOWN(const CalcResultRecord &r, Real32 figure)
+{
+    return !r.HasUnusable || figure > 0;
+}
+
+Real32 CALC_AXIS_ANGLE(RealX across, RealX along)
+{
+    if (across == 0)
+        across = 0; // +0, so that Jx < Jy gives +90 degrees rather than -90
+    const RealX angle = std::atan2(across, along) / 2 * DEGREES_PER_RADIAN;
+    // Folded after the rounding to 32 bits: an angle a hair above -90 is stored as -90 itself.
+    Real32 stored = SaturatedReal32(angle);
+    if (stored <= -90)
+        stored = SaturatedReal32(angle + 180);
+    return stored;
+}
 
 std::string CALC_WITH_UNIT(Real32 v, CalcDimension d)
 {
@@ -130,6 +177,7 @@ void CALC_UNIT_ROW(std::string *out, const char *name, Real32 value, CalcDimensi
 void CALC_SECTION(const std::string &file, CalcResultRecord *r)
 {
     *r = CalcResultRecord{};
+    HeldValueCount = 0;
     r->File = file;
     r->Count = ProfileTable.Count;
     r->Load = LoadCase;
@@ -148,13 +196,7 @@ void CALC_SECTION(const std::string &file, CalcResultRecord *r)
     const RealX radius = std::sqrt(half * half + jxy * jxy);
     r->J1 = static_cast<Real32>(mean + radius);
     r->J2 = static_cast<Real32>(mean - radius);
-    RealX across = -2 * jxy;
-    if (across == 0)
-        across = 0; // +0, so that Jx < Jy gives +90 degrees rather than -90
-    RealX angle = std::atan2(across, jx - jy) / 2 * DEGREES_PER_RADIAN;
-    if (angle <= -90)
-        angle += 180;
-    r->AngleJ1 = static_cast<Real32>(angle);
+    r->AngleJ1 = CALC_AXIS_ANGLE(-2 * jxy, jx - jy);
     r->Ix = Gyration(p.Jx, p.Area);
     r->Iy = Gyration(p.Jy, p.Area);
     r->I1 = Gyration(r->J1, p.Area);
@@ -179,6 +221,9 @@ void CALC_SECTION(const std::string &file, CalcResultRecord *r)
         own.Y = y0;
         own.Angle = angle;
         PROF_GETDIM(n, &own.D[0], &own.D[1], &own.D[2], &own.D[3], &own.D[4], &own.D[5]);
+        own.UnknownKind = !PROF_KIND_KNOWN(kind);
+        own.Unusable = CALC_UNUSABLE(n);
+        r->HasUnusable = r->HasUnusable || own.Unusable != nullptr;
         Real32 jx, jy, jxy;
         PROF_PROPS(n, &own.Area, &own.Xc, &own.Yc, &jx, &jy, &jxy);
         PROF_OUTLINE(n);
@@ -210,6 +255,7 @@ void CALC_SECTION(const std::string &file, CalcResultRecord *r)
             }
         }
     }
+    r->Held = HeldValueCount;
 }
 
 bool CALC_FILE(const std::string &file, CalcResultRecord *result, std::string *error)
@@ -299,8 +345,12 @@ std::string CALC_TABLE(const CalcResultRecord &r)
         if (!name.empty())
             out += "  Profile " + std::to_string(i + 1) + std::string(i + 1 < 10 ? 6 : 5, ' ') + name + "\n";
     }
-    for (const Quantity &q : QUANTITIES)
-        CALC_UNIT_ROW(&out, q.name, q.value(r), q.dim, q.note);
+    for (const Quantity &q : QUANTITIES) {
+        if (Given(q, r))
+            CALC_UNIT_ROW(&out, q.name, q.value(r), q.dim, q.note);
+        else
+            CALC_ROW(&out, q.name, "-", q.note);
+    }
     FibreRow(&out, "SigmaMin", r.HasFibres, r.SigmaMin);
     FibreRow(&out, "SigmaMax", r.HasFibres, r.SigmaMax);
     return out;
@@ -313,7 +363,7 @@ std::string CALC_JSON(const CalcResultRecord &r)
     j["Units"] = Json{{"length", CALC_UNIT(DIM_LENGTH)}, {"force", CALC_UNIT(DIM_FORCE)}};
     j["Count"] = r.Count;
     for (const Quantity &q : QUANTITIES)
-        j[q.name] = JsonIn(q.value(r), q.dim);
+        j[q.name] = Given(q, r) ? JsonIn(q.value(r), q.dim) : Json(nullptr);
     j["SigmaMin"] = JsonFibre(r.HasFibres, r.SigmaMin);
     j["SigmaMax"] = JsonFibre(r.HasFibres, r.SigmaMax);
     if (r.HasBox)
@@ -337,9 +387,9 @@ std::string CALC_JSON(const CalcResultRecord &r)
                                 {"Angle", Json32(p.Angle)},
                                 {"Mirror", p.Mirror},
                                 {"D", d},
-                                {"Area", JsonIn(p.Area, DIM_AREA)},
-                                {"Xc", JsonIn(p.Xc, DIM_LENGTH)},
-                                {"Yc", JsonIn(p.Yc, DIM_LENGTH)}});
+                                {"Area", p.Unusable ? Json(nullptr) : JsonIn(p.Area, DIM_AREA)},
+                                {"Xc", p.Unusable ? Json(nullptr) : JsonIn(p.Xc, DIM_LENGTH)},
+                                {"Yc", p.Unusable ? Json(nullptr) : JsonIn(p.Yc, DIM_LENGTH)}});
         const std::string name = CAT_PROFILE_NAME(p.Kind, p.D);
         if (!name.empty())
             profiles.back()["Catalogue"] = name;

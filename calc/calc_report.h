@@ -22,6 +22,8 @@ struct CalcProfileRecord {
     Real32 X, Y, Angle;                // reference point and turn, degrees
     Real32 D[6];                       // the six dimensions D1..D6
     Real32 Area, Xc, Yc;               // 0 for a bolt
+    bool UnknownKind;                  // a kind the program does not know: kept, adds nothing
+    const char *Unusable;              // why a profile of kinds 2-6 cannot be the shape it names, or null
 };
 
 // Everything reported for one file.
@@ -41,7 +43,24 @@ struct CalcResultRecord {
     Real32 BoxXMin, BoxYMin, BoxXMax, BoxYMax; // the box of every profile's outline, bolts included
     int16_t Profiles;                  // profiles listed, slots 1..Profiles at 0..Profiles-1
     CalcProfileRecord Profile[MAX_PROFILES];
+    bool HasUnusable;                  // some profile is unusable: the section's impossible figures are not shown
+    uint32_t Held;                     // computed values held at the largest finite value (HeldValueCount)
 };
+
+// Why the profile of slot n, of a kind with an area, cannot be the shape its kind names: a negative
+// dimension, a bore not below the outer diameter, or an outline without area or bending stiffness of
+// its own (thicker than its legs and the like). Null for a usable profile, a rectangle (whose
+// negative width or height only says from which corner it was drawn), a bolt or an unknown kind.
+const char *CALC_UNUSABLE(int16_t n);
+
+// A figure of the section as written: "-" in the table and null in JSON where a section with an
+// unusable profile makes it impossible (an area, a moment or a radius of gyration that is not
+// positive).
+bool CALC_SHOWN(const CalcResultRecord &r, Real32 figure);
+
+// The direction of the axis of the greatest moment, in degrees from +x, half of atan2(across, along)
+// with across = -2 Jxy and along = Jx - Jy: as stored in 32 bits it lies in (-90, 90].
+Real32 CALC_AXIS_ANGLE(RealX across, RealX along);
 
 // Computes the results for the section now in the profile table and load case: SECT_PROPS, then
 // SECT_STRESS with the load case, then the quantities derived from them.

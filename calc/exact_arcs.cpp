@@ -479,13 +479,7 @@ void EXACT_SECTION(const CalcResultRecord &calc, ExactPropsRecord *e)
     const RealX radius = std::sqrt(half * half + jxy * jxy);
     e->J1 = SaturatedReal32(mean + radius);
     e->J2 = SaturatedReal32(mean - radius);
-    RealX across = -2 * jxy;
-    if (across == 0)
-        across = 0; // +0, so that Jx < Jy gives +90 degrees rather than -90
-    RealX turn = std::atan2(across, 2 * half) / 2 * kDegreesPerRadian;
-    if (turn <= -90)
-        turn += 180;
-    e->AngleJ1 = SaturatedReal32(turn);
+    e->AngleJ1 = CALC_AXIS_ANGLE(-2 * jxy, 2 * half);
 }
 
 std::string EXACT_TABLE(const ExactPropsRecord &e)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/host_replace.h"
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
 #include "geometry/label_frame.h"
@@ -42,7 +43,7 @@ const uint32_t *NoPixels(int32_t *width, int32_t *height)
     return nullptr;
 }
 
-bool NoPng(const std::string &, const uint32_t *, int32_t, int32_t)
+bool NoPng(const uint32_t *, int32_t, int32_t, std::string *)
 {
     return false;
 }
@@ -102,6 +103,8 @@ int32_t SurfaceHeightFor(int32_t width, int32_t height)
 }
 
 // A message of the picture or the buffer, which the designer shows in the band.
+void KeepToItself(const Text &) {}
+
 void Note(const Text &text)
 {
     ExportState.Notes++;
@@ -348,6 +351,7 @@ void EXPORT_STATE_START(void)
             ExportState.StartMatrix[r][c] = r == c ? 1 : 0;
     ExportState.Notes = 0;
     ExportState.Dxf.clear();
+    ExportState.ScratchFolder.clear();
 }
 
 bool EXPORT_START(int32_t width, int32_t height, std::string *error)
@@ -386,9 +390,19 @@ bool EXPORT_START(int32_t width, int32_t height, std::string *error)
     DeviceHost.CreateHostWindow();
     WID_INIT();
 
-    // Nothing of a batch run may wait for a key: what the designer says in the band goes to stderr.
+    // Nothing of a batch run may wait for a key: what the designer says in the band goes to stderr,
+    // but for the opening of an overflow file, which loses nothing. The overflow files are the run's
+    // own, in a folder of its own: none is made in the current folder.
     PictureMessage = Note;
     BufferMessage = Note;
+    BufferNote = KeepToItself;
+    std::string why;
+    if (!HostPrivateFolderMake(&ExportState.ScratchFolder, &why)) {
+        *error = "no folder for the picture's overflow files can be made (" + why + ")";
+        GEOMETRY_OUTPUT_SHUTDOWN();
+        return false;
+    }
+    BufferFolder = ExportState.ScratchFolder;
 
     SECTION_START_VIEW();
     for (int r = 0; r < 3; r++)
@@ -405,6 +419,21 @@ void EXPORT_SHUTDOWN(void)
     ExportState.Started = false;
     FreeStrokeFont();
     GEOMETRY_OUTPUT_SHUTDOWN();
+    HostPrivateFolderRemove(ExportState.ScratchFolder);
+    ExportState.ScratchFolder.clear();
+}
+
+void EXPORT_PICTURE_BEGIN(void)
+{
+    GeometryBuffer.Dropped = false;
+}
+
+bool EXPORT_PICTURE_WHOLE(const std::string &path, std::string *error)
+{
+    if (!GeometryBuffer.Dropped)
+        return true;
+    *error = path + ": not written: the picture is incomplete (part of it could not be kept in its overflow files)";
+    return false;
 }
 
 bool EXPORT_VIEW(int16_t view)
@@ -501,50 +530,44 @@ bool EXPORT_PNG_PIXELS(bool light, std::vector<uint32_t> *pixels, int32_t *width
 
 bool EXPORT_WRITE_FILE(const std::string &path, const std::string &bytes, std::string *error)
 {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        *error = path + ": cannot be written (" + std::strerror(errno) + ")";
-        return false;
-    }
-    errno = 0;
-    bool done = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    done = std::fflush(f) == 0 && done;
-    const int err = errno;
-    done = std::fclose(f) == 0 && done;
-    if (!done) {
-        std::remove(path.c_str()); // no cut file is left behind
-        *error = path + ": cannot be written completely";
-        if (err != 0)
-            *error += std::string(" (") + std::strerror(err) + ")";
-        return false;
-    }
-    return true;
+    // The file is written whole beside the old one and takes its place only then: a failure leaves
+    // the old file as it was, and what is not a plain file is left alone.
+    Text why;
+    int err = 0;
+    if (HostReplaceWithBytes(path, bytes, &why, &err))
+        return true;
+    *error = path + ": cannot be written (" +
+             (err != 0 ? std::string(std::strerror(err)) : std::string("not a plain file, left as it is")) + ")";
+    return false;
 }
 
 bool EXPORT_SVG(const std::string &path, bool light, std::string *error)
 {
     std::string svg;
+    EXPORT_PICTURE_BEGIN();
     EXPORT_SVG_TEXT(light, &svg);
-    return EXPORT_WRITE_FILE(path, svg, error);
+    return EXPORT_PICTURE_WHOLE(path, error) && EXPORT_WRITE_FILE(path, svg, error);
 }
 
 bool EXPORT_DXF(const std::string &path, std::string *error)
 {
     std::string dxf;
+    EXPORT_PICTURE_BEGIN();
     EXPORT_DXF_TEXT(&dxf);
-    return EXPORT_WRITE_FILE(path, dxf, error);
+    return EXPORT_PICTURE_WHOLE(path, error) && EXPORT_WRITE_FILE(path, dxf, error);
 }
 
 bool EXPORT_PNG(const std::string &path, bool light, std::string *error)
 {
     std::vector<uint32_t> pixels;
     int32_t w = 0, h = 0;
-    if (!EXPORT_PNG_PIXELS(light, &pixels, &w, &h, error))
+    EXPORT_PICTURE_BEGIN();
+    if (!EXPORT_PNG_PIXELS(light, &pixels, &w, &h, error) || !EXPORT_PICTURE_WHOLE(path, error))
         return false;
-    if (!ExportHost.WritePng(path, pixels.data(), w, h)) {
-        std::remove(path.c_str());
-        *error = path + ": cannot be written";
+    std::string png;
+    if (!ExportHost.EncodePng(pixels.data(), w, h, &png)) {
+        *error = path + ": cannot be written (the picture does not encode)";
         return false;
     }
-    return true;
+    return EXPORT_WRITE_FILE(path, png, error);
 }

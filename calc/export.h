@@ -17,8 +17,8 @@ struct ExportHostTable {
     bool (*UseSurface)(int32_t width, int32_t height, std::string *error);
     // The surface's pixels, 0xRRGGBB row by row, and its size.
     const uint32_t *(*Surface)(int32_t *width, int32_t *height);
-    // Writes pixels as a PNG file (UTF-8 path); false when it cannot be written.
-    bool (*WritePng)(const std::string &path, const uint32_t *pixels, int32_t width, int32_t height);
+    // The bytes of a PNG file of the pixels; false when they cannot be made.
+    bool (*EncodePng)(const uint32_t *pixels, int32_t width, int32_t height, std::string *bytes);
 };
 extern ExportHostTable ExportHost;
 
@@ -47,6 +47,7 @@ struct ExportStateRecord {
     Real64 StartMatrix[3][3];   // the view of the designer's start-up
     int32_t Notes;              // messages of the picture and the buffer sent to stderr
     std::string Dxf;            // the DXF text being written
+    std::string ScratchFolder;  // the run's own folder of overflow files, removed at EXPORT_SHUTDOWN
 };
 extern ExportStateRecord ExportState;
 
@@ -90,6 +91,11 @@ bool EXPORT_PNG_PIXELS(bool light, std::vector<uint32_t> *pixels, int32_t *width
 // The same written to files (UTF-8 paths). A file that cannot be written completely is removed and
 // the failure said in *error as "PATH: what".
 bool EXPORT_WRITE_FILE(const std::string &path, const std::string &bytes, std::string *error);
+// Around the drawing of a picture to be written: the geometry buffer's record of losses cleared,
+// then asked. A picture of which something could not be kept (its overflow files could not be made,
+// written or read) is incomplete: false with *error, and the file is not written.
+void EXPORT_PICTURE_BEGIN(void);
+bool EXPORT_PICTURE_WHOLE(const std::string &path, std::string *error);
 bool EXPORT_SVG(const std::string &path, bool light, std::string *error);
 bool EXPORT_DXF(const std::string &path, std::string *error);
 bool EXPORT_PNG(const std::string &path, bool light, std::string *error);

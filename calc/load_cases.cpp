@@ -2,12 +2,12 @@
 // of their extreme stresses.
 #include "calc/load_cases.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
+#include "base/host_files.h"
 #include "section/stress.h"
 #include "base/number_text.h"
 
@@ -310,27 +310,26 @@ void LOADS_CSV_ROWS(const std::string &file, const std::string &text, LoadsRowPr
 
 bool LOADS_READ_TEXT(const std::string &file, std::string *text, std::string *error)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        *error = file + ": is a directory";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        *error = file + ": cannot be read";
+    int why = 0;
+    std::FILE *in = HostOpenRead(file, &why);
+    if (in == nullptr) {
+        *error = file + (why == EISDIR ? ": is a directory" : why == EINVAL ? ": is not a plain file" : ": cannot be read");
         return false;
     }
     text->clear();
     char block[65536];
-    while (in) {
-        in.read(block, sizeof block);
-        text->append(block, static_cast<size_t>(in.gcount()));
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, in)) > 0) {
+        text->append(block, got);
         if (text->size() > LOADS_MOST_BYTES) {
+            std::fclose(in);
             *error = file + ": is larger than a load-case file can be (16 MB)";
             return false;
         }
     }
-    if (in.bad()) {
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) {
         *error = file + ": cannot be read";
         return false;
     }

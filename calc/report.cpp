@@ -4,16 +4,18 @@
 #include "calc/report.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
+#include "base/host_files.h"
 #include "geometry/replay.h"
 #include "geometry/svg_out.h"
 #include "calc/export.h"
 #include "calc/units.h"
 #include "section/catalogue.h"
+#include "section/profile_file.h"
 #include "section/profiles.h"
 #include "toolkit/stroke_font.h"
 #include "view/hooks.h"
@@ -785,10 +787,13 @@ void REPORT_SVG_TEXT(const ReportPageRecord &page, std::string *svg)
 
 std::string REPORT_FILE_TITLE(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line))
+    std::FILE *f = HostOpenRead(path, nullptr);
+    if (f == nullptr)
         return "";
+    std::string line;
+    for (int c = std::fgetc(f); c != EOF && c != '\n'; c = std::fgetc(f))
+        line.push_back(static_cast<char>(c));
+    std::fclose(f);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
         line.pop_back();
     if (line.size() > static_cast<size_t>(TEXT_MAX))
@@ -796,11 +801,94 @@ std::string REPORT_FILE_TITLE(const std::string &path)
     return Utf8(line);
 }
 
+namespace {
+
+// The section's figures that stand at the largest finite value, by their names in the table.
+std::vector<std::string> HeldFigures(const CalcResultRecord &calc)
+{
+    const SectionPropertiesRecord &p = calc.Props;
+    const struct {
+        const char *name;
+        Real32 value;
+    } figures[] = {{"Area", p.Area}, {"Xt", p.Xt},   {"Yt", p.Yt},   {"Jx", p.Jx},   {"Jy", p.Jy},
+                   {"Jxy", p.Jxy},   {"J1", calc.J1}, {"J2", calc.J2}, {"ix", calc.Ix}, {"iy", calc.Iy},
+                   {"i1", calc.I1},  {"i2", calc.I2}, {"SigmaAtWMin", calc.Stress.SigmaAtWMin},
+                   {"SigmaAtWMax", calc.Stress.SigmaAtWMax}, {"SigmaMin", calc.SigmaMin.Sigma},
+                   {"SigmaMax", calc.SigmaMax.Sigma}};
+    std::vector<std::string> held;
+    for (const auto &f : figures)
+        if (std::fabs(f.value) == std::numeric_limits<float>::max())
+            held.push_back(f.name);
+    return held;
+}
+
+// The warnings of the profiles themselves: kinds the program does not know and unusable profiles.
+std::string ProfileWarnings(const CalcResultRecord &calc)
+{
+    std::string out;
+    if (calc.Held > 0) {
+        std::string names;
+        for (const std::string &n : HeldFigures(calc))
+            names += (names.empty() ? "" : ", ") + n;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "  warning: %lu computed values went beyond the 32-bit range and were held at its largest "
+                      "value%s",
+                      static_cast<unsigned long>(calc.Held), names.empty() ? "" : ", among them ");
+        out += line + names + "; the figures are not reliable\n";
+    }
+    const int listed = calc.Profiles < 0 ? 0 : calc.Profiles > MAX_PROFILES ? MAX_PROFILES : calc.Profiles;
+    for (int i = 0; i < listed; i++) {
+        const CalcProfileRecord &p = calc.Profile[i];
+        const int16_t n = static_cast<int16_t>(i + 1);
+        char line[200];
+        if (p.UnknownKind) {
+            std::snprintf(line, sizeof line,
+                          "  warning: profile %d (line %ld) is of kind %d, which the program does not know: kept as "
+                          "read, it adds nothing\n",
+                          static_cast<int>(n), static_cast<long>(PSET_PROFILE_LINE(n)), static_cast<int>(p.Kind));
+            out += line;
+        }
+        if (p.Unusable != nullptr) {
+            std::snprintf(line, sizeof line, "  warning: profile %d (line %ld) is unusable: %s\n", static_cast<int>(n),
+                          static_cast<long>(PSET_PROFILE_LINE(n)), p.Unusable);
+            out += line;
+        }
+    }
+    return out;
+}
+
+// The slots of the profiles that are unusable, with those the overlap check left out, in order; and
+// those of unknown kinds.
+void ProfileWarningsJson(const CalcResultRecord &calc, const OverlapsRecord &overlaps, nlohmann::ordered_json *w)
+{
+    bool unusable[MAX_PROFILES + 1] = {};
+    for (int16_t k = 0; k < overlaps.Unusable && k <= MAX_PROFILES; k++)
+        if (overlaps.Left[k] >= 1 && overlaps.Left[k] <= MAX_PROFILES)
+            unusable[overlaps.Left[k]] = true;
+    nlohmann::ordered_json unknown = nlohmann::ordered_json::array(), left = nlohmann::ordered_json::array();
+    const int listed = calc.Profiles < 0 ? 0 : calc.Profiles > MAX_PROFILES ? MAX_PROFILES : calc.Profiles;
+    for (int i = 0; i < listed; i++) {
+        unusable[i + 1] = unusable[i + 1] || calc.Profile[i].Unusable != nullptr;
+        if (calc.Profile[i].UnknownKind)
+            unknown.push_back(i + 1);
+    }
+    for (int n = 1; n <= MAX_PROFILES; n++)
+        if (unusable[n])
+            left.push_back(n);
+    (*w)["Unusable"] = left;
+    (*w)["UnknownKind"] = unknown;
+    (*w)["Held"] = calc.Held;
+    (*w)["HeldFigures"] = HeldFigures(calc);
+}
+
+} // namespace
+
 std::string REPORT_CALC_TABLE(const CalcResultRecord &calc, bool exact)
 {
     OverlapsRecord overlaps;
     OVERLAPS_SECTION(&overlaps);
-    std::string out = OVERLAPS_TABLE(overlaps);
+    std::string out = ProfileWarnings(calc) + OVERLAPS_TABLE(overlaps);
     if (exact) {
         ExactPropsRecord arcs;
         EXACT_SECTION(calc, &arcs);
@@ -817,6 +905,7 @@ std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord
     OverlapsRecord overlaps;
     OVERLAPS_SECTION(&overlaps);
     j["Warnings"] = OVERLAPS_JSON(overlaps);
+    ProfileWarningsJson(calc, overlaps, &j["Warnings"]);
     if (exact) {
         ExactPropsRecord arcs;
         EXACT_SECTION(calc, &arcs);

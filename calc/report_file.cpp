@@ -28,8 +28,18 @@ bool Kind(const std::string &path, bool *pdf, std::string *error)
     return true;
 }
 
+// The bytes cairo writes, kept in memory until the document is whole.
+cairo_status_t KeepPdfBytes(void *closure, const unsigned char *data, unsigned int length)
+{
+    static_cast<std::string *>(closure)->append(reinterpret_cast<const char *>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// The pages, drawn since EXPORT_PICTURE_BEGIN, into the file: not when the picture is incomplete.
 bool Write(const std::vector<ReportPageRecord> &pages, bool pdf, const std::string &path, std::string *error)
 {
+    if (!EXPORT_PICTURE_WHOLE(path, error))
+        return false;
     if (pdf)
         return REPORT_PDF_PAGES(pages, path, error);
     std::string svg;
@@ -41,12 +51,12 @@ bool Write(const std::vector<ReportPageRecord> &pages, bool pdf, const std::stri
 
 bool REPORT_PDF_PAGES(const std::vector<ReportPageRecord> &pages, const std::string &path, std::string *error)
 {
-    cairo_surface_t *surface = cairo_pdf_surface_create(path.c_str(), REPORT_PAGE_WIDTH * kPointsPerMm,
-                                                        REPORT_PAGE_HEIGHT * kPointsPerMm);
+    std::string pdf;
+    cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(
+        KeepPdfBytes, &pdf, REPORT_PAGE_WIDTH * kPointsPerMm, REPORT_PAGE_HEIGHT * kPointsPerMm);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         *error = path + ": cannot be written (" + cairo_status_to_string(cairo_surface_status(surface)) + ")";
         cairo_surface_destroy(surface);
-        std::remove(path.c_str());
         return false;
     }
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "kremika-calc");
@@ -89,12 +99,11 @@ bool REPORT_PDF_PAGES(const std::vector<ReportPageRecord> &pages, const std::str
     const cairo_status_t written = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
     if (drawn != CAIRO_STATUS_SUCCESS || written != CAIRO_STATUS_SUCCESS) {
-        std::remove(path.c_str());
         *error = path + ": cannot be written completely (" +
                  cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : written) + ")";
         return false;
     }
-    return true;
+    return EXPORT_WRITE_FILE(path, pdf, error);
 }
 
 bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::string *error)
@@ -108,6 +117,7 @@ bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::
     if (!Kind(path, &pdf, error))
         return false;
     std::vector<ReportPageRecord> pages;
+    EXPORT_PICTURE_BEGIN();
     REPORT_PAGES(input, &pages);
     return Write(pages, pdf, path, error);
 }
@@ -119,6 +129,7 @@ bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, con
     if (!Kind(path, &pdf, error))
         return false;
     std::vector<ReportPageRecord> pages;
+    EXPORT_PICTURE_BEGIN();
     REPORT_CALC_PAGES(calc, file, exact, english, more, &pages);
     return Write(pages, pdf, path, error);
 }

@@ -287,8 +287,13 @@ bool RESULTS_KERN(const SectionPropertiesRecord &p, const std::vector<Real32> &x
         if (d == 0 || !std::isfinite(d))
             return false;
         const RealX ex = (b1 - b2) / d, ey = (a2 - a1) / d;
-        vertices.push_back({SaturatedReal32(p.Xt + ex), SaturatedReal32(p.Yt + ey)});
+        const ResultsKernPoint v = {SaturatedReal32(p.Xt + ex), SaturatedReal32(p.Yt + ey)};
+        // Hull edges that are nearly in line give one vertex twice as stored: it is listed once.
+        if (vertices.empty() || v.X != vertices.back().X || v.Y != vertices.back().Y)
+            vertices.push_back(v);
     }
+    while (vertices.size() > 1 && vertices.back().X == vertices.front().X && vertices.back().Y == vertices.front().Y)
+        vertices.pop_back();
     *kern = vertices;
     return true;
 }

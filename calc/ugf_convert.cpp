@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/host_files.h"
 #include "geometry/svg_out.h"
 #include "calc/export.h"
 
@@ -231,9 +232,10 @@ void UGF_SVG_TEXT(const UgfFileRecord &file, bool light, std::string *svg)
 
 bool UGF_TO_SVG(const std::string &in, const std::string &out, bool light, std::string *error)
 {
-    std::FILE *f = std::fopen(in.c_str(), "rb");
+    int refused = 0;
+    std::FILE *f = HostOpenRead(in, &refused);
     if (f == nullptr) {
-        *error = in + ": cannot be read (" + std::strerror(errno) + ")";
+        *error = in + ": cannot be read (" + (refused == EINVAL ? std::string("not a plain file") : std::strerror(refused)) + ")";
         return false;
     }
     std::string bytes;

@@ -193,7 +193,7 @@ bool DIR_FIRST_LINE(const Text &fileName, Text *line)
     const std::string path = HostResolve(fileName);
     if (path.empty())
         return false;
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    std::FILE *f = HostOpenRead(path, nullptr); // a named pipe in the folder is not waited on
     if (f == nullptr)
         return false;
     bool ok = true;

@@ -5,6 +5,7 @@
 
 #include "device/windowed_device.h"
 #include "device/windowed_state.h"
+#include "base/runtime_error.h"
 #include "platform/platform.h"
 #include "base/text866.h"
 
@@ -242,7 +243,7 @@ void ExitProgram(void)
     if (HostWindow.created)
         PlatDestroyWindow(HostWindow.window);
     HostWindow.created = false;
-    std::exit(0);
+    EndProgram(0, false);
 }
 
 KeyCode WinReadKeyRaw(void)

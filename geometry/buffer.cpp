@@ -12,6 +12,8 @@
 
 GeometryBufferRecord GeometryBuffer;
 void (*BufferMessage)(const Text &text);
+void (*BufferNote)(const Text &text);
+std::string BufferFolder;
 
 namespace {
 
@@ -24,11 +26,22 @@ void PromptMessage(const Text &text) { ShowPrompt(0, text); }
 
 void Message(const char *utf8) { BufferMessage(Cp866(utf8)); }
 
+// The opening of an overflow file, which loses nothing.
+void Note(const char *utf8) { BufferNote(Cp866(utf8)); }
+
+// Something of the group could not be stored: the group is incomplete, and so is the picture it
+// belongs to.
+void MarkIncomplete(void)
+{
+    GeometryBuffer.Incomplete = true;
+    GeometryBuffer.Dropped = true;
+}
+
 // A failure on an overflow file: shown once per file and run, with a pause so that it can be read;
 // the data concerned are dropped and the group is marked incomplete, and the program goes on.
 void FileFailure(OverflowFileRecord *f, const char *utf8)
 {
-    GeometryBuffer.Incomplete = true;
+    MarkIncomplete();
     if (f->failed)
         return;
     f->failed = true;
@@ -40,7 +53,7 @@ void FileFailure(OverflowFileRecord *f, const char *utf8)
 // incomplete, and the first refusal of the run is shown.
 void LimitRefusal(const char *utf8)
 {
-    GeometryBuffer.Incomplete = true;
+    MarkIncomplete();
     if (GeometryBuffer.LimitReported)
         return;
     GeometryBuffer.LimitReported = true;
@@ -48,11 +61,12 @@ void LimitRefusal(const char *utf8)
     GraphicsDevice.Delay(500);
 }
 
-// Creates an overflow file in the current directory (as a scratch file of the run: never written
-// through a link into another file, erased at shutdown where it was made and only if still ours).
+// Creates an overflow file in BufferFolder (as a scratch file of the run: never written through a
+// link into another file, erased at shutdown where it was made and only if still ours).
 bool CreateOverflowFile(OverflowFileRecord *f, const char *name)
 {
-    if (!HostScratchCreate(name, &f->host))
+    const std::string path = BufferFolder.empty() ? std::string(name) : BufferFolder + "/" + name;
+    if (!HostScratchCreate(path.c_str(), &f->host))
         return false;
     f->open = true;
     return true;
@@ -165,8 +179,11 @@ void BUF_START(void)
     g.TextCount = 0;
     g.CurrentColour = 15;
     g.Incomplete = false;
+    g.Dropped = false;
     g.LimitReported = false;
     BufferMessage = PromptMessage;
+    BufferNote = PromptMessage;
+    BufferFolder.clear();
 }
 
 void BUF_SHUTDOWN(void)
@@ -227,16 +244,16 @@ void BUF_PUT_BEYOND(int16_t i, Real32 x, Real32 y, Real32 z)
 {
     GeometryBufferRecord &g = GeometryBuffer;
     if (i < 0) {
-        g.Incomplete = true;
+        MarkIncomplete();
         return;
     }
     OverflowFileRecord *f = &g.PointFile;
     if (!f->open) {
         if (f->failed) {
-            g.Incomplete = true;
+            MarkIncomplete();
             return;
         }
-        Message("BUF_PUT-Открытие файла");
+        Note("BUF_PUT-Открытие файла");
         GraphicsDevice.Delay(500);
         if (!CreateOverflowFile(f, "BUF.TMP")) {
             FileFailure(f, "BUF_PUT-Ошибка создания файла");
@@ -258,6 +275,7 @@ void BUF_GET_BEYOND(int16_t i, Real32 *x, Real32 *y, Real32 *z)
         // After a failure has been shown the points were dropped: nothing more to say.
         if (!f->failed)
             Message("BUF_GET-Файл не открыт");
+        GeometryBuffer.Dropped = true;
         return;
     }
     int32_t r = 3 * (static_cast<int32_t>(i) - BUF_MEMORY_POINTS);
@@ -283,7 +301,7 @@ void BUF_PUTNA(int16_t a, int16_t start, int16_t kind, int16_t colour)
 {
     GeometryBufferRecord &g = GeometryBuffer;
     if (a < 0) {
-        g.Incomplete = true;
+        MarkIncomplete();
         return;
     }
     if (a <= BUF_MEMORY_ENTRIES) {
@@ -295,10 +313,10 @@ void BUF_PUTNA(int16_t a, int16_t start, int16_t kind, int16_t colour)
     OverflowFileRecord *f = &g.EntryFile;
     if (!f->open) {
         if (f->failed) {
-            g.Incomplete = true;
+            MarkIncomplete();
             return;
         }
-        Message("BUF_PUTNA-Открытие файла");
+        Note("BUF_PUTNA-Открытие файла");
         GraphicsDevice.Delay(500);
         if (!CreateOverflowFile(f, "BUFN.TMP")) {
             FileFailure(f, "BUF_PUTNA-Ошибка создания файла");
@@ -328,6 +346,7 @@ void BUF_GETNA(int16_t a, int16_t *start, int16_t *kind, int16_t *colour)
             Message("BUF_GETNA-Файл не открыт");
             GraphicsDevice.Delay(500);
         }
+        GeometryBuffer.Dropped = true;
         return;
     }
     int32_t r = 3 * (static_cast<int32_t>(a) - BUF_MEMORY_ENTRIES);

@@ -40,6 +40,8 @@ struct GeometryBufferRecord {
     int16_t TextCount;
     int16_t CurrentColour;
     bool Incomplete;                         // something of this group could not be stored
+    bool Dropped;                            // something of any group could not be stored or read back
+                                             // since BUF_START (its users clear it before a picture)
     bool LimitReported;                      // a refusal at the 16-bit or label limits was shown this run
     OverflowFileRecord PointFile;            // "BUF.TMP"
     OverflowFileRecord EntryFile;            // "BUFN.TMP"
@@ -49,6 +51,11 @@ extern GeometryBufferRecord GeometryBuffer;
 // How the buffer's messages (the opening of an overflow file, a failure, a refusal) reach the user:
 // BUF_START sets it to the prompt line, row 0. Tests may collect the messages instead.
 extern void (*BufferMessage)(const Text &text);
+// How the opening of an overflow file, which loses nothing, is told: the prompt line as well after
+// BUF_START; a batch run may keep it to itself.
+extern void (*BufferNote)(const Text &text);
+// The folder the overflow files are made in, UTF-8: empty (BUF_START's choice) for the current one.
+extern std::string BufferFolder;
 
 // Start and end of the buffer's life (allocation, files closed and erased).
 void BUF_START(void);

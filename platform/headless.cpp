@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/host_files.h"
+#include "base/runtime_error.h"
 #include "platform/key_script.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -46,7 +48,7 @@ HeadlessRecord Headless = {HeadlessOptions{}, std::string(), {}, 0, 0, {0, false
     std::fprintf(stderr, "kremika: %s\n", why);
     std::fflush(stdout);
     std::fflush(stderr);
-    std::_Exit(EXIT_TIMEOUT);
+    EndProgram(EXIT_TIMEOUT, true);
 }
 
 void CheckTimeout(void)
@@ -250,7 +252,7 @@ void PointerChanged(void) {}
 
 bool ReadWholeFile(const std::string &path, std::string *text)
 {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    std::FILE *f = HostOpenRead(path, nullptr); // a named pipe is not waited on
     if (f == nullptr)
         return false;
     text->clear();

@@ -129,12 +129,12 @@ void FillSpan(const PlatRect &vis, int32_t y, int64_t x0, int64_t x1, uint32_t r
 {
     if (y < vis.top || y >= vis.bottom)
         return;
-    int64_t from = std::max<int64_t>(x0, vis.left), to = std::min<int64_t>(x1, vis.right);
+    const int64_t from = std::max<int64_t>(x0, vis.left), to = std::min<int64_t>(x1, vis.right);
+    if (from < to) {
+        uint32_t *row = &Plat.surface[static_cast<size_t>(y) * Plat.width];
+        std::fill(row + from, row + to, rgb);
+    }
     Plat.writes++;
-    if (from >= to)
-        return;
-    uint32_t *row = Plat.surface.data() + static_cast<size_t>(y) * Plat.width;
-    std::fill(row + from, row + to, rgb);
 }
 
 // The one-pixel pen from (x0, y0) to (x1, y1), both ends drawn: along the major axis, the minor

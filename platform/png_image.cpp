@@ -4,6 +4,8 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <png.h>
 #include <zlib.h>
@@ -21,9 +23,19 @@ void Fault(png_structp png, png_const_charp)
 
 void Warning(png_structp, png_const_charp) {}
 
+// The bytes libpng writes, kept in memory.
+void KeepBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<std::string *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
 // The libpng work of writing, apart from any object with a destructor, so that libpng's long jump
-// on an error skips nothing. row holds width * 3 bytes.
-bool WriteRows(std::FILE *f, const uint32_t *pixels, int32_t width, int32_t height, png_bytep row)
+// on an error skips nothing. row holds width * 3 bytes. The bytes go to f, or to *bytes when f is
+// null.
+bool WriteRows(std::FILE *f, std::string *bytes, const uint32_t *pixels, int32_t width, int32_t height,
+               png_bytep row)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fault, Warning);
     if (png == nullptr)
@@ -37,7 +49,10 @@ bool WriteRows(std::FILE *f, const uint32_t *pixels, int32_t width, int32_t heig
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, f);
+    if (f != nullptr)
+        png_init_io(png, f);
+    else
+        png_set_write_fn(png, bytes, KeepBytes, NoFlush);
     // The fastest level and runs of equal bytes: the images are mostly long runs of one colour, and
     // the tests compare pixels, not bytes.
     png_set_compression_level(png, 1);
@@ -124,12 +139,21 @@ bool PngWrite(const std::string &path, const uint32_t *pixels, int32_t width, in
     std::FILE *f = std::fopen(path.c_str(), "wb");
     if (f == nullptr)
         return false;
-    bool ok = WriteRows(f, pixels, width, height, row.data());
+    bool ok = WriteRows(f, nullptr, pixels, width, height, row.data());
     if (std::fclose(f) != 0)
         ok = false;
     if (!ok)
         std::remove(path.c_str());
     return ok;
+}
+
+bool PngEncode(const uint32_t *pixels, int32_t width, int32_t height, std::string *bytes)
+{
+    bytes->clear();
+    if (pixels == nullptr || width < 1 || height < 1 || width > PNG_SIDE_MAX || height > PNG_SIDE_MAX)
+        return false;
+    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
+    return WriteRows(nullptr, bytes, pixels, width, height, row.data());
 }
 
 bool PngRead(const std::string &path, std::vector<uint32_t> *pixels, int32_t *width, int32_t *height)

@@ -60,7 +60,7 @@ bool Blank(const Text &name)
 // The name finds its file whatever the case of its letters, as the save would.
 bool FileExists(const Text &file)
 {
-    std::FILE *f = std::fopen(HostResolve(file).c_str(), "rb");
+    std::FILE *f = HostOpenRead(HostResolve(file), nullptr);
     if (f == nullptr)
         return false;
     std::fclose(f);
@@ -87,9 +87,17 @@ void Save(void)
         if (answer == 'Y' || answer == 'y')
             break;
     }
+    // The prompt starts empty; for a section of a file, Enter on the empty line keeps that file's
+    // title, which the row under the line shows.
     KeyboardLayout = LAYOUT_CYRILLIC;
-    Text title;
-    LineEdit(Cp866(" Заголовок "), &title);
+    Text title, note;
+    if (PsetTitle.Known) {
+        note = Cp866("Enter оставит: ");
+        TextAppend(&note, PsetTitle.Title);
+    }
+    LineEdit(Cp866(" Заголовок "), &title, note);
+    if (title.empty() && PsetTitle.Known)
+        title = PsetTitle.Title;
     KeyboardLayout = LAYOUT_LATIN;
     // The file is written beside the old one and put in its place only when whole, so a failure
     // leaves the old file as it was.
@@ -109,10 +117,14 @@ void Load(void)
     Text file = name;
     TextAppend(&file, PSET_EXT);
     PsetStatus status{};
-    if (PSET_READ(file, &status))
-        WID_REDRAW();
-    else
+    if (!PSET_READ(file, &status)) {
         Report(FailureText(file, " не прочитан", status));
+        return;
+    }
+    WID_REDRAW();
+    // A profile of a kind the program does not know is kept and saved as read; the load says so.
+    if (const Text unknown = PSET_UNKNOWN_KINDS(); !unknown.empty())
+        Report(unknown);
 }
 
 void SetItems(const Text &title)

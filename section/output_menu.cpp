@@ -24,7 +24,7 @@ HostReplacementRecord Plotting;
 
 bool FileOpens(const Text &name)
 {
-    std::FILE *f = std::fopen(HostResolve(name).c_str(), "rb");
+    std::FILE *f = HostOpenRead(HostResolve(name), nullptr);
     if (f == nullptr)
         return false;
     std::fclose(f);

@@ -346,10 +346,12 @@ bool WriteLines(std::FILE *file, const std::string &bytes)
 } // namespace
 
 bool (*PsetWriteHook)(int32_t writeNumber) = LetEveryWriteThrough;
+PsetTitleRecord PsetTitle = {false, Text()};
 
 void PSET_START(void)
 {
     PsetWriteHook = LetEveryWriteThrough;
+    PsetTitle = PsetTitleRecord{false, Text()};
 }
 
 std::string PSET_FORMAT(const Text &title)
@@ -379,11 +381,17 @@ std::string PSET_FORMAT(const Text &title)
     return out;
 }
 
-bool PSET_PARSE(const std::string &bytes, ProfileTableRecord *table, LoadCaseRecord *load, PsetStatus *status)
+bool PSET_PARSE(const std::string &bytes, ProfileTableRecord *table, LoadCaseRecord *load, PsetStatus *status,
+                Text *title)
 {
     *status = PsetStatus{0, Text()};
     Reader r{&bytes, 0, 1};
-    SkipLine(&r); // the title: the program keeps none between a load and the next save
+    if (title != nullptr) {
+        const size_t end = bytes.find_first_of("\r\n");
+        *title = bytes.substr(0, end == std::string::npos ? bytes.size() : end);
+        TextCut(title);
+    }
+    SkipLine(&r); // the title
     int16_t zero = 0, count = 0;
     if (!ReadInt(&r, Field{"строка 2", 0}, &zero, status))
         return false;
@@ -414,13 +422,35 @@ bool PSET_PARSE(const std::string &bytes, ProfileTableRecord *table, LoadCaseRec
     return true;
 }
 
+Text PSET_UNKNOWN_KINDS(void)
+{
+    Text t;
+    for (int16_t i = 1; i <= ProfileTable.Count && i <= MAX_PROFILES; i++) {
+        const int16_t kind = ProfileTable.Kind[i];
+        if (PROF_KIND_KNOWN(kind))
+            continue;
+        char item[96];
+        std::snprintf(item, sizeof item, "%s%d (строка %ld, тип %d)", t.empty() ? "Неизвестный тип профиля: " : ", ",
+                      static_cast<int>(i), static_cast<long>(PSET_PROFILE_LINE(i)), static_cast<int>(kind));
+        TextAppend(&t, Cp866(item));
+    }
+    return t;
+}
+
 bool PSET_READ(const Text &fileName, PsetStatus *status)
 {
     *status = PsetStatus{0, Text()};
     std::string path = HostResolve(fileName);
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    // A named pipe or a device is not waited on: only a plain file is read.
+    int error = 0;
+    std::FILE *f = HostOpenRead(path, &error);
     if (f == nullptr) {
-        Fail(status, 0, Cp866(errno == ENOENT ? "Файл не найден" : "Файл не открывается"));
+        // a directory is said as before, as a file that does not read
+        Fail(status, 0,
+             Cp866(error == ENOENT   ? "Файл не найден"
+                   : error == EISDIR ? "Ошибка чтения файла"
+                   : error == EINVAL ? "Это не файл"
+                                     : "Файл не открывается"));
         return false;
     }
     std::string bytes;
@@ -447,8 +477,10 @@ bool PSET_READ(const Text &fileName, PsetStatus *status)
 
     ProfileTableRecord scratch = ProfileTable;
     LoadCaseRecord load = LoadCase;
-    if (!PSET_PARSE(bytes, &scratch, &load, status))
+    Text title;
+    if (!PSET_PARSE(bytes, &scratch, &load, status, &title))
         return false;
+    PsetTitle = PsetTitleRecord{true, title};
     ProfileTable.Count = scratch.Count;
     for (int16_t i = 1; i <= scratch.Count; i++) {
         ProfileTable.HatchStep[i] = scratch.HatchStep[i];
@@ -490,5 +522,6 @@ bool PSET_WRITE(const Text &fileName, const Text &title, PsetStatus *status)
         Fail(status, 0, why);
         return false;
     }
+    PsetTitle = PsetTitleRecord{true, title};
     return true;
 }

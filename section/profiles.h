@@ -37,6 +37,13 @@ inline bool PROF_HAS_AREA(int16_t kind)
     return (kind >= KIND_RECTANGLE && kind <= KIND_PIPE) || PROF_IS_ROLLED(kind);
 }
 
+// A kind the program knows: one with an area, or the bolt. A file may hold any other code, which is
+// kept as read and adds nothing.
+inline bool PROF_KIND_KNOWN(int16_t kind)
+{
+    return PROF_HAS_AREA(kind) || kind == KIND_BOLT;
+}
+
 // Parallel arrays indexed by slot 1..50; index 0 is never a profile.
 struct ProfileTableRecord {
     int16_t Count;            // profiles in use, slots 1..Count

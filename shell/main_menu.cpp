@@ -49,13 +49,16 @@ bool RoomForProfile(void)
     return false;
 }
 
-// The properties of the section, then its stresses under the load case with those properties.
-void ComputeResults(void)
+// The properties of the section, then its stresses under the load case with those properties; true
+// when some value went beyond the 32-bit range and was held at its largest value.
+bool ComputeResults(void)
 {
+    HeldValueCount = 0;
     SECT_PROPS();
     const SectionPropertiesRecord &sp = SectionProperties;
     const LoadCaseRecord &lc = LoadCase;
     SECT_STRESS(lc.N, lc.Mx, lc.My, lc.Xf, lc.Yf, sp.Area, sp.Xt, sp.Yt, sp.Jx, sp.Jy, sp.Jxy);
+    return HeldValueCount > 0;
 }
 
 void Item(int16_t i, const char *utf8)
@@ -115,11 +118,12 @@ void SetMainItems(void)
     ItemValue(9, "N", lc.N, 6, 2);
 }
 
-void SetCalcItems(void)
+// The calculation screen's items; a figure held at the largest 32-bit value is signed in the title.
+void SetCalcItems(bool held)
 {
     const SectionPropertiesRecord &sp = SectionProperties;
     const LoadCaseRecord &lc = LoadCase;
-    ItemValue(0, "Профилей", ProfileTable.Count, 4, 0);
+    ItemValue(0, held ? "Вне 32 бит! Профилей" : "Профилей", ProfileTable.Count, 4, 0);
     ItemValue(1, "Площадь сечения", sp.Area, 6, 2);
     ItemValue(2, "Xt", sp.Xt, 6, 2);
     ItemValue(3, "Yt", sp.Yt, 6, 2);
@@ -354,9 +358,9 @@ void CALC_SCREEN(KeyCode *key)
 {
     LoadCaseRecord &lc = LoadCase;
     for (;;) {
-        ComputeResults();
+        const bool held = ComputeResults();
         WID_REDRAW();
-        SetCalcItems();
+        SetCalcItems(held);
         MENU(9, key);
         if (IsDigitIn(*key, '1', '6'))
             continue;

@@ -16,6 +16,7 @@
 #include "shell/banner.h"
 #include "shell/main_menu.h"
 #include "base/host_files.h"
+#include "base/runtime_error.h"
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
 #include "toolkit/toolkit_start.h"
@@ -85,6 +86,8 @@ void LoadArgument(void)
     PsetStatus status;
     if (!PSET_READ(fileName, &status))
         ReportLoadFailure(fileName, status);
+    else if (const Text unknown = PSET_UNKNOWN_KINDS(); !unknown.empty())
+        SHELL_REPORT(unknown);
 }
 
 } // namespace
@@ -104,7 +107,7 @@ Text StateFileDirectory(const Text &line)
 
 void APPLY_STATE_FILE(void)
 {
-    std::FILE *f = std::fopen(HostResolve(Cp866(STATE_FILE)).c_str(), "rb");
+    std::FILE *f = HostOpenRead(HostResolve(Cp866(STATE_FILE)), nullptr);
     if (f == nullptr)
         return;
     Text first, second;
@@ -195,5 +198,5 @@ void KremikaRun(int argc, const Text *args)
     KREMIKA_SHUTDOWN();
     GraphicsDevice.CloseGraph();
     // CloseGraph ends the program; its slot's type cannot say so.
-    std::exit(0);
+    EndProgram(0, false);
 }

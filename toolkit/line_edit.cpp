@@ -35,6 +35,7 @@ struct EditRecord {
     Text *text;
     int c0;
     int p;
+    const Text *emptyNote; // shown after the mark while the text is empty
 };
 
 int Length(const Text &t)
@@ -65,6 +66,13 @@ void DrawLine(const EditRecord &e)
 void DrawMark(const EditRecord &e)
 {
     DrawAt("-", (e.c0 + e.p) * TextMetrics.CharWidth, 2 * TextMetrics.LineHeight + 1);
+}
+
+// The note of an empty text, on the mark's row after the mark.
+void DrawNote(const EditRecord &e)
+{
+    if (e.text->empty() && !e.emptyNote->empty())
+        DrawAt(*e.emptyNote, (e.c0 + 3) * TextMetrics.CharWidth, 2 * TextMetrics.LineHeight + 1);
 }
 
 // The current layout, the way to switch it, and what Shift with each digit types in it.
@@ -100,12 +108,14 @@ void EraseLineAndMark(const EditRecord &e)
 {
     Erase(DrawLine, e);
     Erase(DrawMark, e);
+    Erase(DrawNote, e);
 }
 
 void DrawLineAndMark(const EditRecord &e)
 {
     DrawLine(e);
     DrawMark(e);
+    DrawNote(e);
 }
 
 // The extended key whose scan code follows the 0.
@@ -136,13 +146,13 @@ KeyCode LayoutCharacter(KeyCode code)
     return CyrillicLayoutTable[code - LAYOUT_FIRST_CODE];
 }
 
-void LineEdit(const Text &prompt, Text *text)
+void LineEdit(const Text &prompt, Text *text, const Text &emptyNote)
 {
     TextCut(text);
     const int16_t colour = GraphicsDevice.GetColor();
     TextEscapeMode = 1;
     ClearMessageArea();
-    EditRecord e{text, Length(prompt) + 5, Length(*text) + 1};
+    EditRecord e{text, Length(prompt) + 5, Length(*text) + 1, &emptyNote};
     Text label = prompt;
     TextAppend(&label, "    :");
     DrawAt(label, 5, TextMetrics.LineHeight);

@@ -23,4 +23,5 @@ KeyCode LayoutCharacter(KeyCode code);
 // Backspace, Left, Right and Delete edit and move as usual; every other code is inserted before
 // the cursor, except into a text that already holds 255 characters. TextEscapeMode is 1 while the
 // editor is open and 0 afterwards; the colour is given back and the picture's clip set again.
-void LineEdit(const Text &prompt, Text *text);
+// emptyNote, when given, stands on the row under the line, after the mark, while the text is empty.
+void LineEdit(const Text &prompt, Text *text, const Text &emptyNote = Text());

@@ -2,6 +2,8 @@
 // drawing area, the layout indicator and the typed entry of a number.
 #include "toolkit/screen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "device/graphics_device.h"
@@ -26,12 +28,19 @@ void DrawOnEntryRow(const Text &t, int x)
              TextMetrics.CharWidth);
 }
 
-// Reads a typed number: leading blanks and commas skipped, an optional sign, digits with at most one
-// ".", the first character that does not fit ending it. No digits read as 0.
-RealX ReadTypedNumber(const Text &t)
+// Why a typed number is refused, or that it is read.
+enum TypedNumberFault { TYPED_READ, TYPED_NO_DIGITS, TYPED_LEFT_OVER, TYPED_OUT_OF_RANGE };
+
+constexpr int MAX_EXPONENT = 100000; // an exponent's digits stop counting here: far beyond any range
+
+// Reads a typed number, all of the text: leading blanks skipped, an optional sign, digits with at
+// most one decimal point ("." or ","), then an optional exponent, "e" or "E" with an optional sign
+// and digits. Refused are a text without a digit before the exponent, anything left after the
+// number, and a value beyond the 32-bit range.
+TypedNumberFault ReadTypedNumber(const Text &t, RealX *value)
 {
     size_t i = 0;
-    while (i < t.size() && (t[i] == ' ' || t[i] == ','))
+    while (i < t.size() && t[i] == ' ')
         ++i;
     RealX sign = 1;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
@@ -41,24 +50,63 @@ RealX ReadTypedNumber(const Text &t)
     }
     RealX v = 0;
     RealX scale = 1; // 10 to the power of the fraction digits read
-    bool fraction = false;
+    bool fraction = false, digits = false;
     for (; i < t.size(); ++i) {
         const char c = t[i];
         if (c >= '0' && c <= '9') {
             const int digit = c - '0';
+            digits = true;
             if (fraction) {
                 scale *= 10;
                 v += digit / scale;
             } else {
                 v = v * 10 + digit;
             }
-        } else if (c == '.' && !fraction) {
+        } else if ((c == '.' || c == ',') && !fraction) {
             fraction = true;
         } else {
             break;
         }
     }
-    return sign * v;
+    if (!digits)
+        return TYPED_NO_DIGITS;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        int exponentSign = 1, exponent = 0;
+        if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
+            exponentSign = t[i] == '-' ? -1 : 1;
+            ++i;
+        }
+        const size_t first = i;
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i)
+            exponent = std::min(exponent * 10 + (t[i] - '0'), MAX_EXPONENT);
+        if (i == first)
+            return TYPED_LEFT_OVER;
+        if (v != 0)
+            v *= std::pow(RealX{10}, static_cast<RealX>(exponentSign * exponent));
+    }
+    if (i < t.size())
+        return TYPED_LEFT_OVER;
+    if (!FitsReal32(sign * v))
+        return TYPED_OUT_OF_RANGE;
+    *value = sign * v;
+    return TYPED_READ;
+}
+
+// What the prompt line says of a refused number.
+const char *RefusalText(TypedNumberFault fault)
+{
+    switch (fault) {
+    case TYPED_NO_DIGITS:
+        return "Нет числа: нет ни одной цифры";
+    case TYPED_LEFT_OVER:
+        return "Лишние знаки после числа";
+    case TYPED_OUT_OF_RANGE:
+        return "Число вне допустимых пределов";
+    case TYPED_READ:
+        break;
+    }
+    return "";
 }
 
 // Leaves the entry field: the picture's clip rectangle back, the pointer free.
@@ -192,20 +240,29 @@ void DrawLayoutIndicator()
     DrawText(digits, at, at, TextMetrics.TextSize, TextMetrics.TextSize);
 }
 
-void NumberEntry(const Text &prompt, Real32 *value, int16_t *result)
+// The field's first row: the prompt, the value it had and " = ", then what is typed so far, each
+// character k in column c0 + k.
+void DrawEntryField(const Text &prompt, Real32 value, const Text &typed, int c0, int w)
 {
-    GraphicsDevice.MouseCapture(static_cast<int16_t>(ViewState.Viewport.top + ViewState.Viewport.height));
     ClearMessageArea();
     Text line = prompt;
     TextCut(&line);
     TextAppend(&line, " ");
-    TextAppend(&line, FormatFixed(*value, 12, 6));
+    TextAppend(&line, FormatFixed(value, 12, 6));
     TextAppend(&line, " = ");
     DrawText(line, 5, TextMetrics.LineHeight, TextMetrics.TextSize, TextMetrics.CharWidth);
+    for (size_t k = 0; k < typed.size(); ++k)
+        DrawOnEntryRow(typed.substr(k, 1), (c0 + static_cast<int>(k) + 1) * w);
+}
 
+void NumberEntry(const Text &prompt, Real32 *value, int16_t *result)
+{
+    GraphicsDevice.MouseCapture(static_cast<int16_t>(ViewState.Viewport.top + ViewState.Viewport.height));
     const int w = TextMetrics.CharWidth + 1; // one column of the typed characters
     const int c0 = TextLength(prompt) + 19;  // the typed character k stands in column c0 + k
     Text typed;
+    DrawEntryField(prompt, *value, typed, c0, w);
+    RealX v = 0;
     for (;;) {
         const KeyCode key = GraphicsDevice.ReadKey();
         if (key == 0) {
@@ -223,15 +280,27 @@ void NumberEntry(const Text &prompt, Real32 *value, int16_t *result)
             }
             continue;
         }
-        if (key == KEY_ENTER || key == ']' || key == ' ')
-            break;
+        if (key == KEY_ENTER || key == ']' || key == ' ') {
+            // An empty field keeps the value; a number that does not read keeps the field open,
+            // its text there to be corrected, and the row below says what is wrong.
+            if (typed.empty())
+                break;
+            const TypedNumberFault fault = ReadTypedNumber(typed, &v);
+            if (fault == TYPED_READ)
+                break;
+            DrawEntryField(prompt, *value, typed, c0, w);
+            DrawText(Cp866(RefusalText(fault)), 5, static_cast<int16_t>(2 * TextMetrics.LineHeight + 1),
+                     TextMetrics.TextSize, TextMetrics.CharWidth);
+            continue;
+        }
         if (key == KEY_ESC || key == '[') {
             *result = -1;
             CloseEntry();
             return;
         }
-        // The field holds at most a text's length; a further character is not taken.
-        if (static_cast<int>(typed.size()) >= TEXT_MAX)
+        // A control key (Ctrl+Z among them) cannot be typed into a number; nor can a character
+        // beyond a text's length.
+        if (key < ' ' || static_cast<int>(typed.size()) >= TEXT_MAX)
             continue;
         typed.push_back(static_cast<char>(key));
         DrawOnEntryRow(typed.substr(typed.size() - 1), (c0 + static_cast<int>(typed.size())) * w);
@@ -243,14 +312,6 @@ void NumberEntry(const Text &prompt, Real32 *value, int16_t *result)
     if (typed.empty()) {
         *result = 0;
     } else {
-        const RealX v = ReadTypedNumber(typed);
-        if (!FitsReal32(v)) {
-            // A number beyond the 32-bit range would put an infinity into a dimension, a load or a
-            // step; it is refused like a cancel.
-            *result = -1;
-            CloseEntry();
-            return;
-        }
         *value = static_cast<Real32>(v);
         *result = 1;
         DrawOnEntryRow(FormatFixed(*value, 10, 3), (c0 + n + 8) * w);

@@ -49,6 +49,8 @@ void ClearAndFrameViewport(int16_t offset);
 void ResetScreen();
 // The small box at the top left of the drawing area: a swatch and the number IndicatorValue.
 void DrawLayoutIndicator();
-// Asks for a number in the band after prompt. *result: -1 cancelled ("[", Esc, or a number beyond
-// the 32-bit range), 0 nothing typed, 1 *value replaced; *value is left alone unless 1.
+// Asks for a number in the band after prompt. *result: -1 cancelled ("[" or Esc), 0 nothing typed,
+// 1 *value replaced; *value is left alone unless 1. "," stands for the decimal point and an exponent
+// may follow ("3.5e8"); a text that is no number, has characters after the number or lies beyond the
+// 32-bit range is refused with a word on the row below, the field open for correcting.
 void NumberEntry(const Text &prompt, Real32 *value, int16_t *result);

@@ -1,6 +1,8 @@
 // The File menu driven by key scripts: saves to a new and to an existing name, the title typed in
 // the Cyrillic layout, an empty name, loads through the chooser, failed saves and loads, the exit
 // prompt and the keys handed back.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -52,6 +54,31 @@ TEST_F(SectionScreen, SaveWritesTheSectionUnderTheTypedNameAndTitle)
     EXPECT_EQ(FileMenu(), 27) << "the menu shown again, then left with Esc";
     EXPECT_EQ(ReadBytes(dir / "plate.ZEL"), SavedAs("балка"));
     EXPECT_EQ(KeyboardLayout, 0) << "the Latin layout back after the title";
+}
+
+// Saved again with Enter on the empty title line, a section loaded from a file keeps that file's
+// title (it was lost); a typed title replaces it and is kept in turn; a section of no file is
+// saved with the empty line as typed.
+TEST_F(SectionScreen, EnterOnTheEmptyTitleKeepsTheLoadedFilesTitle)
+{
+    OnePlate();
+    PsetStatus status;
+    ASSERT_TRUE(PSET_WRITE("TITLED.ZEL", Cp866("Балка 1"), &status));
+    PROF_START();
+    ASSERT_TRUE(PSET_READ("TITLED.ZEL", &status));
+    Play("1 again <Enter> <Enter> <Esc>");
+    FileMenu();
+    EXPECT_EQ(ReadBytes(dir / "again.ZEL"), SavedAs("Балка 1"));
+
+    Play("1 typed <Enter> ,fkrf <Enter> 1 after <Enter> <Enter> <Esc>");
+    FileMenu();
+    EXPECT_EQ(ReadBytes(dir / "typed.ZEL"), SavedAs("балка"));
+    EXPECT_EQ(ReadBytes(dir / "after.ZEL"), SavedAs("балка"));
+
+    OnePlate();
+    Play("1 fresh <Enter> <Enter> <Esc>");
+    FileMenu();
+    EXPECT_EQ(ReadBytes(dir / "fresh.ZEL"), SavedAs(""));
 }
 
 TEST_F(SectionScreen, AnExistingNameIsWrittenOverOnlyAfterYes)
@@ -117,6 +144,43 @@ TEST_F(SectionScreen, LoadReadsTheChosenFileAndRedraws)
     EXPECT_EQ(FileMenu(), 27);
     EXPECT_EQ(ProfileTable.Count, 0);
     EXPECT_EQ(DialogWatch.pictures, 0);
+}
+
+// A profile of a kind the program does not know was loaded without a word: the load says which,
+// with its line, and waits for a key ("w" would otherwise end the menu); the profile is kept and
+// saved again as it was read.
+TEST_F(SectionScreen, ALoadSaysWhichProfilesAreOfAnUnknownKind)
+{
+    PROF_START();
+    ASSERT_TRUE(PROF_ADD(KIND_RECTANGLE, 0, 0, 0, 10, 20, 0, 0, 0, 0, false));
+    ASSERT_TRUE(PROF_ADD(KIND_PIPE, 0, 0, 0, 20, 16, 2, 0, 0, 0, false));
+    ProfileTable.Kind[2] = 9;
+    const std::string bytes = PSET_FORMAT(Cp866("t"));
+    WriteBytes(dir / "ODD.ZEL", bytes);
+    PROF_START();
+    Play("2 <Enter> w <Esc>");
+    EXPECT_EQ(FileMenu(), 27);
+    ASSERT_EQ(ProfileTable.Count, 2);
+    EXPECT_EQ(ProfileTable.Kind[2], 9);
+    EXPECT_EQ(Utf8(PSET_UNKNOWN_KINDS()), "Неизвестный тип профиля: 2 (строка 7, тип 9)");
+    EXPECT_EQ(PSET_FORMAT(Cp866("t")), bytes);
+}
+
+// A section saved under, or loaded from, a name that is a named pipe waited for ever in the
+// opening: the save says it is not a file (waiting for a key, here "w"), a load refuses it, and the
+// pipe and the section stay as they were.
+TEST_F(SectionScreen, ANamedPipeIsNeitherWaitedOnNorReplaced)
+{
+    OnePlate();
+    ASSERT_EQ(mkfifo((dir / "PIPE.ZEL").c_str(), 0600), 0);
+    Play("1 pipe <Enter> t <Enter> w <Esc>");
+    EXPECT_EQ(FileMenu(), 27);
+    EXPECT_TRUE(fs::is_fifo(dir / "PIPE.ZEL"));
+    PsetStatus status;
+    EXPECT_FALSE(PSET_READ("PIPE.ZEL", &status));
+    EXPECT_EQ(Utf8(status.what), "Это не файл");
+    ASSERT_EQ(ProfileTable.Count, 1);
+    EXPECT_EQ(ProfileTable.D2[1], 20);
 }
 
 TEST_F(SectionScreen, AFailedLoadOrSaveIsSaidAndWaitsForAKey)

@@ -190,8 +190,8 @@ TEST_F(EdgeRun, ExtremeSectionsShowAndWriteOnlyNumbers)
     // numbers as the number entry takes them: digits
     const std::string e38 = "1" + std::string(38, '0'), too = "1" + std::string(39, '0'),
                       most = "34" + std::string(37, '0'), three = "3" + std::string(38, '0');
-    const std::string typed = "7 nan <Enter> 7 " + most + " <Enter> 8 -" + most + " <Enter> 8 " + too +
-                              " <Enter> 9 inf <Enter> <Esc> <Esc> 9 " + three + " <Enter> G " + three + " <Enter> -" +
+    const std::string typed = "7 nan <Enter> <Esc> 7 " + most + " <Enter> 8 -" + most + " <Enter> 8 " + too +
+                              " <Enter> <Esc> 9 inf <Enter> <Esc> <Esc> <Esc> 9 " + three + " <Enter> G " + three + " <Enter> -" +
                               three + " <Enter> <Enter> 1 5 1 " + three + " <Enter> 4 " + three + " <Enter> 2 " + e38 +
                               " <Enter> <Esc> w <Space> 1 G " + e38 + " <Enter> " + e38 + " <Enter> <Enter> G -" + e38 +
                               " <Enter> -" + e38 + " <Enter> <Enter> w <Esc> <Esc> ";
@@ -234,7 +234,7 @@ TEST_F(EdgeRun, ExtremeSectionsShowAndWriteOnlyNumbers)
                   {FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX, -FLT_MAX});
          }},
         // the largest values typed into the load case, a new profile's dialog and a point entry;
-        // what is beyond 32 bits is refused by the entry, and letters read as no number, 0; a
+        // what is beyond 32 bits and letters are refused by the entry, which Esc then leaves; a
         // hatching too fine for a profile that large is said in the band and waits for a key ("w")
         {"the largest values typed", [&] { Fill({{KIND_RECTANGLE, 0, 0, 0, 10, 20, 0, 0, 0}}, {0, 0, 0, 0, 0}); },
          typed.c_str(),

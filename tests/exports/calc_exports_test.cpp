@@ -97,3 +97,21 @@ TEST_F(CalcExportsTest, FailuresEndWithOneAndUsageErrorsWithTwo)
         EXPECT_FALSE(std::filesystem::exists(dir / "a.png")) << args;
     }
 }
+
+// A normal force far outside the section leaves the stress picture a long stretch that draws
+// nothing; the key checks there looked idle to the key-script runner, which ended the run with exit
+// code 0 before the PNG and the DXF were written. Every export is written, and nothing of a key
+// script is said.
+TEST_F(CalcExportsTest, EveryPictureIsDrawnToItsEndWhateverItsPauses)
+{
+    std::string section = ReadBytes(ExamplePath("PLATE.ZEL"));
+    const size_t load = section.rfind("\r\n", section.size() - 3);
+    ASSERT_NE(load, std::string::npos);
+    section = section.substr(0, load + 2) + "   40000000.0          0.0 -350000.000 1e20  100.000\r\n";
+    WriteBytes(dir / "FAR.ZEL", section);
+    const CommandRun r = Calc("--svg far.svg --png far.png --dxf far.dxf --report far.pdf FAR.ZEL");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char *name : {"far.svg", "far.png", "far.dxf", "far.pdf"})
+        EXPECT_GT(std::filesystem::file_size(dir / name), 0u) << name;
+}

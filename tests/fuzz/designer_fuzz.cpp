@@ -1,17 +1,20 @@
 // Fuzz target of the whole designer: a key script of keys, clicks and close requests plays the
-// program headless over the example sections, each input in a child process kept to a folder of its
-// own. No crash, no hang, never more than 50 profiles, only finite numbers in the section, the output
-// mode back to the screen whenever the program waits, the end through one of the program's ways out
-// with its shutdown run, and the folder left with every file it had, no temporary file and only
-// complete files of the program's own kinds.
+// program headless over the example sections, each input on a thread of its own inside this process,
+// kept to a folder of its own. No crash, no hang, never more than 50 profiles, only finite numbers in
+// the section, the output mode back to the screen whenever the program waits, the end through one of
+// the program's ways out with its shutdown run, and the folder left with every file it had, no
+// temporary file and only complete files of the program's own kinds.
 //
 // An input is key-script text. A first line "# NAME" names the command line's file (a name of
 // letters, digits, ".", "_" or "-"); without it the program starts with no file. The script is
 // played as far as it parses, without its shots (no file is written outside the folder) and with
 // sizes cut to 1024 pixels a side, for at most MAX_INPUT_EVENTS input events.
+//
+// The program's ways out end its thread (pthread_exit, which unwinds the thread's frames) instead
+// of the process; every module's start procedure sets its record again for the next input.
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/runtime_error.h"
+#include "base/text866.h"
 #include "device/graphics_device.h"
 #include "device/windowed_device.h"
 #include "geometry/plot_file.h"
@@ -36,58 +41,63 @@
 #include "section/profile_file.h"
 #include "section/profiles.h"
 #include "shell/shell.h"
-#include "tests/fuzz/child_process.h"
+#include "tests/fuzz/confined_thread.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/fuzz/script_text.h"
-#include "base/text866.h"
 
 namespace fs = std::filesystem;
+
+// The sanitizers' report goes to this descriptor when they have the call (the program's own output
+// goes to the run's log meanwhile).
+extern "C" void __sanitizer_set_report_fd(void *fd) __attribute__((weak));
 
 namespace {
 
 constexpr size_t MAX_INPUT_EVENTS = 400; // keys, clicks and other input events played of one input
 constexpr int32_t MAX_SIDE = 1024;       // the largest side a <Resize> of the script gets
+constexpr int32_t START_WIDTH = 320;     // the drawing area at the start: the pixels of every redraw
+constexpr int32_t START_HEIGHT = 240;    // are most of a run's time
 constexpr double RUN_SECONDS = 30;       // the headless bound of one run (it ends with exit code 3)
-constexpr unsigned HARD_SECONDS = 60;    // the alarm for a child that stops reaching input points
-constexpr size_t LOG_SHOWN = 6000;       // the end of the child's output shown with a fault
-
-// The child's own exit codes; any other ending is the program's.
-enum ChildEnd : int {
-    CHILD_DONE = 0,         // ended through a way out, every check passed
-    CHILD_TIMEOUT = 3,      // the headless presenter's bound, or the program went on after the script's end
-    CHILD_BROKEN = 80,      // a check at an input point failed
-    CHILD_BAD_END = 81,     // a check at the end failed
-    CHILD_RUNTIME = 82,     // the run-time error report ended the program
-    CHILD_CONFINED = 83,    // the child could not be kept to its folder
-    CHILD_NO_SCRIPT = 84,   // the presenter refused the script the target wrote
-};
+constexpr int EXIT_TIMEOUT = 3;          // the headless presenter's code for an overrun
+constexpr size_t LOG_SHOWN = 6000;       // the end of the run's output shown with a fault
 
 struct ExampleFile {
     std::string name;
     std::string bytes;
 };
 
+// How the program's thread ended.
+struct RunEndRecord {
+    bool wayOut;           // through the program's way out (EndProgram)
+    int code;              // its exit code
+    std::string fault;     // a check on the program's thread failed, or the thread could not start
+    bool errorBox;         // the run-time error report was shown
+    std::string errorText;
+};
+
 struct DesignerFuzzRecord {
     std::vector<ExampleFile> examples; // copied into every run's folder
     fs::path base;                     // this process's folder of runs
-    fs::path work;                     // the folder a child runs in
-    fs::path log;                      // the child's stdout and stderr
-    bool verbose;                      // KREMIKA_FUZZ_VERBOSE set: every child's output is shown
-    // In the child:
-    bool errorBox;                     // the run-time error report was shown
-    std::string errorText;
+    fs::path work;                     // the folder a run plays in
+    fs::path log;                      // the run's stdout and stderr
+    std::string findings;              // the fuzzer's folder of findings, writable from the run
+    int stdoutFd, stderrFd;            // the process's own, kept while a run writes to its log
+    bool verbose;                      // KREMIKA_FUZZ_VERBOSE set: every run's output is shown
+    bool handlersChained;              // the crash handlers leave the confinement first
+    void (*processEnd)(int);           // the way out the process had before the runs
+    std::string argument;              // the run's command-line file and script
+    std::string script;
+    RunEndRecord end;
 };
 DesignerFuzzRecord DesignerFuzz;
 
 // ---------------------------------------------------------------------------------------------
-// In the child
+// On the program's thread
 
-[[noreturn]] void ChildFault(int code, const char *what)
+[[noreturn]] void ThreadFault(const std::string &what)
 {
-    std::fprintf(stderr, "designer fuzz: %s\n", what);
-    std::fflush(stderr);
-    ChildCoverageHand();
-    std::_Exit(code);
+    DesignerFuzz.end.fault = what;
+    pthread_exit(nullptr);
 }
 
 bool SectionFinite(void)
@@ -105,21 +115,24 @@ bool SectionFinite(void)
            std::isfinite(l.Yf);
 }
 
-// What holds wherever the program is: a table of 0 to 50 profiles with finite values.
-void CheckSection(int code)
+// What holds wherever the program is: a table of 0 to 50 profiles with finite values. "" when it holds.
+std::string SectionFault(void)
 {
     if (ProfileTable.Count < 0 || ProfileTable.Count > MAX_PROFILES) {
         char what[64];
         std::snprintf(what, sizeof what, "the table holds %d profiles", ProfileTable.Count);
-        ChildFault(code, what);
+        return what;
     }
     if (!SectionFinite())
-        ChildFault(code, "a value of the section is not a finite number");
+        return "a value of the section is not a finite number";
+    return std::string();
 }
 
 void CheckedInputPoint(bool idle)
 {
-    CheckSection(CHILD_BROKEN);
+    const std::string fault = SectionFault();
+    if (!fault.empty())
+        ThreadFault("at an input point: " + fault);
     HeadlessPresenter.InputPoint(idle);
 }
 
@@ -127,59 +140,53 @@ void CheckedInputPoint(bool idle)
 // stop for a report, runs with another output mode.
 void CheckedWaitInput(void)
 {
-    CheckSection(CHILD_BROKEN);
+    const std::string fault = SectionFault();
+    if (!fault.empty())
+        ThreadFault("waiting for a key: " + fault);
     if (OutputMode != 0 && PlotFile.File == nullptr) {
         char what[80];
         std::snprintf(what, sizeof what, "waiting for a key with output mode %d and no plot file", OutputMode);
-        ChildFault(CHILD_BROKEN, what);
+        ThreadFault(what);
     }
     HeadlessPresenter.WaitInput();
 }
 
 void NotedErrorBox(const char *textUtf8)
 {
-    DesignerFuzz.errorBox = true;
-    DesignerFuzz.errorText = textUtf8;
+    DesignerFuzz.end.errorBox = true;
+    DesignerFuzz.end.errorText = textUtf8;
     HeadlessPresenter.MessageBoxError(textUtf8);
 }
 
-// Every normal end of the process comes here: through the exit prompt, a confirmed close, the end of
-// the script, or the run-time error report.
-void AtExit(void)
+// Every end of the program comes here: through the exit prompt, a confirmed close, the end of the
+// script, the run-time error report or the headless bound. The thread ends; the checks of the end
+// are the harness's.
+void EndsTheThread(int code)
 {
-    if (DesignerFuzz.errorBox)
-        ChildFault(CHILD_RUNTIME, ("the run-time error report: " + DesignerFuzz.errorText).c_str());
-    if (!ShellState.ShutDown)
-        ChildFault(CHILD_BAD_END, "the program ended without its shutdown");
-    if (OutputMode != 0)
-        ChildFault(CHILD_BAD_END, "the program ended with an output mode other than the screen");
-    CheckSection(CHILD_BAD_END);
-    ChildCoverageHand();
-    std::_Exit(CHILD_DONE);
+    DesignerFuzz.end.wayOut = true;
+    DesignerFuzz.end.code = code;
+    pthread_exit(nullptr);
 }
 
 PresenterOps CheckedPresenter;
 
-[[noreturn]] void RunChild(const std::string &argument, const std::string &script, int logFd)
+void *ProgramThread(void *)
 {
-    dup2(logFd, 1);
-    dup2(logFd, 2);
-    close(logFd);
-    signal(SIGALRM, SIG_DFL);
-    alarm(HARD_SECONDS);
     std::string how, why;
-    if (chdir(DesignerFuzz.work.c_str()) != 0 || !ConfineToFolder(DesignerFuzz.work.string(), &how, &why))
-        ChildFault(CHILD_CONFINED, why.c_str());
+    if (!ConfineThreadToFolder(DesignerFuzz.work.string(), DesignerFuzz.findings, &how, &why))
+        ThreadFault("the run cannot be kept to its folder: " + why);
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
 
     HeadlessOptions options;
     options.shotDir = here.string();
     options.timeoutSeconds = RUN_SECONDS;
+    options.width = START_WIDTH;
+    options.height = START_HEIGHT;
     std::string error;
     PlatReset();
-    if (!HeadlessConfigureText(options, script, &error))
-        ChildFault(CHILD_NO_SCRIPT, error.c_str());
+    if (!HeadlessConfigureText(options, DesignerFuzz.script, &error))
+        ThreadFault("the presenter refused the script written back: " + error);
     CheckedPresenter = HeadlessPresenter;
     CheckedPresenter.InputPoint = CheckedInputPoint;
     CheckedPresenter.WaitInput = CheckedWaitInput;
@@ -187,16 +194,15 @@ PresenterOps CheckedPresenter;
     PlatUsePresenter(&CheckedPresenter);
     DeviceReset();
     LinkWindowedDevice();
-    DesignerFuzz.errorBox = false;
-    std::atexit(AtExit);
+    ProgramEndHook = EndsTheThread;
     std::vector<Text> args;
-    if (!argument.empty())
-        args.push_back(Cp866(argument));
+    if (!DesignerFuzz.argument.empty())
+        args.push_back(Cp866(DesignerFuzz.argument));
     KremikaRun(static_cast<int>(args.size()), args.data());
 }
 
 // ---------------------------------------------------------------------------------------------
-// In the parent
+// On the harness's thread
 
 // The command line's file named on the first line, "# NAME"; empty when there is none.
 std::string ArgumentOf(const std::string &text)
@@ -309,93 +315,146 @@ std::string FolderFault(void)
     return std::string();
 }
 
-std::string EndOf(int status)
+std::string ReadLog(void)
 {
-    char buf[96];
-    if (WIFSIGNALED(status)) {
-        const int sig = WTERMSIG(status);
-        std::snprintf(buf, sizeof buf, "the child died of signal %d (%s)%s", sig, strsignal(sig),
-                      sig == SIGALRM ? ": it hung without reaching an input point" : "");
-        return buf;
-    }
-    const int code = WEXITSTATUS(status);
-    switch (code) {
-    case CHILD_TIMEOUT:
-        return "the run overran its bound or would not end (exit code 3)";
-    case CHILD_BROKEN:
-        return "a check at an input point failed";
-    case CHILD_BAD_END:
-        return "a check at the end failed";
-    case CHILD_RUNTIME:
-        return "the program ended through the run-time error report";
-    case CHILD_NO_SCRIPT:
-        return "the presenter refused the script written back";
-    default:
-        std::snprintf(buf, sizeof buf, "the child ended with exit code %d", code);
-        return buf;
-    }
-}
-
-[[noreturn]] void ParentFault(const std::string &what, const std::string &argument, const std::string &script)
-{
+    std::fflush(stdout);
+    std::fflush(stderr);
     std::string log = ReadBytes(DesignerFuzz.log);
     if (log.size() > LOG_SHOWN)
         log = "..." + log.substr(log.size() - LOG_SHOWN);
-    std::fprintf(stderr, "designer fuzz: %s\n  file: %s\n  script: %s\n--- the child's output ---\n%s\n---\n",
-                 what.c_str(), argument.empty() ? "(none)" : argument.c_str(), script.c_str(), log.c_str());
+    return log;
+}
+
+// The program's output to the process's own descriptors again.
+void RestoreOutput(void)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(DesignerFuzz.stdoutFd, 1);
+    dup2(DesignerFuzz.stderrFd, 2);
+}
+
+[[noreturn]] void HarnessFault(const std::string &what)
+{
+    const std::string log = ReadLog();
+    RestoreOutput();
+    std::fprintf(stderr, "designer fuzz: %s\n  file: %s\n  script: %s\n--- the run's output ---\n%s\n---\n",
+                 what.c_str(), DesignerFuzz.argument.empty() ? "(none)" : DesignerFuzz.argument.c_str(),
+                 DesignerFuzz.script.c_str(), log.c_str());
     std::abort();
 }
 
-// A fresh folder with the examples, and the log file open for the child.
-int PrepareRun(void)
+// A crash on the program's thread: out of its folder and its log, so that the fuzzer's report and its
+// copy of the input land where they belong, then the handler that was there.
+struct sigaction ChainedHandlers[32];
+constexpr int CHAINED[] = {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGTRAP};
+
+void LeaveRun(void)
+{
+    LeaveConfinement();
+    dup2(DesignerFuzz.stdoutFd, 1);
+    dup2(DesignerFuzz.stderrFd, 2);
+}
+
+void CrashHandler(int sig, siginfo_t *info, void *context)
+{
+    LeaveRun();
+    const struct sigaction &old = ChainedHandlers[sig];
+    if (old.sa_flags & SA_SIGINFO) {
+        old.sa_sigaction(sig, info, context);
+    } else if (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN) {
+        old.sa_handler(sig);
+    } else {
+        signal(sig, SIG_DFL);
+        raise(sig);
+    }
+}
+
+// The fuzzer installs its handlers after the start: they are chained at the first input.
+void ChainCrashHandlers(void)
+{
+    if (DesignerFuzz.handlersChained)
+        return;
+    DesignerFuzz.handlersChained = true;
+    for (int sig : CHAINED) {
+        struct sigaction ours {};
+        ours.sa_sigaction = CrashHandler;
+        ours.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&ours.sa_mask);
+        sigaction(sig, &ours, &ChainedHandlers[sig]);
+    }
+}
+
+// A fresh folder with the examples, and the run's output going to its log.
+void PrepareRun(void)
 {
     std::error_code ec;
-    fs::remove_all(DesignerFuzz.base / "run", ec);
+    for (const fs::directory_entry &entry : fs::directory_iterator(DesignerFuzz.work, ec))
+        fs::remove_all(entry.path(), ec);
     fs::create_directories(DesignerFuzz.work, ec);
     for (const ExampleFile &e : DesignerFuzz.examples)
-        if (!WriteBytes(DesignerFuzz.work / e.name, e.bytes)) {
-            std::fprintf(stderr, "designer fuzz: cannot write %s\n", (DesignerFuzz.work / e.name).c_str());
-            std::abort();
-        }
+        if (!WriteBytes(DesignerFuzz.work / e.name, e.bytes))
+            HarnessFault("cannot write " + (DesignerFuzz.work / e.name).string());
     const int fd = open(DesignerFuzz.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        std::fprintf(stderr, "designer fuzz: cannot write %s\n", DesignerFuzz.log.c_str());
-        std::abort();
-    }
-    return fd;
+    if (fd < 0)
+        HarnessFault("cannot write " + DesignerFuzz.log.string());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    close(fd);
 }
 
-int WaitFor(pid_t child)
+// Plays one script on a thread of its own and waits for its end. The fuzzer's timer signal stays
+// with this thread, where the fuzzer looks for it.
+void RunOnce(const std::string &argument, const std::string &script)
 {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) {
-            std::perror("designer fuzz: waitpid");
-            std::abort();
-        }
-    return status;
+    DesignerFuzz.argument = argument;
+    DesignerFuzz.script = script;
+    DesignerFuzz.end = RunEndRecord{false, 0, std::string(), false, std::string()};
+    PrepareRun();
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &blocked, &before);
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 16u << 20);
+    pthread_t thread;
+    const int started = pthread_create(&thread, &attr, ProgramThread, nullptr);
+    pthread_attr_destroy(&attr);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (started != 0)
+        HarnessFault(std::string("cannot start the program's thread: ") + std::strerror(started));
+    pthread_join(thread, nullptr);
+    ProgramEndHook = DesignerFuzz.processEnd;
 }
 
-// Runs one script in a child; the end of the child as waitpid gives it.
-int RunOnce(const std::string &argument, const std::string &script)
+// The checks at the end of a run: "" when all is well.
+std::string EndFault(void)
 {
-    const int logFd = PrepareRun();
-    ChildCoverageClear();
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0) {
-        std::perror("designer fuzz: fork");
-        std::abort();
-    }
-    if (child == 0)
-        RunChild(argument, script, logFd);
-    close(logFd);
-    const int status = WaitFor(child);
-    ChildCoverageTake();
-    return status;
+    const RunEndRecord &e = DesignerFuzz.end;
+    if (!e.fault.empty())
+        return e.fault;
+    if (e.errorBox)
+        return "the run-time error report: " + e.errorText;
+    if (!e.wayOut)
+        return "the program's thread ended without the program's way out";
+    if (e.code == EXIT_TIMEOUT)
+        return "the run overran its bound or would not end (exit code 3)";
+    if (e.code != 0)
+        return "the program ended with exit code " + std::to_string(e.code);
+    if (!ShellState.ShutDown)
+        return "the program ended without its shutdown";
+    if (OutputMode != 0)
+        return "the program ended with an output mode other than the screen";
+    const std::string section = SectionFault();
+    if (!section.empty())
+        return "at the end: " + section;
+    return FolderFault();
 }
 
-// The child's output and the files of the folder that are new or changed.
+// The run's output and the files of the folder that are new or changed.
 void ShowRun(void)
 {
     std::fprintf(stderr, "%s", ReadBytes(DesignerFuzz.log).c_str());
@@ -416,9 +475,30 @@ void RemoveBase(void)
     fs::remove_all(DesignerFuzz.base, ec);
 }
 
+// The folder the fuzzer writes its findings to, from its options: there the run may write too, so
+// that a crash on the program's thread still leaves the input behind. Empty when none is given.
+std::string FindingsFolder(int argc, char **argv)
+{
+    std::error_code ec;
+    for (int i = 1; i < argc; i++) {
+        const std::string a = argv[i];
+        for (const char *option : {"-artifact_prefix=", "-exact_artifact_path="}) {
+            const std::string o = option;
+            if (a.compare(0, o.size(), o) != 0)
+                continue;
+            fs::path p = fs::absolute(a.substr(o.size()), ec);
+            if (a.back() != '/')
+                p = p.parent_path();
+            fs::create_directories(p, ec);
+            return p.string();
+        }
+    }
+    return std::string();
+}
+
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     std::error_code ec;
     for (const fs::directory_entry &entry : fs::directory_iterator(KREMIKA_EXAMPLES, ec))
@@ -427,35 +507,53 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     std::sort(DesignerFuzz.examples.begin(), DesignerFuzz.examples.end(),
               [](const ExampleFile &a, const ExampleFile &b) { return a.name < b.name; });
     DesignerFuzz.base = fs::temp_directory_path() / ("kremika-designer-fuzz-" + std::to_string(getpid()));
-    DesignerFuzz.work = DesignerFuzz.base / "run" / "work";
-    DesignerFuzz.log = DesignerFuzz.base / "run" / "log.txt";
+    DesignerFuzz.work = DesignerFuzz.base / "work";
+    DesignerFuzz.log = DesignerFuzz.base / "log.txt";
+    DesignerFuzz.findings = FindingsFolder(*argc, *argv);
     DesignerFuzz.verbose = std::getenv("KREMIKA_FUZZ_VERBOSE") != nullptr;
+    DesignerFuzz.stdoutFd = fcntl(1, F_DUPFD_CLOEXEC, 3);
+    DesignerFuzz.stderrFd = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (__sanitizer_set_report_fd != nullptr)
+        __sanitizer_set_report_fd(reinterpret_cast<void *>(static_cast<intptr_t>(DesignerFuzz.stderrFd)));
+    DesignerFuzz.processEnd = ProgramEndHook;
     std::atexit(RemoveBase);
-    ChildCoverageStart();
+    ConfinementStart();
 
-    // A child that cannot be kept to its folder could write anywhere: then nothing is run.
-    const int status = RunOnce(std::string(), std::string());
-    if (WIFEXITED(status) && WEXITSTATUS(status) == CHILD_CONFINED) {
-        std::fprintf(stderr, "designer fuzz: not run, a child cannot be kept to its folder here: %s\n",
-                     ReadBytes(DesignerFuzz.log).c_str());
+    // A run that cannot be kept to its folder could write anywhere: then nothing is run.
+    RunOnce(std::string(), std::string());
+    RestoreOutput();
+    if (DesignerFuzz.end.fault.rfind("the run cannot be kept", 0) == 0) {
+        std::fprintf(stderr, "designer fuzz: not run here: %s\n", DesignerFuzz.end.fault.c_str());
         RemoveBase();
         std::_Exit(FUZZ_CANNOT_RUN);
     }
+    const std::string fault = EndFault();
+    if (!fault.empty())
+        HarnessFault(fault);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    ChainCrashHandlers();
     const std::string text(reinterpret_cast<const char *>(data), size);
-    const std::string argument = ArgumentOf(text);
-    const std::string script = ScriptOf(text);
-    const int status = RunOnce(argument, script);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != CHILD_DONE)
-        ParentFault(EndOf(status), argument, script);
-    const std::string folder = FolderFault();
-    if (!folder.empty())
-        ParentFault(folder, argument, script);
+    RunOnce(ArgumentOf(text), ScriptOf(text));
+    const std::string fault = EndFault();
+    if (!fault.empty())
+        HarnessFault(fault);
+    RestoreOutput();
     if (DesignerFuzz.verbose)
         ShowRun();
     return 0;
+}
+
+// The sanitizers' reports of a fault on the program's thread: out of the run first.
+extern "C" void __asan_on_error(void)
+{
+    LeaveRun();
+}
+
+extern "C" void __ubsan_on_report(void)
+{
+    LeaveRun();
 }

@@ -39,6 +39,7 @@ protected:
         BufferCapture.colour = 15;
         BUF_START();
         BufferMessage = CaptureMessage;
+        BufferNote = CaptureMessage;
     }
     void TearDown() override
     {

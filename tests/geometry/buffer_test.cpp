@@ -224,6 +224,7 @@ TEST_F(BufferTest, FileFailuresAreShownOnceAndMarkTheGroup)
         SCOPED_TRACE(std::string(c.obstacle) + (c.points ? " BUF.TMP" : " BUFN.TMP"));
         BUF_START();
         BufferMessage = CaptureMessage;
+        BufferNote = CaptureMessage;
         BufferCapture.messages.clear();
         const char *name = c.points ? "BUF.TMP" : "BUFN.TMP";
         std::filesystem::remove_all(name);

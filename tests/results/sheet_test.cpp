@@ -141,6 +141,24 @@ TEST_F(SheetTest, PipesAndRodsFallShortOfTheCircleByTheirChords)
     EXPECT_LT(Fibre(AXIS_X, 0).W, 1476 * PI / 10);
 }
 
+// Nearly collinear hull edges gave one vertex twice: the box of two channels listed its first
+// vertex again at the end. No example lists a vertex twice in a row (nor the last as the first).
+TEST_F(SheetTest, KernListsEachVertexOnce)
+{
+    for (const char *name : {"ANGLES.ZEL", "CHANNELS.ZEL", "COVERED.ZEL", "PIPEBOLT.ZEL", "PLATE.ZEL", "WELDED.ZEL"}) {
+        SCOPED_TRACE(name);
+        LoadExample(name);
+        ASSERT_TRUE(sheet.HasKern);
+        const std::vector<ResultsKernPoint> &k = sheet.Kern;
+        for (size_t i = 0; i < k.size(); ++i) {
+            const ResultsKernPoint &p = k[i], &q = k[(i + 1) % k.size()];
+            EXPECT_FALSE(p.X == q.X && p.Y == q.Y) << "vertex " << i;
+        }
+    }
+    LoadExample("CHANNELS.ZEL");
+    EXPECT_EQ(sheet.Kern.size(), 4u);
+}
+
 TEST_F(SheetTest, SymmetricIBeamHasItsPrincipalAxesOnXAndY)
 {
     PutDefault(KIND_IBEAM, 5, 7);

@@ -12,6 +12,7 @@
 
 #include "analysis_fixture.h"
 #include "calc/calc_report.h"
+#include "calc/report.h"
 #include "calc/units.h"
 #include "base/text866.h"
 #include "tests/support/files.h"
@@ -230,3 +231,85 @@ TEST_F(CalcFileTest, LoadsGoodFilesAndNamesTheLineOfABadOne)
 }
 
 } // namespace
+
+// A symmetric section whose Jxy comes out a rounding error away from 0 (a channel lying on a plate)
+// puts the J1 axis a hair above -90 degrees, which 32 bits store as -90 itself: it is +90.
+TEST(AxisAngle, StaysWithinTheHalfTurnAsStored)
+{
+    const struct {
+        RealX across, along;
+        Real32 angle;
+    } rows[] = {{-1e-30L, -1, 90}, {-1e-9L, -3e6L, 90}, {0, -1, 90}, {-0.0L, -1, 90}, {0, 1, 0}, {-1, 0, -45},
+                {1, 0, 45}, {1e-30L, -1, 90}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(static_cast<double>(row.across));
+        EXPECT_EQ(CALC_AXIS_ANGLE(row.across, row.along), row.angle);
+    }
+}
+
+// A kind the program does not know is kept as read and warned of with its line; an unusable
+// profile (a bore not below the outer diameter, a negative dimension, an angle thicker than its
+// legs) is warned of and its own figures are not given; a rectangle drawn from the opposite corner
+// is an ordinary profile.
+TEST_F(CalcReportTest, UnknownKindsAndUnusableProfilesAreWarnedOf)
+{
+    PutProfile(KIND_RECTANGLE, 0, 0, 0, 100, 10);
+    PutProfile(9, 0, 50, 0, 10, 10);
+    PutProfile(KIND_PIPE, 200, 0, 0, 20, 20);
+    PutProfile(KIND_CHANNEL, 300, 0, 0, 76, -200, 9, 5.2f, 9.5f);
+    PutProfile(KIND_ANGLE, 400, 0, 0, 20, 20, 30, 30, 0);
+    PutProfile(KIND_RECTANGLE, 0, 100, 0, -10, -20);
+    CalcResultRecord r;
+    CALC_SECTION("w.ZEL", &r);
+    const nlohmann::json j = nlohmann::json::parse(REPORT_CALC_JSON(CALC_JSON(r), r, false));
+    EXPECT_EQ(j["Warnings"]["UnknownKind"], nlohmann::json::array({2}));
+    EXPECT_EQ(j["Warnings"]["Unusable"], nlohmann::json::array({3, 4, 5}));
+    for (int i : {2, 3, 4})
+        EXPECT_TRUE(j["Profiles"][i]["Area"].is_null()) << i;
+    EXPECT_TRUE(j["Profiles"][0]["Area"].is_number());
+    EXPECT_TRUE(j["Profiles"][5]["Area"].is_number());
+    const std::string table = REPORT_CALC_TABLE(r, false);
+    EXPECT_NE(table.find("profile 2 (line 7) is of kind 9"), std::string::npos) << table;
+    EXPECT_NE(table.find("profile 3 (line 8) is unusable: the bore is not below the outer diameter"), std::string::npos);
+    EXPECT_NE(table.find("profile 4 (line 9) is unusable: a negative dimension"), std::string::npos);
+    EXPECT_NE(table.find("profile 5 (line 10) is unusable"), std::string::npos);
+    EXPECT_EQ(table.find("profile 6"), std::string::npos);
+
+    // Alone, an unusable profile gave a negative moment and a radius of gyration of 0.
+    PROF_START();
+    PutProfile(KIND_ANGLE, 0, 0, 0, 20, 20, 30, 30, 0);
+    CALC_SECTION("a.ZEL", &r);
+    const nlohmann::json alone = nlohmann::json::parse(CALC_JSON(r));
+    for (const char *key : {"Jx", "Jy", "J2", "ix", "iy", "i2"})
+        EXPECT_TRUE(alone[key].is_null()) << key;
+    EXPECT_NE(CALC_TABLE(r).find("  ix                         -  radii of gyration\n"), std::string::npos)
+        << CALC_TABLE(r);
+}
+
+// Figures held at the largest finite value were shown as ordinary ones: the warnings say how many
+// values were held, and which figures of the section stand there.
+TEST_F(CalcReportTest, FiguresHeldAtTheLargestValueAreWarnedOf)
+{
+    PutProfile(KIND_RECTANGLE, 0, 0, 0, 3e38f, 3e38f);
+    CalcResultRecord r;
+    CALC_SECTION("h.ZEL", &r);
+    EXPECT_GT(r.Held, 0u);
+    const nlohmann::json j = nlohmann::json::parse(REPORT_CALC_JSON(CALC_JSON(r), r, false));
+    EXPECT_EQ(j["Warnings"]["Held"], r.Held);
+    EXPECT_NE(REPORT_CALC_TABLE(r, false).find("were held at its largest value"), std::string::npos);
+
+    PROF_START();
+    PutProfile(KIND_RECTANGLE, 0, 0, 0, 0.01f, 0.01f);
+    LoadCase = {3e38f, 3e38f, 3e38f, 0, 0};
+    CALC_SECTION("l.ZEL", &r);
+    const nlohmann::json l = nlohmann::json::parse(REPORT_CALC_JSON(CALC_JSON(r), r, false));
+    EXPECT_GT(l["Warnings"]["Held"].get<int>(), 0);
+    EXPECT_FALSE(l["Warnings"]["HeldFigures"].empty()) << l["Warnings"];
+
+    PROF_START();
+    PutProfile(KIND_RECTANGLE, 0, 0, 0, 10, 20);
+    LoadCase = {1000, 0, 0, 0, 0};
+    CALC_SECTION("p.ZEL", &r);
+    EXPECT_EQ(r.Held, 0u);
+    EXPECT_EQ(REPORT_CALC_TABLE(r, false).find("held"), std::string::npos);
+}

@@ -2,10 +2,12 @@
 // profiles, moving and turning in the placement, its one-key commands, change, delete, copy, the
 // load case, the calculation screen, Ctrl+Z on every level and the refusals of a full table.
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "section/profile_file.h"
 #include "section/profiles.h"
 #include "section/properties.h"
 #include "section/stress.h"
@@ -316,6 +318,23 @@ TEST_F(ShellRun, CalculationScreenWithoutProfilesShowsZeros)
     const StressStateRecord &st = StressState;
     for (Real32 v : {st.DirX, st.DirY, st.SigmaAtWMin, st.SigmaAtWMax, st.DiagramScale, st.DiagramSize})
         EXPECT_TRUE(std::isfinite(v));
+}
+
+// A section whose figures go beyond the 32-bit range (a plate 1e20 a side, its moments near 1e80,
+// not hatched) showed nothing of it: the calculation screen says in its title that figures were
+// held, and an ordinary section's does not.
+TEST_F(ShellRun, TheCalculationScreenSignsFiguresHeldAtTheLargestValue)
+{
+    PROF_START();
+    ASSERT_TRUE(PROF_ADD(KIND_RECTANGLE, 0, 0, 0, 1e20f, 1e20f, 0, 0, 0, 0, false));
+    ProfileTable.HatchStep[1] = 0;
+    std::ofstream(dir / "HUGE.ZEL", std::ios::binary) << PSET_FORMAT(Cp866("t"));
+    Run("6 <Esc>" + LEAVE, {"HUGE"});
+    EXPECT_EQ(LastMenu("Вне 32 бит! Профилей")[0], ItemText("Вне 32 бит! Профилей", 1, 4, 0));
+    KREMIKA_SHUTDOWN();
+    CopyExample("PLATE.ZEL");
+    Run("6 <Esc>" + LEAVE, {"PLATE"});
+    EXPECT_EQ(LastMenu("Профилей")[0], ItemText("Профилей", 1, 4, 0));
 }
 
 TEST_F(ShellRun, CtrlZReachesTheExitPromptFromEveryLevel)

@@ -172,21 +172,32 @@ struct EntryCase {
 TEST_F(ScreenTest, NumberEntryReadsTypedNumbers)
 {
     const EntryCase cases[] = {
-        {"12,5\r", 1, 12.0f},
+        {"12,5\r", 1, 12.5f}, // the comma is the decimal point
+        {",5\r", 1, 0.5f},
         {"-.5\r", 1, -0.5f},
-        {"abc\r", 1, 0.0f},
+        {"3.5e8\r", 1, 3.5e8f},
+        {"2E-3\r", 1, 0.002f},
+        {"+4.25\r", 1, 4.25f},
         {"\r", 0, 3.25f},
         {"\b\b7\r", 1, 7.0f},
         {"1\b2\r", 1, 2.0f},
-        {",,+4.25.7\r", 1, 4.25f},
-        {"1-2\r", 1, 1.0f},
         {"0.1\r", 1, 0.1f},
+        {"7\x1a\r", 1, 7.0f},                // Ctrl+Z cannot be typed here
         {std::string("\0K5\r", 4), 1, 5.0f}, // an extended key does nothing
         {"12]", 1, 12.0f},
         {"12 ", 1, 12.0f},
         {"12[", -1, 3.25f},
         {"12\x1b", -1, 3.25f},
-        {std::string(40, '9') + "\r", -1, 3.25f}, // beyond the 32-bit range
+        // refused: the field stays open, Esc still cancels, a correction is read
+        {"abc\r\x1b", -1, 3.25f},
+        {"-\r\x1b", -1, 3.25f},
+        {"e5\r\x1b", -1, 3.25f},
+        {"1.2.3\r\x1b", -1, 3.25f},
+        {"1-2\r\x1b", -1, 3.25f},
+        {"3e\r\x1b", -1, 3.25f},
+        {"1e39\r\x1b", -1, 3.25f},
+        {std::string(40, '9') + "\r\x1b", -1, 3.25f}, // beyond the 32-bit range
+        {"1.2.3\r\b\b\r", 1, 1.2f},
     };
     for (const EntryCase &c : cases) {
         StartScreen(640, 480, c.keys);
@@ -232,6 +243,42 @@ TEST_F(ScreenTest, NumberEntryDrawsTheFieldColumnByColumn)
         DrawText("9", 192, 13, 7, 7);
         Record("Delay", {100});
         DrawText("     9.000", 232, 13, 7, 7);
+        Record("Delay", {300});
+        Record("SetViewPort", {1, 1, 639, 423});
+        Record("MouseRelease", {});
+    }));
+    EXPECT_EQ(Recording.calls, expected);
+}
+
+// A refused number leaves its text in the field and says why on the row below; the correction
+// typed after it stands where the text goes on.
+TEST_F(ScreenTest, NumberEntryRefusesWithAWordAndKeepsTheText)
+{
+    StartScreen(640, 480, "7x\r\b\r");
+    Real32 value = 3.25f;
+    int16_t result = 0;
+    NumberEntry("L", &value, &result);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(value, 7.0f);
+
+    std::vector<RecordedCall> expected = {{"MouseCapture", {424}}};
+    Append(&expected, CallsOf([] {
+        ClearMessageArea();
+        DrawText("L     3.250000 = ", 5, 13, 7, 7);
+        DrawText("7", 168, 13, 7, 7);
+        DrawText("x", 176, 13, 7, 7);
+        ClearMessageArea();
+        DrawText("L     3.250000 = ", 5, 13, 7, 7);
+        DrawText("7", 168, 13, 7, 7);
+        DrawText("x", 176, 13, 7, 7);
+        DrawText(Cp866("Лишние знаки после числа"), 5, 27, 7, 7);
+        Record("SetColor", {0});
+        Record("SetWriteMode", {0});
+        DrawText("x", 176, 13, 7, 7);
+        Record("SetColor", {15});
+        DrawText("7", 192, 13, 7, 7);
+        Record("Delay", {100});
+        DrawText("     7.000", 232, 13, 7, 7);
         Record("Delay", {300});
         Record("SetViewPort", {1, 1, 639, 423});
         Record("MouseRelease", {});
