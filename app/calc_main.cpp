@@ -12,6 +12,8 @@
 #include "app/export_host.h"
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
+#include "base/host_workers.h"
+#include "calc/calc_jobs.h"
 #include "calc/calc_report.h"
 #include "calc/capacity.h"
 #include "calc/catalogue_commands.h"
@@ -120,29 +122,24 @@ int Finish(bool failed)
     return failed ? 1 : 0;
 }
 
-void Report(const CalcResultRecord &result, bool json, bool exact, bool *first, CapacityRecord *capacityOut = nullptr)
+// Where the files' outputs go, in the order of the files: the tables apart by an empty line.
+struct OutputState {
+    bool json;
+    bool first; // no output written yet
+    bool failed;
+};
+
+void Emit(const CalcFileOutput &out, void *context)
 {
-    // The analyses beyond the elastic sums run only when asked.
-    CapacityRecord own{};
-    CapacityRecord &capacity = capacityOut != nullptr ? *capacityOut : own;
-    capacity = CapacityRecord{};
-    if (CapacityRequest.Any)
-        CAPACITY_SECTION(result, &capacity);
-    if (json) {
-        std::string line = REPORT_CALC_JSON(RESULTS_JSON_TEXT(result, CALC_JSON(result)), result, exact);
-        if (CapacityRequest.Any)
-            line = CAPACITY_JSON_LINE(capacity, line);
-        Write(line + "\n");
-    } else {
-        if (!*first)
-            Write("\n");
-        Write(CALC_TABLE(result));
-        Write(RESULTS_TEXT(result));
-        Write(REPORT_CALC_TABLE(result, exact));
-        if (CapacityRequest.Any)
-            Write(CAPACITY_TABLE(capacity));
+    OutputState *s = static_cast<OutputState *>(context);
+    if (!out.ok) {
+        Fail(out.error, &s->failed);
+        return;
     }
-    *first = false;
+    if (!s->json && !s->first)
+        Write("\n");
+    Write(out.text);
+    s->first = false;
 }
 
 } // namespace
@@ -228,6 +225,11 @@ int main(int argc, char **argv)
         ->check(CLI::IsMember({"mm", "cm"}));
     app.add_option("--forces", forces, "Forces in N (the section's own) or kN, written and read")
         ->check(CLI::IsMember({"N", "kN"}));
+    // The files computed at once.
+    int jobs = HOST_PROCESSORS();
+    app.add_option("--jobs", jobs, "Files computed at once, on as many processes (default: the processors)")
+        ->check(CLI::Range(1, 1024))
+        ->capture_default_str();
     app.set_version_flag("--version", CALC_VERSION);
     try {
         app.parse(argc, argv);
@@ -299,9 +301,7 @@ int main(int argc, char **argv)
     if (!RESULTS_COMMAND(sheet, &sheetCode))
         return sheetCode;
 
-
-    bool failed = ResultsRequest.Malformed || CapacityRequest.Malformed;
-    bool first = true;
+    OutputState output{json, true, ResultsRequest.Malformed || CapacityRequest.Malformed};
     CalcResultRecord result;
     std::string error;
     if (exports) {
@@ -311,11 +311,12 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "kremika-calc: %s\n", error.c_str());
             return 1;
         }
+        bool &failed = output.failed;
         if (!CALC_FILE(files[0], &result, &error)) {
             Fail(error, &failed);
         } else {
             CapacityRecord capacity{};
-            Report(result, json, exact, &first, &capacity);
+            Write(CALC_REPORT_TEXT(result, json, exact, &capacity));
             std::fflush(stdout);
             // The finite-element page follows the report's first page, then the text of the analyses.
             std::vector<ReportPageRecord> more(1);
@@ -343,14 +344,8 @@ int main(int argc, char **argv)
     PROF_START();
     SECT_START();
 
-    for (const std::string &file : files) {
-        if (!CALC_FILE(file, &result, &error)) {
-            Fail(error, &failed);
-            continue;
-        }
-        Report(result, json, exact, &first);
-    }
-    const int code = Finish(failed);
+    CALC_JOBS(files, json, exact, jobs, Emit, &output);
+    const int code = Finish(output.failed);
     BUF_SHUTDOWN();
     return code;
 }

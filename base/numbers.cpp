@@ -6,13 +6,6 @@
 #include <cstdio>
 #include <limits>
 
-int32_t RoundTiesEven(RealX v)
-{
-    // rint follows the current rounding mode, which the program never changes from
-    // round-to-nearest-even.
-    return static_cast<int32_t>(std::rint(v));
-}
-
 int32_t RoundHalfAway(RealX v)
 {
     return static_cast<int32_t>(std::round(v));

@@ -1,6 +1,7 @@
 // The floating-point policy of the whole program: how reals are stored, how they are computed, how
 // they are rounded to integers and how they are written as fixed-point text.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -14,8 +15,10 @@ typedef long double RealX;
 typedef double Real64;
 
 // Nearest integer, a half going to the even neighbour (the projection to pixels). The value must lie
-// within the int32_t range; callers clamp beforehand where it may not.
-int32_t RoundTiesEven(RealX v);
+// within the int32_t range; callers clamp beforehand where it may not. rint follows the current
+// rounding mode, which the program never changes from round-to-nearest-even; inline, as it stands in
+// the projection of every point.
+inline int32_t RoundTiesEven(RealX v) { return static_cast<int32_t>(std::rint(v)); }
 // Nearest integer, a half going away from zero (character origins of the stroke font).
 int32_t RoundHalfAway(RealX v);
 

@@ -1,5 +1,6 @@
-// The batch calculator over a directory of 1000 generated profile-set files: loading, computing and
-// writing the report of every file in process, and the built program once over the directory.
+// The batch calculator over a directory of 1000 generated files of 50 profiles each: the whole
+// per-file work in process through the entry the built calculator uses, and the built program over
+// the directory with --jobs 1 and with its default of one process per processor.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -12,7 +13,8 @@
 #include <vector>
 
 #include "bench_sections.h"
-#include "calc/calc_report.h"
+#include "base/host_workers.h"
+#include "calc/calc_jobs.h"
 #include "section/profile_file.h"
 #include "base/text866.h"
 
@@ -26,7 +28,7 @@ struct BenchFiles {
     std::vector<std::string> names;
 };
 
-// Writes FILE_COUNT files of 1 to 12 profiles each through the program's own profile-set writer.
+// Writes FILE_COUNT files of 50 profiles each through the program's own profile-set writer.
 void MakeFiles(BenchFiles *files, const char *tag)
 {
     files->dir = std::filesystem::temp_directory_path() /
@@ -36,7 +38,7 @@ void MakeFiles(BenchFiles *files, const char *tag)
     BenchRandom random{7};
     char name[32];
     for (int i = 0; i < FILE_COUNT; ++i) {
-        BenchSection(&random, 1 + i % 12);
+        BenchSection(&random, 50);
         std::snprintf(name, sizeof name, "S%04d.ZEL", i);
         const std::filesystem::path p = files->dir / name;
         std::ofstream(p, std::ios::binary) << PSET_FORMAT(Cp866("Сечение"));
@@ -50,18 +52,17 @@ void BM_CalcThousandFilesInProcess(benchmark::State &state)
     BenchFiles files;
     MakeFiles(&files, "in-process");
     const bool json = state.range(0) != 0;
-    CalcResultRecord result;
-    std::string error;
     size_t bytes = 0;
     for (auto _ : state) {
         for (const std::string &file : files.names) {
-            if (!CALC_FILE(file, &result, &error)) {
-                state.SkipWithError(error.c_str());
+            CalcFileOutput out;
+            CALC_FILE_WORK(file, json, false, &out);
+            if (!out.ok) {
+                state.SkipWithError(out.error.c_str());
                 break;
             }
-            const std::string report = json ? CALC_JSON(result) : CALC_TABLE(result);
-            bytes += report.size();
-            benchmark::DoNotOptimize(report.data());
+            bytes += out.text.size();
+            benchmark::DoNotOptimize(out.text.data());
         }
     }
     state.counters["files/s"] = benchmark::Counter(static_cast<double>(FILE_COUNT) * state.iterations(),
@@ -70,16 +71,18 @@ void BM_CalcThousandFilesInProcess(benchmark::State &state)
     std::filesystem::remove_all(files.dir);
     BUF_SHUTDOWN();
 }
-BENCHMARK(BM_CalcThousandFilesInProcess)->Arg(0)->Arg(1)->ArgName("json")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcThousandFilesInProcess)->Arg(0)->Arg(1)->ArgName("json")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 #ifdef KREMIKA_CALC
-// The real program, started once per iteration over all 1000 files, its output thrown away.
+// The real program, started once per iteration over all 1000 files, its output thrown away; jobs 0
+// leaves the default, one process per processor.
 void BM_CalcThousandFilesProcess(benchmark::State &state)
 {
     BenchStart();
     BenchFiles files;
     MakeFiles(&files, "process");
-    const std::string command = "cd '" + files.dir.string() + "' && '" KREMIKA_CALC "' *.ZEL >/dev/null";
+    const std::string jobs = state.range(0) > 0 ? " --jobs " + std::to_string(state.range(0)) : "";
+    const std::string command = "cd '" + files.dir.string() + "' && '" KREMIKA_CALC "'" + jobs + " *.ZEL >/dev/null";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("kremika-calc failed");
@@ -88,10 +91,11 @@ void BM_CalcThousandFilesProcess(benchmark::State &state)
     }
     state.counters["files/s"] = benchmark::Counter(static_cast<double>(FILE_COUNT) * state.iterations(),
                                                    benchmark::Counter::kIsRate);
+    state.counters["processors"] = HOST_PROCESSORS();
     std::filesystem::remove_all(files.dir);
     BUF_SHUTDOWN();
 }
-BENCHMARK(BM_CalcThousandFilesProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_CalcThousandFilesProcess)->Arg(1)->Arg(4)->Arg(0)->ArgName("jobs")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 #endif
 
 } // namespace

@@ -92,27 +92,6 @@ void SectionPicture()
     }
 }
 
-// 50 profiles of every kind in a lattice of 10 x 5 cells 200 mm apart, of sizes 60 to 150 mm, turned
-// at random; the kinds that are hatched at a step of 12 mm, as the example sections are.
-void LatticeSection()
-{
-    BenchRandom r{2024};
-    ProfileTable.Count = 0;
-    for (int16_t i = 1; i <= 50; i++) {
-        const int16_t kind = static_cast<int16_t>(1 + (i - 1) % 7);
-        const Real32 d1 = BenchUniform(&r, 60, 150), d2 = BenchUniform(&r, 60, 150), t = BenchUniform(&r, 5, 15);
-        ProfileTable.Count = i;
-        PROF_PUT(i, kind, static_cast<int16_t>(i % 10 == 0), static_cast<Real32>((i - 1) % 10 * 200),
-                 static_cast<Real32>((i - 1) / 10 * 200), BenchUniform(&r, 0, 360));
-        if (kind == KIND_PIPE)
-            PROF_PUTDIM(i, d1, d1 - 2 * t, t, 0, 0, 0);
-        else
-            PROF_PUTDIM(i, d1, d2, t, t, BenchUniform(&r, 0, 10), 0);
-        ProfileTable.HatchStep[i] = kind <= KIND_PIPE ? 12.0f : 0.0f;
-        ProfileTable.HatchAngle[i] = kind <= KIND_PIPE ? 45.0f : 0.0f;
-    }
-}
-
 // The designer's start-up on a drawing area of the given size, the section and a view fitted to it.
 void StartRedrawBench(int32_t width, int32_t height)
 {

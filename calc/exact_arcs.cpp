@@ -46,7 +46,8 @@ void Place(const Placement &f, RealX u, RealX v, RealX *x, RealX *y)
     *y = u * f.s + v * f.c;
 }
 
-// One contour being walked: its first and latest point, the sums it adds to.
+// One contour being walked: its first and latest point, the sums it adds to (none when only the
+// chords' depth is wanted, which needs the chord points alone).
 struct Walk {
     bool started;
     RealX firstX, firstY, lastX, lastY;
@@ -60,7 +61,7 @@ void Visit(Walk *w, RealX x, RealX y)
         w->started = true;
         w->firstX = x;
         w->firstY = y;
-    } else {
+    } else if (w->sums) {
         EXACT_ADD_EDGE(w->lastX, w->lastY, x, y, w->sums);
     }
     w->lastX = x;
@@ -69,7 +70,7 @@ void Visit(Walk *w, RealX x, RealX y)
 
 void Close(Walk *w)
 {
-    if (w->started)
+    if (w->started && w->sums)
         EXACT_ADD_EDGE(w->lastX, w->lastY, w->firstX, w->firstY, w->sums);
     w->started = false;
 }
@@ -90,7 +91,8 @@ void Arc(const Placement &f, Walk *w, RealX p, RealX q, RealX r, RealX ux, RealX
         Place(f, p + r * (cs * ux + sn * vx), q + r * (cs * uy + sn * vy), &x, &y);
         Visit(w, x, y);
         if (j > 0) {
-            EXACT_ADD_SEGMENT(px, py, x, y, cx, cy, r, w->sums);
+            if (w->sums)
+                EXACT_ADD_SEGMENT(px, py, x, y, cx, cy, r, w->sums);
             const RealX dx = x - px, dy = y - py, rr = r * r, half2 = (dx * dx + dy * dy) / 4;
             const RealX depth = std::fabs(r) - std::sqrt(rr > half2 ? rr - half2 : 0);
             w->depth = depth > w->depth ? depth : w->depth;
@@ -290,9 +292,12 @@ void EXACT_ADD_SEGMENT(RealX px, RealX py, RealX qx, RealX qy, RealX cx, RealX c
 
 namespace {
 
+// The true-arc sums of slot n into *sums (left out when sums is null) and the largest depth of its
+// chords.
 bool ProfileSums(int16_t n, ExactSumsRecord *sums, RealX *depth)
 {
-    *sums = ExactSumsRecord{0, 0, 0, 0, 0, 0};
+    if (sums)
+        *sums = ExactSumsRecord{0, 0, 0, 0, 0, 0};
     *depth = 0;
     if (n < 1 || n > MAX_PROFILES)
         return false;
@@ -381,9 +386,8 @@ bool EXACT_PROFILE_SUMS(int16_t n, ExactSumsRecord *sums)
 
 Real32 EXACT_CHORD_DEPTH(int16_t n)
 {
-    ExactSumsRecord sums;
     RealX depth;
-    ProfileSums(n, &sums, &depth);
+    ProfileSums(n, nullptr, &depth);
     return static_cast<Real32>(depth);
 }
 

@@ -51,37 +51,60 @@ uint32_t PaletteValue(int16_t index)
     return Palette[index];
 }
 
-// Writes one drawing-area pixel with the current write mode: exclusive-or reads the pixel back first.
-void WritePixel(Coord x, Coord y, uint32_t value)
+// Writes one visible pixel of the target with the current write mode: exclusive-or reads it first.
+inline void PutPixel(const PlatPixelTarget &target, Coord x, Coord y, uint32_t value, bool exclusiveOr)
 {
-    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
-        return; // far beyond any surface
+    uint32_t *pixel = target.surface + y * target.stride + x;
+    *pixel = (exclusiveOr ? value ^ *pixel : value) & 0xFFFFFF;
+}
+
+// Where the current context draws; a context that is gone draws nothing (an empty visible part).
+// Looked up again only when the context, its clip region or the surface has changed since.
+const PlatPixelTarget &CurrentTarget(void)
+{
+    RasterRecord &r = Raster;
     const PlatDC dc = CurrentDC();
-    if (Raster.writeMode != 0)
-        value ^= PlatGetPixel(dc, static_cast<int32_t>(x), static_cast<int32_t>(y));
-    Raster.writePixel(dc, static_cast<int32_t>(x), static_cast<int32_t>(y), value & 0xFFFFFF);
+    const uint32_t serial = PlatTargetSerial();
+    if (r.targetKept && r.targetDC == dc && r.targetSerial == serial)
+        return r.target;
+    if (!PlatTargetOf(dc, &r.target))
+        r.target = PlatPixelTarget{nullptr, 0, PlatRect{0, 0, 0, 0}, nullptr};
+    r.targetKept = true;
+    r.targetDC = dc;
+    r.targetSerial = serial;
+    return r.target;
+}
+
+// Writes one drawing-area pixel, clipped by the context's region.
+void WritePixel(const PlatPixelTarget &target, Coord x, Coord y, uint32_t value)
+{
+    const PlatRect &vis = target.visible;
+    if (x >= vis.left && x < vis.right && y >= vis.top && y < vis.bottom) {
+        PutPixel(target, x, y, value, Raster.writeMode != 0);
+        ++*target.writes;
+    }
 }
 
 // One pixel at a viewport-relative point, not clipped by the device (the context's clip region still
 // applies); the point becomes the pen position.
-void PlotPoint(int16_t x, int16_t y)
+void PlotPoint(const PlatPixelTarget &target, int16_t x, int16_t y)
 {
-    WritePixel(Coord{x} + Raster.left, Coord{y} + Raster.top, Raster.colour);
+    WritePixel(target, Coord{x} + Raster.left, Coord{y} + Raster.top, Raster.colour);
     Raster.pen = ScreenPoint{x, y};
 }
 
 // Whether the inner pixel k (1 for the first) of a segment is drawn under the style and mode.
-bool StyleDraws(Coord k)
+bool StyleDraws(int16_t lineStyle, bool exclusiveOr, Coord k)
 {
-    if (Raster.lineStyle == 0)
+    if (lineStyle == 0)
         return true;
-    if (Raster.writeMode == 0)
+    if (!exclusiveOr)
         return k % 7 != 0; // six drawn, one skipped
     return k % 2 == 0;     // exclusive-or: the first skipped, the second drawn
 }
 
 // The inner pixels of a viewport-relative segment, clipped to the closed viewport rectangle.
-void DrawSegment(int16_t ax1, int16_t ay1, int16_t ax2, int16_t ay2)
+void DrawSegment(const PlatPixelTarget &target, int16_t ax1, int16_t ay1, int16_t ax2, int16_t ay2)
 {
     const Coord left = Raster.left, top = Raster.top, right = Raster.right, bottom = Raster.bottom;
     Coord x1 = ax1 + left, y1 = ay1 + top, x2 = ax2 + left, y2 = ay2 + top;
@@ -129,7 +152,7 @@ void DrawSegment(int16_t ax1, int16_t ay1, int16_t ax2, int16_t ay2)
     }
 
     if (x1 == x2 && y1 == y2) {
-        WritePixel(x1, y1, Raster.colour);
+        WritePixel(target, x1, y1, Raster.colour);
         return;
     }
 
@@ -154,14 +177,35 @@ void DrawSegment(int16_t ax1, int16_t ay1, int16_t ax2, int16_t ay2)
         lo = sMaj + 1;
     if (hi > eMaj - 1)
         hi = eMaj - 1;
+    const PlatRect &vis = target.visible;
+    // Clipped once for the line: along the major axis only the visible stretch is stepped; across it
+    // each pixel is tested against the visible rows or columns.
+    if (lo < (alongX ? vis.left : vis.top))
+        lo = alongX ? vis.left : vis.top;
+    if (hi > (alongX ? vis.right : vis.bottom) - 1)
+        hi = (alongX ? vis.right : vis.bottom) - 1;
+    if (lo > hi)
+        return;
+    ++*target.writes; // once for the run: the count only has to change
+    const Coord acrossLow = alongX ? vis.top : vis.left, acrossEnd = alongX ? vis.bottom : vis.right;
+    // minor = sMin + (m - sMaj) * dMin / dMaj truncated toward zero, stepped as a quotient and a
+    // remainder of |dMin| per pixel; |dMin| <= dMaj, so the remainder passes dMaj at most once a step.
+    const Coord slope = dMin < 0 ? -dMin : dMin, sign = dMin < 0 ? -1 : 1;
+    // read once: the pixel stores could otherwise stand for them
+    const uint32_t colour = Raster.colour;
+    const bool exclusiveOr = Raster.writeMode != 0;
+    const int16_t lineStyle = Raster.lineStyle;
+    Coord quotient = (lo - sMaj) * slope / dMaj, remainder = (lo - sMaj) * slope % dMaj;
     for (Coord m = lo; m <= hi; m++) {
-        if (!StyleDraws(m - sMaj))
-            continue; // the pattern counts from the first inner pixel of the segment
-        const Coord minor = sMin + (m - sMaj) * dMin / dMaj;
-        if (alongX)
-            WritePixel(m, minor, Raster.colour);
-        else
-            WritePixel(minor, m, Raster.colour);
+        // the pattern counts from the first inner pixel of the segment
+        const Coord minor = sMin + sign * quotient;
+        if (StyleDraws(lineStyle, exclusiveOr, m - sMaj) && minor >= acrossLow && minor < acrossEnd)
+            PutPixel(target, alongX ? m : minor, alongX ? minor : m, colour, exclusiveOr);
+        remainder += slope;
+        if (remainder >= dMaj) {
+            remainder -= dMaj;
+            quotient++;
+        }
     }
 }
 
@@ -225,7 +269,6 @@ void RasterStart(void)
     Raster = RasterRecord{};
     Raster.colourIndex = 15;
     Raster.colour = Palette[15];
-    Raster.writePixel = PlatSetPixel;
 }
 
 void DeviceStart(void)
@@ -384,14 +427,15 @@ void WinMouseCapture(int16_t bottom)
 void WinMoveTo(int16_t x, int16_t y)
 {
     NoteDeviceCall();
-    PlotPoint(x, y);
+    PlotPoint(CurrentTarget(), x, y);
 }
 
 void WinLineTo(int16_t x, int16_t y)
 {
     NoteDeviceCall();
-    DrawSegment(Raster.pen.x, Raster.pen.y, x, y);
-    PlotPoint(x, y);
+    const PlatPixelTarget &target = CurrentTarget();
+    DrawSegment(target, Raster.pen.x, Raster.pen.y, x, y);
+    PlotPoint(target, x, y);
 }
 
 void WinPutPixel(int16_t x, int16_t y, int16_t colour)
@@ -400,7 +444,7 @@ void WinPutPixel(int16_t x, int16_t y, int16_t colour)
     const Coord ax = Coord{x} + Raster.left, ay = Coord{y} + Raster.top;
     if (ax < Raster.left || ax > Raster.right || ay < Raster.top || ay > Raster.bottom)
         return;
-    WritePixel(ax, ay, PaletteValue(colour));
+    WritePixel(CurrentTarget(), ax, ay, PaletteValue(colour));
 }
 
 void WinSetLineStyle(int16_t style, int16_t, int16_t)
@@ -432,7 +476,7 @@ void WinLine3(int16_t x1, int16_t y1, int16_t, int16_t x2, int16_t y2, int16_t)
 void WinLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
     NoteDeviceCall();
-    DrawSegment(x1, y1, x2, y2);
+    DrawSegment(CurrentTarget(), x1, y1, x2, y2);
 }
 
 void WinSetViewPort(int16_t left, int16_t top, int16_t right, int16_t bottom)

@@ -17,9 +17,12 @@ struct RasterRecord {
     int16_t lineStyle;   // 0 solid, otherwise broken
     int16_t background;  // 0 black, otherwise light grey (ClearViewPort)
     ScreenPoint pen;     // PenPosition, viewport-relative
-    void (*writePixel)(PlatDC dc, int32_t x, int32_t y, uint32_t rgb); // the pixel writer
     PlatFindRecord find; // the one directory listing in progress
     bool listing;        // DirNext may continue the listing
+    bool targetKept;     // target below was looked up for targetDC under targetSerial
+    PlatDC targetDC;
+    uint32_t targetSerial;
+    PlatPixelTarget target; // where the drawing context's pixels go
 };
 extern RasterRecord Raster;
 

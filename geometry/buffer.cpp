@@ -240,17 +240,11 @@ void BUF_END(void)
     BUF_PUTNA(static_cast<int16_t>(g.ElementCount + 1), static_cast<int16_t>(end), kind, colour);
 }
 
-void BUF_PUT(int16_t i, Real32 x, Real32 y, Real32 z)
+void BUF_PUT_BEYOND(int16_t i, Real32 x, Real32 y, Real32 z)
 {
     GeometryBufferRecord &g = GeometryBuffer;
     if (i < 0) {
         MarkIncomplete();
-        return;
-    }
-    if (i <= BUF_MEMORY_POINTS) {
-        g.X[i] = x;
-        g.Y[i] = y;
-        g.Z[i] = z;
         return;
     }
     OverflowFileRecord *f = &g.PointFile;
@@ -271,17 +265,11 @@ void BUF_PUT(int16_t i, Real32 x, Real32 y, Real32 z)
         FileFailure(f, "BUF_PUT-Ошибка записи файла");
 }
 
-void BUF_GET(int16_t i, Real32 *x, Real32 *y, Real32 *z)
+void BUF_GET_BEYOND(int16_t i, Real32 *x, Real32 *y, Real32 *z)
 {
     GeometryBufferRecord &g = GeometryBuffer;
     if (i < 0)
         return;
-    if (i <= BUF_MEMORY_POINTS) {
-        *x = g.X[i];
-        *y = g.Y[i];
-        *z = g.Z[i];
-        return;
-    }
     OverflowFileRecord *f = &g.PointFile;
     if (!f->open) {
         // After a failure has been shown the points were dropped: nothing more to say.

@@ -72,9 +72,30 @@ void BUF_BEGINPAIRS(void);
 void BUF_POINT(Real32 x, Real32 y, Real32 z);
 void BUF_END(void);
 // Points, entries and labels by number; a number outside the store is ignored, and a read that
-// cannot be served leaves the outputs as they were.
-void BUF_PUT(int16_t i, Real32 x, Real32 y, Real32 z);
-void BUF_GET(int16_t i, Real32 *x, Real32 *y, Real32 *z);
+// cannot be served leaves the outputs as they were. The points in memory are read and written inline,
+// as they stand in every loop over a group; the others go through the overflow file.
+void BUF_PUT_BEYOND(int16_t i, Real32 x, Real32 y, Real32 z);
+void BUF_GET_BEYOND(int16_t i, Real32 *x, Real32 *y, Real32 *z);
+inline void BUF_PUT(int16_t i, Real32 x, Real32 y, Real32 z)
+{
+    if (i >= 0 && i <= BUF_MEMORY_POINTS) {
+        GeometryBuffer.X[i] = x;
+        GeometryBuffer.Y[i] = y;
+        GeometryBuffer.Z[i] = z;
+        return;
+    }
+    BUF_PUT_BEYOND(i, x, y, z);
+}
+inline void BUF_GET(int16_t i, Real32 *x, Real32 *y, Real32 *z)
+{
+    if (i >= 0 && i <= BUF_MEMORY_POINTS) {
+        *x = GeometryBuffer.X[i];
+        *y = GeometryBuffer.Y[i];
+        *z = GeometryBuffer.Z[i];
+        return;
+    }
+    BUF_GET_BEYOND(i, x, y, z);
+}
 void BUF_PUTNA(int16_t a, int16_t start, int16_t kind, int16_t colour);
 void BUF_GETNA(int16_t a, int16_t *start, int16_t *kind, int16_t *colour);
 void BUF_ELEMENT(int16_t i, int16_t *start, int16_t *last, int16_t *kind, int16_t *colour);

@@ -45,6 +45,7 @@ struct PlatformRecord {
     bool captured;
     int32_t cursorCount;      // shown while >= 0
     void (*stateProbe)(char *buf, int32_t size);
+    uint32_t targetSerial;    // changed with every context, clip region and surface; never reset
 };
 
 // Zero-initialised, which is the state PlatReset gives.
@@ -60,6 +61,14 @@ const PresenterOps *Presenter(void)
 typedef __int128 Wide;
 int64_t FloorDiv(Wide a, Wide b)
 {
+    // Within 64 bits, as every quotient of the drawing area is, the machine divides in one step.
+    if (a > INT64_MIN && a <= INT64_MAX && b > INT64_MIN && b <= INT64_MAX) {
+        const int64_t a64 = static_cast<int64_t>(a), b64 = static_cast<int64_t>(b);
+        int64_t q = a64 / b64;
+        if ((a64 % b64 != 0) && ((a64 < 0) != (b64 < 0)))
+            q--;
+        return q;
+    }
     Wide q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         q--;
@@ -93,6 +102,7 @@ PlatDC NewDC(void)
         if (!d->inUse) {
             d->inUse = true;
             d->clip = PlatRect{0, 0, Plat.width, Plat.height};
+            Plat.targetSerial++;
             d->brush = PLAT_BLACK_BRUSH; // the stock object a fresh context holds is not used
             return static_cast<PlatDC>(i + 1);
         }
@@ -241,6 +251,7 @@ void PlatDestroyWindow(PlatWindow w)
         return;
     for (DCRecord &d : Plat.dcs)
         d.inUse = false;
+    Plat.targetSerial++;
     Plat.window = 0;
     Plat.paintPending = false;
     Presenter()->WindowDestroyed();
@@ -359,6 +370,7 @@ void PlatReleaseDC(PlatWindow w, PlatDC dc)
     (void)w;
     if (DCRecord *d = FindDC(dc))
         d->inUse = false;
+    Plat.targetSerial++;
 }
 
 PlatDC PlatBeginPaint(PlatWindow w)
@@ -389,6 +401,7 @@ void PlatIntersectClipRect(PlatDC dc, int32_t left, int32_t top, int32_t right, 
     d->clip.top = std::max(d->clip.top, top);
     d->clip.right = std::min(d->clip.right, right);
     d->clip.bottom = std::min(d->clip.bottom, bottom);
+    Plat.targetSerial++;
 }
 
 void PlatSetPixel(PlatDC dc, int32_t x, int32_t y, uint32_t rgb)
@@ -402,6 +415,20 @@ uint32_t PlatGetPixel(PlatDC dc, int32_t x, int32_t y)
     if (!FindDC(dc) || x < 0 || y < 0 || x >= Plat.width || y >= Plat.height)
         return 0;
     return Plat.surface[static_cast<size_t>(y) * Plat.width + x];
+}
+
+uint32_t PlatTargetSerial(void)
+{
+    return Plat.targetSerial;
+}
+
+bool PlatTargetOf(PlatDC dc, PlatPixelTarget *target)
+{
+    const DCRecord *d = FindDC(dc);
+    if (!d)
+        return false;
+    *target = PlatPixelTarget{Plat.surface.data(), Plat.width, Visible(d), &Plat.writes};
+    return true;
 }
 
 void PlatSelectBrush(PlatDC dc, int16_t stockBrush)
@@ -594,6 +621,7 @@ void PlatResizeSurface(int32_t width, int32_t height)
     Plat.height = std::max<int32_t>(1, std::min<int32_t>(height, PLAT_SURFACE_MAX));
     const int16_t background = Plat.classRegistered ? Plat.windowClass.background : int16_t{PLAT_GRAY_BRUSH};
     Plat.surface.assign(static_cast<size_t>(Plat.width) * Plat.height, BrushColour(background));
+    Plat.targetSerial++;
     Plat.writes++;
     PlacePointer(Plat.pointerX, Plat.pointerY);
     if (Plat.window != 0 && Plat.classRegistered && Plat.windowClass.redrawOnResize && !Plat.paintPending)
@@ -669,6 +697,7 @@ void PlatReset(void)
     Plat.surface.clear();
     Plat.width = 0;
     Plat.height = 0;
+    Plat.targetSerial++; // a target looked up before the reset never stands for one after it
     Plat.queueHead = 0;
     Plat.queueCount = 0;
     Plat.ctrlHeld = false;

@@ -116,6 +116,19 @@ void PlatGetClientRect(PlatWindow w, PlatRect *r); // left = top = 0; right, bot
 void PlatIntersectClipRect(PlatDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom);
 void PlatSetPixel(PlatDC dc, int32_t x, int32_t y, uint32_t rgb); // 0xRRGGBB; clipped
 uint32_t PlatGetPixel(PlatDC dc, int32_t x, int32_t y);           // 0 outside the surface
+// Where a context's pixels go, for runs of pixels written in place: the surface, its row length and
+// the part of it the context draws in (right column and bottom row outside). False for an unknown
+// context, which draws nothing.
+struct PlatPixelTarget {
+    uint32_t *surface;
+    int32_t stride;
+    PlatRect visible;
+    uint32_t *writes; // the count PlatSurfaceWrites reads: made to change by whatever writes here
+};
+bool PlatTargetOf(PlatDC dc, PlatPixelTarget *target);
+// A number that changes whenever a context, a clip region or the surface does: a target looked up
+// under the same number still stands.
+uint32_t PlatTargetSerial(void);
 void PlatSelectBrush(PlatDC dc, int16_t stockBrush);
 // Fills with the selected brush and outlines with the one-pixel black pen; the right column and the
 // bottom row named by the rectangle stay untouched.

@@ -31,7 +31,9 @@ constexpr int32_t CREATED_WIDTH = 639, CREATED_HEIGHT = 479;
 constexpr int32_t SMALLEST_SIDE = 64;   // the smallest drawing area, as a headless replay takes it
 constexpr uint32_t WAIT_MS = 100;       // the longest sleep on the window system's events
 constexpr uint64_t POLL_EVERY_MS = 1;   // while the program is busy, its events are read this often
-constexpr uint32_t IDLE_POLL_WAIT_MS = 5; // the sleep of an idle poll with no event waiting
+// The longest sleep of an idle poll with no event waiting: an event ends it at once, so no key waits
+// longer, and a program that only polls in a loop wakes a few times a second.
+constexpr uint32_t IDLE_POLL_WAIT_MS = WAIT_MS;
 constexpr uint32_t BACKGROUND = 0x808080; // beside a surface smaller than the window, as its class
 constexpr int EXIT_TIMEOUT = 3;
 constexpr int FIFO_OPEN_TRIES = 1000;   // 10 ms apart: the test's reader has ten seconds to come
@@ -410,7 +412,7 @@ void InputPoint(bool idle)
     } else {
         PresentIfDue(true); // polls inside long drawing loops stay cheap
         // An idle poll is a program that only waits for input in a loop: it sleeps here on the
-        // window's events a little, unless one comes, so that loop does not burn a core.
+        // window's events until one comes or the timeout passes, so that loop does not burn a core.
         if (idle && LiveWantsEvent(true) && !LiveHasEvent())
             WaitEvents(IDLE_POLL_WAIT_MS);
     }

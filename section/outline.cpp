@@ -3,6 +3,8 @@
 #include "section/outline.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "geometry/buffer.h"
 #include "section/profiles.h"
@@ -167,9 +169,8 @@ void Bolt(const OutlineFrame &f, RealX d, RealX p)
     Stroke(f, nutRight, 2);
 }
 
-} // namespace
-
-void PROF_OUTLINE_AT(int16_t n, Real32 x, Real32 y)
+// Generates the outline of slot n at (x, y) into the buffer.
+void Generate(int16_t n, Real32 x, Real32 y)
 {
     if (n < 1 || n > MAX_PROFILES) {
         BUF_CLEAR(); // no slot, no outline: an empty group rather than a read beyond the table
@@ -232,6 +233,130 @@ void PROF_OUTLINE_AT(int16_t n, Real32 x, Real32 y)
         BUF_PUT(static_cast<int16_t>(i), static_cast<Real32>(x + dx * c - dy * s),
                 static_cast<Real32>(y + dx * s + dy * c), pz);
     }
+}
+
+// The most elements a kept outline holds; the bolt has eight.
+constexpr int KEPT_MAX_ELEMENTS = 32;
+
+struct KeptOutlineRecord {
+    bool kept;                                 // the points below are those of key
+    OutlineKey key;
+    int16_t pointCount, elementCount;
+    int16_t start[KEPT_MAX_ELEMENTS + 2];      // the buffer's entries 0..elementCount + 1
+    std::vector<Real32> x, y, z;               // index = point number, 0 unused
+};
+
+// The kept outlines of every slot: at its reference point, and at (0, 0) for the properties.
+struct OutlineStoreRecord {
+    KeptOutlineRecord placed[MAX_PROFILES + 1];
+    KeptOutlineRecord origin[MAX_PROFILES + 1];
+};
+OutlineStoreRecord OutlineStore;
+
+static_assert(sizeof(OutlineKey) == 2 * sizeof(int16_t) + 9 * sizeof(Real32), "the key has no padding to compare");
+
+
+// Keeps the group just generated, unless part of it lies beyond the buffer's memory or was lost.
+void Keep(KeptOutlineRecord *k, const OutlineKey &key)
+{
+    const GeometryBufferRecord &g = GeometryBuffer;
+    k->kept = false;
+    if (g.Incomplete || g.TextCount != 0 || g.PointCount > BUF_MEMORY_POINTS || g.ElementCount > KEPT_MAX_ELEMENTS)
+        return;
+    k->key = key;
+    k->pointCount = g.PointCount;
+    k->elementCount = g.ElementCount;
+    for (int e = 0; e <= g.ElementCount + 1; e++)
+        k->start[e] = g.Start[e];
+    k->x.assign(g.X, g.X + g.PointCount + 1);
+    k->y.assign(g.Y, g.Y + g.PointCount + 1);
+    k->z.assign(g.Z, g.Z + g.PointCount + 1);
+    k->kept = true;
+}
+
+// Puts a kept outline into the buffer through the buffer's own element calls, so that the group's
+// entries and colours are those a generation now would record.
+void Restore(const KeptOutlineRecord &k)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    BUF_CLEAR();
+    for (int e = 1; e <= k.elementCount; e++) {
+        const int16_t s = k.start[e];
+        g.PointCount = static_cast<int16_t>((s < 0 ? -s : s) - 1);
+        if (s < 0)
+            BUF_BEGINPAIRS();
+        else
+            BUF_BEGIN();
+    }
+    const size_t bytes = static_cast<size_t>(k.pointCount) * sizeof(Real32);
+    std::memcpy(g.X + 1, k.x.data() + 1, bytes);
+    std::memcpy(g.Y + 1, k.y.data() + 1, bytes);
+    std::memcpy(g.Z + 1, k.z.data() + 1, bytes);
+    g.PointCount = k.pointCount;
+    BUF_END();
+}
+
+// The kept outline of slot n at (x, y), generated now when it is missing or stale; *inBuffer tells
+// whether it was, and so stands in the buffer too. Null when it is not kept: it is then in the buffer.
+const KeptOutlineRecord *Kept(int16_t n, Real32 x, Real32 y, bool *inBuffer)
+{
+    *inBuffer = true;
+    if (n < 1 || n > MAX_PROFILES) {
+        Generate(n, x, y);
+        return nullptr;
+    }
+    KeptOutlineRecord *k = x == 0 && y == 0 ? &OutlineStore.origin[n] : &OutlineStore.placed[n];
+    const OutlineKey key = PROF_OUTLINE_KEY(n, x, y);
+    if (k->kept && std::memcmp(&k->key, &key, sizeof key) == 0) {
+        *inBuffer = false;
+        return k;
+    }
+    Generate(n, x, y);
+    Keep(k, key);
+    return k->kept ? k : nullptr;
+}
+
+} // namespace
+
+// What PROF_GET and PROF_GETDIM give, read in place.
+OutlineKey PROF_OUTLINE_KEY(int16_t n, Real32 x, Real32 y)
+{
+    const ProfileTableRecord &t = ProfileTable;
+    return OutlineKey{t.Kind[n], t.Mirror[n], x, y, t.Angle[n], {t.D1[n], t.D2[n], t.D3[n], t.D4[n], t.D5[n], t.D6[n]}};
+}
+
+void PROF_OUTLINE_START(void)
+{
+    for (int n = 0; n <= MAX_PROFILES; n++) {
+        for (KeptOutlineRecord *k : {&OutlineStore.placed[n], &OutlineStore.origin[n]}) {
+            k->kept = false;
+            k->key = OutlineKey{};
+            k->pointCount = 0;
+            k->elementCount = 0;
+            std::memset(k->start, 0, sizeof k->start);
+            k->x.clear();
+            k->y.clear();
+            k->z.clear();
+        }
+    }
+}
+
+void PROF_OUTLINE_AT(int16_t n, Real32 x, Real32 y)
+{
+    bool inBuffer = false;
+    const KeptOutlineRecord *k = Kept(n, x, y, &inBuffer);
+    if (!inBuffer)
+        Restore(*k);
+}
+
+bool PROF_KEPT_OUTLINE(int16_t n, Real32 x, Real32 y, OutlineView *view)
+{
+    bool inBuffer = false;
+    const KeptOutlineRecord *k = Kept(n, x, y, &inBuffer);
+    if (!k)
+        return false;
+    *view = OutlineView{k->x.data(), k->y.data(), k->z.data(), k->start, k->pointCount, k->elementCount};
+    return true;
 }
 
 void PROF_QUARTER_DIRECTION(int degrees, Real32 *c, Real32 *s)

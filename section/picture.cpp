@@ -1,9 +1,12 @@
 // The section picture, the drawing of one profile and the hatching of a recorded group.
 #include "section/picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "device/graphics_device.h"
 #include "geometry/replay.h"
@@ -259,6 +262,114 @@ int32_t Crossings(int16_t elements, RealX h)
     return n;
 }
 
+// A hatching kept with the group and the plane it was made of. Redraws hatch the same outlines again
+// and again; a group equal bit for bit to a kept one gets the kept hatching.
+struct KeptHatchRecord {
+    bool kept;
+    Real32 plane[11];              // o, u, v, step and angle
+    int16_t pointCount, elementCount;
+    std::vector<int16_t> start;    // the group's entries 0..elementCount + 1
+    std::vector<Real32> x, y, z;   // the group's points 1..pointCount
+    int32_t lines;                 // PictureState.HatchLines
+    std::vector<Real32> hx, hy, hz; // the hatching's points 1..n
+};
+
+constexpr int KEPT_HATCHINGS = 256; // well above the 50 profiles and the diagram, so that few share a slot
+KeptHatchRecord KeptHatchings[KEPT_HATCHINGS];
+
+void PlaneOf(const Real32 o[3], const Real32 u[3], const Real32 v[3], Real32 step, Real32 angle, Real32 plane[11])
+{
+    for (int k = 0; k < 3; k++) {
+        plane[k] = o[k];
+        plane[3 + k] = u[k];
+        plane[6 + k] = v[k];
+    }
+    plane[9] = step;
+    plane[10] = angle;
+}
+
+// The slot of the table a group may be kept in, from its sizes, its first point and the plane.
+KeptHatchRecord *SlotFor(const Real32 plane[11])
+{
+    const GeometryBufferRecord &g = GeometryBuffer;
+    uint32_t bits[4] = {0, 0, 0, 0};
+    if (g.PointCount >= 1) {
+        std::memcpy(&bits[0], &g.X[1], sizeof bits[0]);
+        std::memcpy(&bits[1], &g.Y[1], sizeof bits[1]);
+    }
+    std::memcpy(&bits[2], &plane[9], sizeof bits[2]);
+    std::memcpy(&bits[3], &plane[10], sizeof bits[3]);
+    uint32_t h = static_cast<uint32_t>(g.PointCount) * 31u + static_cast<uint32_t>(g.ElementCount);
+    for (uint32_t b : bits)
+        h = (h ^ b) * 16777619u;
+    return &KeptHatchings[(h ^ h >> 16) % KEPT_HATCHINGS];
+}
+
+// Whether the group in the buffer can be kept: wholly in memory, complete and within the work arrays.
+bool Keepable(void)
+{
+    const GeometryBufferRecord &g = GeometryBuffer;
+    return !g.Incomplete && g.PointCount >= 1 && g.PointCount <= BUF_MEMORY_POINTS && g.ElementCount >= 1 &&
+           g.ElementCount + 1 <= BUF_MEMORY_ENTRIES && g.PointCount <= HATCH_MAX_POINTS &&
+           g.ElementCount <= HATCH_MAX_ELEMENTS;
+}
+
+bool SameGroup(const KeptHatchRecord &k, const Real32 plane[11])
+{
+    const GeometryBufferRecord &g = GeometryBuffer;
+    const size_t bytes = static_cast<size_t>(g.PointCount) * sizeof(Real32);
+    return k.kept && k.pointCount == g.PointCount && k.elementCount == g.ElementCount &&
+           std::memcmp(k.plane, plane, sizeof k.plane) == 0 &&
+           std::memcmp(k.start.data(), g.Start, (g.ElementCount + 2) * sizeof(int16_t)) == 0 &&
+           std::memcmp(k.x.data(), g.X + 1, bytes) == 0 && std::memcmp(k.y.data(), g.Y + 1, bytes) == 0 &&
+           std::memcmp(k.z.data(), g.Z + 1, bytes) == 0;
+}
+
+void KeepGroup(KeptHatchRecord *k, const Real32 plane[11])
+{
+    const GeometryBufferRecord &g = GeometryBuffer;
+    std::memcpy(k->plane, plane, sizeof k->plane);
+    k->pointCount = g.PointCount;
+    k->elementCount = g.ElementCount;
+    k->start.assign(g.Start, g.Start + g.ElementCount + 2);
+    k->x.assign(g.X + 1, g.X + 1 + g.PointCount);
+    k->y.assign(g.Y + 1, g.Y + 1 + g.PointCount);
+    k->z.assign(g.Z + 1, g.Z + 1 + g.PointCount);
+}
+
+// Keeps the hatching just made, when it is one element of pairs wholly in memory and nothing was
+// refused.
+void KeepHatching(KeptHatchRecord *k)
+{
+    const GeometryBufferRecord &g = GeometryBuffer;
+    const PictureStateRecord &ps = PictureState;
+    if (ps.HatchRefused || g.Incomplete || g.ElementCount != 1 || g.PointCount > BUF_MEMORY_POINTS ||
+        g.Start[1] != -1) {
+        k->kept = false;
+        return;
+    }
+    k->lines = ps.HatchLines;
+    k->hx.assign(g.X + 1, g.X + 1 + g.PointCount);
+    k->hy.assign(g.Y + 1, g.Y + 1 + g.PointCount);
+    k->hz.assign(g.Z + 1, g.Z + 1 + g.PointCount);
+    k->kept = true;
+}
+
+// Puts a kept hatching into the buffer through the buffer's own calls, as the hatching recorded it.
+void RestoreHatching(const KeptHatchRecord &k)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    PictureState.HatchLines = k.lines;
+    PictureState.HatchRefused = false;
+    BUF_CLEAR();
+    BUF_BEGINPAIRS();
+    std::copy(k.hx.begin(), k.hx.end(), g.X + 1);
+    std::copy(k.hy.begin(), k.hy.end(), g.Y + 1);
+    std::copy(k.hz.begin(), k.hz.end(), g.Z + 1);
+    g.PointCount = static_cast<int16_t>(k.hx.size());
+    BUF_END();
+}
+
 } // namespace
 
 void PICTURE_START(void)
@@ -271,9 +382,14 @@ void PICTURE_START(void)
         ps.ReportedStep[k] = 0;
     ps.GroupReported = false;
     PictureMessage = PromptAndWait;
+    for (KeptHatchRecord &k : KeptHatchings)
+        k.kept = false;
 }
 
-void HATCH(const Real32 o[3], const Real32 u[3], const Real32 v[3], Real32 step, Real32 angle)
+namespace {
+
+// The hatching of the group in the buffer, computed.
+void Hatch(const Real32 o[3], const Real32 u[3], const Real32 v[3], Real32 step, Real32 angle)
 {
     HatchWorkRecord &w = HatchWork;
     const GeometryBufferRecord &g = GeometryBuffer;
@@ -378,6 +494,26 @@ void HATCH(const Real32 o[3], const Real32 u[3], const Real32 v[3], Real32 step,
                       SaturatedReal32(o[2] + w.cx[i] * u[2] + w.cy[i] * v[2]));
     }
     BUF_END();
+}
+
+} // namespace
+
+void HATCH(const Real32 o[3], const Real32 u[3], const Real32 v[3], Real32 step, Real32 angle)
+{
+    if (!Keepable()) {
+        Hatch(o, u, v, step, angle);
+        return;
+    }
+    Real32 plane[11];
+    PlaneOf(o, u, v, step, angle, plane);
+    KeptHatchRecord *k = SlotFor(plane);
+    if (SameGroup(*k, plane)) {
+        RestoreHatching(*k);
+        return;
+    }
+    KeepGroup(k, plane);
+    Hatch(o, u, v, step, angle);
+    KeepHatching(k);
 }
 
 void PROF_DRAW(int16_t n, int16_t b)

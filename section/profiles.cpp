@@ -2,6 +2,7 @@
 // delete commands.
 #include "section/profiles.h"
 
+#include "section/outline.h"
 #include "section/profile_file.h"
 
 ProfileTableRecord ProfileTable;
@@ -44,6 +45,7 @@ void PROF_START(void)
     ProfileTable.DefaultHatchAngle = 45.0f;
     LoadCase = LoadCaseRecord{};
     PSET_START();
+    PROF_OUTLINE_START();
 }
 
 void PROF_PUT(int16_t n, int16_t kind, int16_t mirror, Real32 x, Real32 y, Real32 angle)

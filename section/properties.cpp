@@ -8,6 +8,7 @@
 #include "section/properties.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "geometry/buffer.h"
 #include "section/outline.h"
@@ -22,9 +23,43 @@ struct ProfileMoments {
     Real32 a, xc, yc, jx, jy, jxy;
 };
 
-// Integrates slot n with the shoelace formulas. False for a bolt, which has no area and is not
-// generated, and for a slot outside the table. The terms are formed in double precision and each
-// is added to a 32-bit sum.
+// The sums over the closed elements of an outline.
+ShoelaceSums Shoelace(const OutlinePoints &points)
+{
+    ShoelaceSums sums{0, 0, 0, 0, 0, 0};
+    Real32 px = 0, py = 0;
+    const int elements = points.ElementCount();
+    for (int e = 1; e <= elements; ++e) {
+        int16_t start, last;
+        points.Range(static_cast<int16_t>(e), &start, &last);
+        if (start <= 0 || last < start)
+            continue; // hatching pairs and empty elements enclose nothing
+        // The previous point starts as the last one, so the closing edge is always included.
+        points.Get(last, &px, &py);
+        double xp = px, yp = py;
+        for (int j = start; j <= last; ++j) {
+            points.Get(j, &px, &py);
+            SHOELACE_EDGE(xp, yp, px, py, &sums);
+            xp = px;
+            yp = py;
+        }
+    }
+    return sums;
+}
+
+// The moments last made from each slot's sums: the same sums give the same moments, so they are taken
+// again rather than divided out anew.
+struct KeptMomentsRecord {
+    bool kept;
+    ShoelaceSums sums;
+    ProfileMoments moments;
+};
+KeptMomentsRecord KeptMoments[MAX_PROFILES + 1];
+
+void Moments(const ShoelaceSums &sums, ProfileMoments *m);
+
+// Integrates slot n with the shoelace formulas over its outline at (0, 0). False for a bolt, which
+// has no area and is not generated, and for a slot outside the table.
 bool Integrate(int16_t n, ProfileMoments *m)
 {
     *m = ProfileMoments{};
@@ -35,33 +70,25 @@ bool Integrate(int16_t n, ProfileMoments *m)
     PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
     if (!PROF_HAS_AREA(kind))
         return false;
-    PROF_OUTLINE_AT(n, 0.0f, 0.0f);
-
-    Real32 A = 0, Sx = 0, Sy = 0, Ixx = 0, Iyy = 0, Ixy = 0;
-    const int elements = GeometryBuffer.ElementCount;
-    for (int e = 1; e <= elements; ++e) {
-        int16_t start, last;
-        BUF_RANGE(static_cast<int16_t>(e), &start, &last);
-        if (start <= 0 || last < start)
-            continue; // hatching pairs and empty elements enclose nothing
-        Real32 px, py, pz;
-        // The previous point starts as the last one, so the closing edge is always included.
-        BUF_GET(last, &px, &py, &pz);
-        double xp = px, yp = py;
-        for (int j = start; j <= last; ++j) {
-            BUF_GET(static_cast<int16_t>(j), &px, &py, &pz);
-            const double x = px, y = py;
-            const double c = x * yp - xp * y;
-            A = SaturatedReal32(A + c);
-            Sx = SaturatedReal32(Sx + (x + xp) * c);
-            Sy = SaturatedReal32(Sy + (y + yp) * c);
-            Ixx = SaturatedReal32(Ixx + (y * y + y * yp + yp * yp) * c);
-            Iyy = SaturatedReal32(Iyy + (x * x + x * xp + xp * xp) * c);
-            Ixy = SaturatedReal32(Ixy + (x * yp + 2 * x * y + 2 * xp * yp + xp * y) * c);
-            xp = x;
-            yp = y;
-        }
+    OutlineView view;
+    const ShoelaceSums sums = Shoelace(PROF_OUTLINE_POINTS(n, 0.0f, 0.0f, &view));
+    KeptMomentsRecord &kept = KeptMoments[n];
+    if (kept.kept && std::memcmp(&kept.sums, &sums, sizeof sums) == 0) {
+        *m = kept.moments;
+        return true;
     }
+    Moments(sums, m);
+    kept.kept = true;
+    kept.sums = sums;
+    kept.moments = *m;
+    return true;
+}
+
+// The moments of one profile from its sums.
+void Moments(const ShoelaceSums &sums, ProfileMoments *m)
+{
+    const Real32 A = sums.A, Sx = sums.Sx, Sy = sums.Sy;
+    Real32 Ixx = sums.Ixx, Iyy = sums.Iyy, Ixy = sums.Ixy;
 
     const RealX half = static_cast<RealX>(A) / 2;
     const RealX k = half != 0 ? 1 / half : 0;
@@ -80,10 +107,15 @@ bool Integrate(int16_t n, ProfileMoments *m)
     m->jx = SaturatedReal32(Ixx / 12.0L - a * m->yc * m->yc);
     m->jy = SaturatedReal32(Iyy / 12.0L - a * m->xc * m->xc);
     m->jxy = SaturatedReal32(Ixy / 24.0L - a * m->xc * m->yc);
-    return true;
 }
 
 } // namespace
+
+void SECT_PROPS_START(void)
+{
+    for (KeptMomentsRecord &k : KeptMoments)
+        k = KeptMomentsRecord{};
+}
 
 void PROF_PROPS(int16_t n, Real32 *a, Real32 *xc, Real32 *yc, Real32 *jx, Real32 *jy, Real32 *jxy)
 {
@@ -101,7 +133,7 @@ void PROF_PROPS(int16_t n, Real32 *a, Real32 *xc, Real32 *yc, Real32 *jx, Real32
     *jx = m.jx;
     *jy = m.jy;
     *jxy = m.jxy;
-    if (generated && (x0 != 0 || y0 != 0))
+    if (generated)
         PROF_OUTLINE(n); // the outline left behind stands where the profile is drawn
 }
 
@@ -159,11 +191,6 @@ void SECT_PROPS(void)
     s.SinAlpha = static_cast<Real32>(std::sin(static_cast<RealX>(s.Alpha)));
     s.CosAlpha = static_cast<Real32>(std::cos(static_cast<RealX>(s.Alpha)));
 
-    if (last > 0) {
-        int16_t kind, mirror;
-        Real32 x0, y0, angle;
-        PROF_GET(last, &kind, &mirror, &x0, &y0, &angle);
-        if (x0 != 0 || y0 != 0)
-            PROF_OUTLINE(last);
-    }
+    if (last > 0)
+        PROF_OUTLINE(last); // the outline left behind stands where the last profile is drawn
 }

@@ -18,6 +18,25 @@ struct SectionPropertiesRecord {
 };
 extern SectionPropertiesRecord SectionProperties;
 
+// The 32-bit shoelace sums of an outline: twice the area and the first and second moments, each
+// scaled as the polygon formulas leave them.
+struct ShoelaceSums {
+    Real32 A, Sx, Sy, Ixx, Iyy, Ixy;
+};
+
+// Adds the edge from (xp, yp) to (x, y): the terms are formed in double precision and each is added
+// to its 32-bit sum.
+inline void SHOELACE_EDGE(double xp, double yp, double x, double y, ShoelaceSums *s)
+{
+    const double c = x * yp - xp * y;
+    s->A = SaturatedReal32(s->A + c);
+    s->Sx = SaturatedReal32(s->Sx + (x + xp) * c);
+    s->Sy = SaturatedReal32(s->Sy + (y + yp) * c);
+    s->Ixx = SaturatedReal32(s->Ixx + (y * y + y * yp + yp * yp) * c);
+    s->Iyy = SaturatedReal32(s->Iyy + (x * x + x * xp + xp * xp) * c);
+    s->Ixy = SaturatedReal32(s->Ixy + (x * yp + 2 * x * y + 2 * xp * yp + xp * y) * c);
+}
+
 // Properties of slot n: its area, its centroid (section coordinates) and its moments about axes
 // through its own centroid parallel to x and y; all zero for a bolt. The fillets and rings are the
 // chorded polygons of the outline, so the properties are those of the figure drawn. Leaves the
@@ -27,3 +46,6 @@ void PROF_PROPS(int16_t n, Real32 *a, Real32 *xc, Real32 *yc, Real32 *jx, Real32
 // Fills SectionProperties from slots 1..Count. Leaves the last integrated profile's outline in the
 // geometry buffer.
 void SECT_PROPS(void);
+
+// Forgets the moments kept between computations (the analysis start-up, SECT_START).
+void SECT_PROPS_START(void);

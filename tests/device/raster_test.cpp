@@ -55,6 +55,40 @@ TEST_F(RasterTest, LinesDrawInnerPixelsAndLineToAddsItsEnd)
     EXPECT_EQ(Differing(0), expected) << "Line leaves the pen where it was";
 }
 
+// A presenter may skip a surface whose write count stands still, so every drawing call counts; and
+// the lines go where the context draws now, after a new viewport or a new surface.
+TEST_F(RasterTest, DrawingCountsAsWritesIntoTheSurfaceAsItIsNow)
+{
+    const GraphicsDeviceTable &g = GraphicsDevice;
+    g.SetColor(15);
+    const ScreenPoint quad[4] = {{1, 1}, {6, 1}, {6, 6}, {1, 6}};
+    void (*const calls[])() = {
+        [] { GraphicsDevice.Line(0, 0, 10, 3); },      [] { GraphicsDevice.MoveTo(4, 4); },
+        [] { GraphicsDevice.LineTo(9, 9); },           [] { GraphicsDevice.PutPixel(2, 2, 14); },
+        [] { GraphicsDevice.ClearViewPort(); },
+    };
+    for (size_t k = 0; k < std::size(calls); k++) {
+        const uint32_t before = PlatSurfaceWrites();
+        calls[k]();
+        EXPECT_NE(PlatSurfaceWrites(), before) << "call " << k;
+    }
+    uint32_t before = PlatSurfaceWrites();
+    g.FillPoly(-4, quad);
+    EXPECT_NE(PlatSurfaceWrites(), before);
+
+    Fill(0);
+    g.SetViewPort(10, 10, 20, 20);
+    g.Line(0, 5, 30, 5);
+    EXPECT_EQ(Differing(0), Span(11, 19, 15)) << "clipped by the new viewport";
+    g.SetViewPort(0, 0, 40, 30);
+    PlatResizeSurface(40, 30);
+    Fill(0);
+    before = PlatSurfaceWrites();
+    g.Line(0, 29, 39, 29);
+    EXPECT_EQ(Differing(0), Span(1, 38, 29)) << "drawn into the new surface";
+    EXPECT_NE(PlatSurfaceWrites(), before);
+}
+
 TEST_F(RasterTest, EqualDeltasStepAlongXAndThePatternCountsFromThere)
 {
     const GraphicsDeviceTable &g = GraphicsDevice;

@@ -62,6 +62,32 @@ TEST_F(CalcProcessTest, ReportsEveryGoodFileAndFailsForABadOne)
     EXPECT_FALSE(std::getline(lines, line));
 }
 
+// Files spread over processes come back whole and in the order given, errors included, with the
+// exit code of one process.
+TEST_F(CalcProcessTest, JobsGiveTheOutputOfOneProcess)
+{
+    std::string files;
+    for (const auto &entry : std::filesystem::directory_iterator(KREMIKA_EXAMPLES)) {
+        if (entry.path().extension() != ".ZEL")
+            continue;
+        std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+        files += " " + entry.path().filename().string();
+        if (files.find("MISSING") == std::string::npos)
+            files += " MISSING.ZEL BROKEN.ZEL";
+    }
+    Write("BROKEN.ZEL", Cp866("Сечение\r\n  0\r\n Профилей\r\n       2\r\n"));
+    for (const char *options : {"", "--json ", "--exact "}) {
+        const CommandRun one = Calc(std::string("--jobs 1 ") + options + files);
+        const CommandRun many = Calc(std::string("--jobs 3 ") + options + files);
+        EXPECT_EQ(one.code, 1) << options;
+        EXPECT_EQ(many.code, one.code) << options;
+        EXPECT_EQ(many.out, one.out) << options;
+        EXPECT_EQ(many.err, one.err) << options;
+        EXPECT_EQ(std::count(one.err.begin(), one.err.end(), '\n'), 2) << one.err;
+    }
+    EXPECT_EQ(Calc("--jobs 0" + files).code, 2);
+}
+
 TEST_F(CalcProcessTest, HelpVersionAndUsage)
 {
     CommandRun r = Calc("--version");
