@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A text as the program holds it: CP866 bytes, at most TEXT_MAX of them.
 typedef std::string Text;
@@ -30,3 +31,6 @@ bool DecodeUtf8(std::string_view text, size_t *pos, uint32_t *code_point);
 
 // CP866 capitals of Latin and Cyrillic letters, for names shown and compared in capitals.
 uint8_t Cp866Upper(uint8_t c);
+
+// The lines of a text without their line ends ("\n", or "\r\n"); a last line end starts no line.
+std::vector<std::string> TextLines(const std::string &text);

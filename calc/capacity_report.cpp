@@ -198,13 +198,7 @@ void CAPACITY_REPORT_TEXT_PAGES(const CapacityRecord &c, bool en, std::vector<Re
     const size_t chars = static_cast<size_t>((REPORT_PAGE_WIDTH - 2 * (MARGIN + INSET)) / size);
     ReportPageRecord *page = nullptr;
     Real32 y = 0;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
+    for (const std::string &line : TextLines(text)) {
         if (page == nullptr || y + size * PITCH > bottom) {
             pages->push_back(ReportPageRecord{});
             page = &pages->back();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/host_files.h"
+#include "base/text866.h"
 #include "section/stress.h"
 #include "base/number_text.h"
 
@@ -265,15 +266,8 @@ void LOADS_CSV_ROWS(const std::string &file, const std::string &text, LoadsRowPr
     LoadsCsvRowRecord current{};
     bool sawFirst = false;
     char sep = ',';
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string content = text.substr(at, end - at);
-        at = end + 1;
+    for (const std::string &content : TextLines(text.substr(at))) {
         ++current.Line;
-        if (!content.empty() && content.back() == '\r')
-            content.pop_back();
         if (Trim(content).empty())
             continue;
         // The first line is the header, and its separator is the file's.

@@ -271,24 +271,6 @@ const char *ShapeName(int16_t kind)
     }
 }
 
-// The lines of a text without their line ends.
-std::vector<std::string> Lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-        at = end + 1;
-    }
-    return lines;
-}
-
 } // namespace
 
 std::string CAT_FOLD(const std::string &utf8)
@@ -328,7 +310,7 @@ bool CAT_READ(const std::string &name, const std::string &text, std::string *err
 {
     const int file = static_cast<int>(Catalogue.Files.size());
     Catalogue.Files.push_back(name);
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = TextLines(text);
     std::string first;
     int damaged = 0;
     const auto damage = [&](int line, const std::string &what) {

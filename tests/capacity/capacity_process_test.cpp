@@ -15,24 +15,13 @@
 
 namespace {
 
-class CapacityProcessTest : public ::testing::Test {
+class CapacityProcessTest : public CalculatorTest {
 protected:
-    std::filesystem::path dir;
-
     void SetUp() override
     {
-        if (!CalculatorBuilt())
-            GTEST_SKIP() << "kremika-calc is not built";
-        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir = std::filesystem::temp_directory_path() /
-              ("kremika-capacity-" + std::string(test) + "-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        std::filesystem::copy_file(std::filesystem::path(KREMIKA_EXAMPLES) / "WELDED.ZEL", dir / "WELDED.ZEL");
-    }
-    void TearDown() override
-    {
-        if (!dir.empty())
-            std::filesystem::remove_all(dir);
+        CalculatorTest::SetUp();
+        if (!IsSkipped())
+            std::filesystem::copy_file(std::filesystem::path(KREMIKA_EXAMPLES) / "WELDED.ZEL", dir / "WELDED.ZEL");
     }
     void Put(const char *name, const std::string &text) { std::ofstream(dir / name) << text; }
 };

@@ -12,37 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/command_run.h"
+#include "tests/support/files.h"
 #include "tests/support/golden.h"
 
 namespace {
 
-class CatalogueCalcTest : public ::testing::Test {
+class CatalogueCalcTest : public CalculatorTest {
 protected:
-    std::filesystem::path dir;
-
-    void SetUp() override
-    {
-        if (!CalculatorBuilt())
-            GTEST_SKIP() << "kremika-calc is not built";
-        dir = std::filesystem::temp_directory_path() /
-              ("kremika-catalogue-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        if (!dir.empty())
-            std::filesystem::remove_all(dir);
-    }
-    CommandRun Calc(const std::string &args) { return RunCalculator(dir, args); }
-    std::string Read(const std::string &name)
-    {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Read(const std::string &name) { return ReadBytes(dir / name); }
 };
 
 TEST_F(CatalogueCalcTest, ListsAndAnalysesRows)
