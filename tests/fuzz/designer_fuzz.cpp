@@ -364,6 +364,19 @@ bool HoldsNonNumber(const std::string &bytes)
     return upper.find("NAN") != std::string::npos || upper.find("INF") != std::string::npos;
 }
 
+// A name the safe replace gives its temporary files in this process: "~KREMIKA-PID-N.$$$" (a user
+// may name a file of his own "~KREMIKA-..." too).
+bool TemporaryName(const std::string &name)
+{
+    const std::string start = "~KREMIKA-" + std::to_string(getpid()) + "-";
+    if (name.rfind(start, 0) != 0 || !EndsWith(name, ".$$$") || name.size() == start.size() + 4)
+        return false;
+    for (size_t i = start.size(); i + 4 < name.size(); i++)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    return true;
+}
+
 // What the folder holds after a run, against the examples it started with: "" when all is well.
 std::string FolderFault(void)
 {
@@ -377,7 +390,7 @@ std::string FolderFault(void)
         const std::string upper = Upper(name);
         if (upper == "BUF.TMP" || upper == "BUFN.TMP")
             return "the overflow file " + name + " is left behind";
-        if (upper.rfind("~KREMIKA-", 0) == 0)
+        if (TemporaryName(name))
             return "the temporary file " + name + " is left behind";
         if (!entry.is_regular_file(ec))
             continue;
