@@ -82,8 +82,10 @@ void UNDO_COMMIT(const Text &label)
     SectionChanges++;
     // a new change after an undo: the undone steps cannot be redone any more
     Undo.Steps.resize(Undo.Done);
-    if (Undo.Steps.size() >= UNDO_LIMIT)
-        Undo.Steps.erase(Undo.Steps.begin(), Undo.Steps.begin() + static_cast<std::ptrdiff_t>(Undo.Steps.size() - UNDO_LIMIT + 1));
+    if (Undo.Steps.size() >= UNDO_LIMIT) {
+        const size_t drop = Undo.Steps.size() - UNDO_LIMIT + 1;
+        Undo.Steps.erase(Undo.Steps.begin(), Undo.Steps.begin() + static_cast<std::ptrdiff_t>(drop));
+    }
     Undo.Steps.push_back(UndoStep{label, Undo.Marked, now});
     Undo.Done = Undo.Steps.size();
 }
