@@ -264,8 +264,7 @@ void UndoOrRedo(KeyCode *key)
 {
     for (;;) {
         const bool undo = *key == KEY_BACKSPACE;
-        Text label;
-        Text line;
+        Text label, line;
         if (undo ? UNDO_BACK(&label) : UNDO_FORWARD(&label)) {
             if (ProfileTable.Count >= 1)
                 ComputeResults();
