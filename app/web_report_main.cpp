@@ -36,7 +36,7 @@ int main(int argc, char **argv)
     } else if (CALC_FILE(file, &result, &error)) {
         EXPORT_VIEW(0);
         std::vector<ReportPageRecord> pages;
-        REPORT_CALC_PAGES(result, file, false, false, nullptr, &pages);
+        REPORT_CALC_PAGES(result, file, REPORT_FILE_TITLE(file), false, false, nullptr, &pages);
         std::string svg;
         REPORT_SVG_PAGES(pages, &svg);
         written = EXPORT_WRITE_FILE(out, svg, &error);
