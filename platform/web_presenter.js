@@ -233,7 +233,7 @@ var KremikaPage = (function () {
     var select = document.getElementById('files');
     var keep = select.value;
     select.textContent = '';
-    folderFiles(/\.(zel|ugf|geo)$/i).forEach(function (name) {
+    folderFiles(/\.(zel|ugf|geo|svg)$/i).forEach(function (name) {
       var option = document.createElement('option');
       option.value = option.textContent = name;
       select.appendChild(option);
