@@ -167,12 +167,14 @@ async function watchKeys() {
 test('Backspace and Ctrl+Y reach the designer and do not go back a page', async () => {
   await session.open('');
   await watchKeys();
-  const keys = '4 1 ab <Bksp> c <C-y>';
+  // an I-beam added, taken back with Backspace and brought back with Ctrl+Y; the line editor's
+  // Backspace too
+  const keys = '1 5 <Enter> <Enter> <Esc> <Bksp> <C-y> 4 1 ab <Bksp> c';
   await keysOnPage(page, keys);
   await settle(page);
   await expectSameScreen(page, headless(keys).shot, 'backspace_ctrl_y');
   const seen = await page.evaluate(() => window.keysSeen.filter(k => /Backspace|C-y/.test(k)));
-  assert.deepEqual(seen, ['Backspace:true', 'C-y:true']);
+  assert.deepEqual(seen, ['Backspace:true', 'C-y:true', 'Backspace:true']);
   assert.equal(await page.evaluate(() => window.keysSeen !== undefined), true, 'the page is still the one opened');
 });
 
