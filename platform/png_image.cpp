@@ -272,13 +272,14 @@ int32_t RunEnd(const uint32_t *row, int32_t x, int32_t width)
 // The scan of runs for this processor.
 using RunEndProc = int32_t (*)(const uint32_t *row, int32_t x, int32_t width);
 
-RunEndProc RunEndHere(void)
+RunEndProc RunEndHere(bool wide)
 {
 #if defined(KREMIKA_WIDE_VECTORS)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2"))
+    if (wide && __builtin_cpu_supports("avx2"))
         return RunEndWide;
 #endif
+    (void)wide;
     return RunEnd;
 }
 
@@ -296,7 +297,7 @@ bool DeflateIndices(const uint32_t *pixels, int32_t width, int32_t height, Palet
     const int32_t limit = 1 << palette->depth;
     const size_t rowBytes = palette->depth == 4 ? (static_cast<size_t>(width) + 1) / 2 : static_cast<size_t>(width);
     StartDeflate(z, (rowBytes + 1) * height);
-    const RunEndProc runEnd = RunEndHere();
+    const RunEndProc runEnd = RunEndHere(true);
     // the colours of the last run and of the one before, with their indices: runs of a line across
     // the background mostly take the colour of the run before the last
     uint32_t last = 0, before = 0;
@@ -530,4 +531,9 @@ bool PngRead(const std::string &path, std::vector<uint32_t> *pixels, int32_t *wi
     *width = w;
     *height = h;
     return true;
+}
+
+int32_t PngRunEnd(const uint32_t *row, int32_t x, int32_t width, bool wide)
+{
+    return RunEndHere(wide)(row, x, width);
 }
