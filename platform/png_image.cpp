@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -167,10 +168,12 @@ inline void PutRun(RunDeflate *z, uint32_t v, uint32_t n)
 
 // The stream of rawBytes bytes of data begun: each byte takes at most 9 bits (a match of 3 or more
 // at most 18), so the room is the data's size and an eighth, with the header, the block's first and
-// last bits and the checksum.
-void StartDeflate(RunDeflate *z, size_t rawBytes)
+// last bits and the checksum. False when there is no memory for it.
+bool StartDeflate(RunDeflate *z, size_t rawBytes)
 {
-    z->out.reset(new uint8_t[rawBytes + rawBytes / 8 + 16]);
+    z->out.reset(new (std::nothrow) uint8_t[rawBytes + rawBytes / 8 + 16]);
+    if (z->out == nullptr)
+        return false;
     z->out[0] = 0x78;  // deflate with a 32 KiB window, no dictionary
     z->out[1] = 0x01;
     z->used = 2;
@@ -181,6 +184,7 @@ void StartDeflate(RunDeflate *z, size_t rawBytes)
     z->sumA = 1;
     z->sumB = 0;
     PutBits(z, 0x3, 3);  // the final block, fixed codes
+    return true;
 }
 
 void EndDeflate(RunDeflate *z)
@@ -291,12 +295,14 @@ struct Palette {
 };
 
 // The image data of the surface as indices of depth bits into the palette, which gains the colours
-// in the order they first appear; false when they outgrow the depth.
+// in the order they first appear; false when they outgrow the depth (or the stream finds no memory:
+// the rows of RGB then need none).
 bool DeflateIndices(const uint32_t *pixels, int32_t width, int32_t height, Palette *palette, RunDeflate *z)
 {
     const int32_t limit = 1 << palette->depth;
     const size_t rowBytes = palette->depth == 4 ? (static_cast<size_t>(width) + 1) / 2 : static_cast<size_t>(width);
-    StartDeflate(z, (rowBytes + 1) * height);
+    if (!StartDeflate(z, (rowBytes + 1) * height))
+        return false;
     const RunEndProc runEnd = RunEndHere(true);
     // the colours of the last run and of the one before, with their indices: runs of a line across
     // the background mostly take the colour of the run before the last
