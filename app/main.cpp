@@ -8,9 +8,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "calc/results_pages.h"
 #include "device/graphics_device.h"
 #include "device/windowed_device.h"
 #include "platform/presenter.h"
+#include "shell/main_menu.h"
 #include "shell/shell.h"
 #ifdef KREMIKA_HAVE_WINDOW
 #include "platform/sdl_presenter.h"
@@ -46,6 +48,7 @@ bool ParseClock(const std::string &text, int32_t *hundredths)
 // The program proper with the command line's file, whichever presenter shows it.
 [[noreturn]] void RunProgram(const std::vector<std::string> &files)
 {
+    SHELL_RESULTS_PAGES = RESULTS_PAGES;
     std::vector<Text> args;
     for (const std::string &f : files)
         args.push_back(Cp866(f));
