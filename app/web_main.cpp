@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "base/host_files.h"
+#include "calc/results_pages.h"
 #include "device/windowed_device.h"
 #include "platform/presenter.h"
 #include "platform/web_presenter.h"
 #include "section/profile_file.h"
+#include "shell/main_menu.h"
 #include "shell/shell.h"
 
 namespace {
@@ -70,6 +72,7 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; i++)
         args.push_back(Cp866(argv[i]));
     WebSection.file = args.empty() ? Text() : args[0];
+    SHELL_RESULTS_PAGES = RESULTS_PAGES;
     WebConfigure();
     PlatUsePresenter(&WebPresenter);
     LinkWindowedDevice();
