@@ -1,6 +1,6 @@
 # The designer for the browser: the host layer with the browser presenter and the windowed device,
-# under the base library and the program as every build makes them, linked into kremika.js and
-# kremika.wasm with the page beside them.
+# under the base library and the program as every build makes them, and the results pages with the
+# calculator's part they need, linked into kremika.js and kremika.wasm with the page beside them.
 # The program waits inside its own loops, so its stack is set aside while the page's event loop runs
 # (Asyncify); the working folder lives in the browser's storage (IDBFS), seeded with the examples.
 # The page's folder (KREMIKA_PAGE_DIR) is static: any web server can host it. The report module
