@@ -372,7 +372,9 @@ void RESULTS_PAGES(KeyCode *key)
         page = std::min(page, pages.size() - 1);
         if (pages[page].topic == TOPIC_TORSION && !torsionShown) {
             ShowPrompt(0, Cp866("Идет расчет кручения методом конечных элементов..."));
-            GraphicsDevice.KeyPressed(); // the prompt is shown; a key typed meanwhile stays queued
+            // A Delay presents the screen, so the prompt is seen while the analysis runs; a key typed
+            // meanwhile waits in the queue for the page.
+            GraphicsDevice.Delay(1);
             const CapacityRecord *torsion = nullptr;
             RESULTS_TORSION(&torsion);
             const CalculatorDefaults defaults;
