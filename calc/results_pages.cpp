@@ -123,12 +123,6 @@ void TorsionTopic(const CapacityRecord &torsion, ResultsTopicRecord *topic)
     }
 }
 
-bool SameRecords(const ResultsKeptRecord &kept)
-{
-    return std::memcmp(&kept.Table, &ProfileTable, sizeof ProfileTable) == 0 &&
-           std::memcmp(&kept.Load, &LoadCase, sizeof LoadCase) == 0;
-}
-
 // One row of a page: a heading or a line of text.
 struct RowRecord {
     Text text;
@@ -173,10 +167,11 @@ void TopicPages(int16_t topic, const ResultsTopicRecord &t, std::vector<ScreenPa
     size_t longest = 1;
     for (const RowRecord &r : rows)
         longest = std::max(longest, r.text.size());
+    const int band = std::max<int>(TextMetrics.CharWidth, LEAST_CHAR);
     const int fit = usable / static_cast<int>(longest);
-    const int16_t cw = static_cast<int16_t>(std::clamp(fit, static_cast<int>(LEAST_CHAR),
-                                                       static_cast<int>(std::max(TextMetrics.CharWidth, LEAST_CHAR))));
-    const int16_t ch = static_cast<int16_t>(std::max<int>(LEAST_CHAR, TextMetrics.TextSize * cw / std::max<int16_t>(TextMetrics.CharWidth, 1)));
+    const int16_t cw = static_cast<int16_t>(std::clamp<int>(fit, LEAST_CHAR, band));
+    // as high as the band's characters are for their width
+    const int16_t ch = static_cast<int16_t>(std::max<int>(LEAST_CHAR, TextMetrics.TextSize * cw / band));
     const int16_t pitch = static_cast<int16_t>(ch + ch / 2 + 2);
     const int room = t.Marks.empty() ? height - 2 * PAGE_INSET : (height - 2 * PAGE_INSET) / 2;
     const size_t perPage = static_cast<size_t>(std::max(3, room / pitch));
@@ -254,8 +249,10 @@ void DrawPage(const ScreenPageRecord &p, const ResultsTopicRecord &topic, const 
     size_t longest = 1;
     for (const RowRecord &r : p.rows)
         longest = std::max(longest, r.text.size());
-    const int16_t right = static_cast<int16_t>(std::min<int>(width - 1, 2 * PAGE_INSET + p.charWidth * static_cast<int>(longest)));
-    const int16_t bottom = static_cast<int16_t>(std::min<int>(height - 1, PAGE_INSET + p.pitch * static_cast<int>(p.rows.size() + 1)));
+    const int textWidth = p.charWidth * static_cast<int>(longest);
+    const int textHeight = p.pitch * static_cast<int>(p.rows.size() + 1);
+    const int16_t right = static_cast<int16_t>(std::min<int>(width - 1, 2 * PAGE_INSET + textWidth));
+    const int16_t bottom = static_cast<int16_t>(std::min<int>(height - 1, PAGE_INSET + textHeight));
     GraphicsDevice.SetViewPort(0, 0, right, bottom);
     GraphicsDevice.SetBkColor(0);
     GraphicsDevice.ClearViewPort();
@@ -291,11 +288,18 @@ void RESULTS_PAGES_START(void)
     ResultsPages.Analyses = 0;
 }
 
+bool RESULTS_TORSION_HOLDS(void)
+{
+    const ResultsKeptRecord &kept = ResultsPages.Kept;
+    return kept.Has && std::memcmp(&kept.Table, &ProfileTable, sizeof ProfileTable) == 0 &&
+           std::memcmp(&kept.Load, &LoadCase, sizeof LoadCase) == 0;
+}
+
 bool RESULTS_TORSION(const CapacityRecord **torsion)
 {
     ResultsKeptRecord &kept = ResultsPages.Kept;
     *torsion = &kept.Torsion;
-    if (kept.Has && SameRecords(kept))
+    if (RESULTS_TORSION_HOLDS())
         return false;
     const CalculatorDefaults defaults;
     CalcResultRecord calc;
@@ -371,10 +375,12 @@ void RESULTS_PAGES(KeyCode *key)
         Layout(topics, &pages);
         page = std::min(page, pages.size() - 1);
         if (pages[page].topic == TOPIC_TORSION && !torsionShown) {
-            ShowPrompt(0, Cp866("Идет расчет кручения методом конечных элементов..."));
-            // A Delay presents the screen, so the prompt is seen while the analysis runs; a key typed
-            // meanwhile waits in the queue for the page.
-            GraphicsDevice.Delay(1);
+            if (!RESULTS_TORSION_HOLDS()) {
+                ShowPrompt(0, Cp866("Идет расчет кручения методом конечных элементов..."));
+                // A Delay presents the screen, so the prompt is seen while the analysis runs; a key
+                // typed meanwhile waits in the queue for the page.
+                GraphicsDevice.Delay(1);
+            }
             const CapacityRecord *torsion = nullptr;
             RESULTS_TORSION(&torsion);
             const CalculatorDefaults defaults;

@@ -63,8 +63,13 @@ void RESULTS_PAGES_START(void);
 // (SectionProperties, StressState) are as they were afterwards.
 void RESULTS_TOPICS(bool withTorsion, std::vector<ResultsTopicRecord> *topics);
 
-// The finite-element analysis of the section now in the table: the kept one while the table and the
-// load case are those it read, otherwise run afresh and kept. True when it was run now.
+// The kept finite-element analysis is that of the section now in the table: the profile table and the
+// load case are byte for byte those it read (a table restored from a copy, or an edit undone by hand,
+// counts as a change when a byte differs, and then only costs a new run).
+bool RESULTS_TORSION_HOLDS(void);
+
+// The finite-element analysis of the section now in the table: the kept one while it holds,
+// otherwise run afresh and kept. True when it was run now.
 bool RESULTS_TORSION(const CapacityRecord **torsion);
 
 // The pages (the F2 slot of the shell): shown until Esc or Ctrl+Z, which *key then holds; PgDn, the

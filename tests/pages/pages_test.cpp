@@ -99,6 +99,20 @@ TEST_F(PagesRun, EscReturnsToTheScreenF2WasPressedAt)
     }
 }
 
+// Opened again on the same section the pages take the kept analysis; a load case entered since runs
+// it afresh.
+TEST_F(PagesRun, TheAnalysisIsRunOncePerSection)
+{
+    CopyExample("WELDED.ZEL");
+    // End, then back past the classes to the finite-element page
+    Run("<Ahead 100000> <F2> <End> <PgUp> <PgUp> <Esc> 6 <F2> <End> <PgUp> <PgUp> <Esc> <Esc> 7 1e8 <Enter> "
+        "<F2> <End> <PgUp> <PgUp> <Esc> <F2> <End> <PgUp> <PgUp> <Esc> "
+        "<C-z> 0",
+        {"WELDED"});
+    EXPECT_EQ(ResultsPages.Analyses, 2);
+    EXPECT_EQ(ResultsPages.Kept.Load.Mx, 1e8f);
+}
+
 // The run ends only if the exit prompt took the "0": otherwise the script would run out.
 TEST_F(PagesRun, CtrlZOnAPageLeadsToTheExitPrompt)
 {
