@@ -237,6 +237,7 @@ void DrawPage(const ScreenPageRecord &p, const ResultsTopicRecord &topic, const 
 {
     ViewState = view;
     if (topic.Marks.empty()) {
+        ComputeTextMetrics();
         ResetScreen();
         ClipToViewport();
         // below the layout indicator
@@ -263,7 +264,6 @@ void DrawPage(const ScreenPageRecord &p, const ResultsTopicRecord &topic, const 
     GraphicsDevice.LineTo(0, static_cast<int16_t>(bottom - 1));
     GraphicsDevice.LineTo(0, 0);
     DrawRows(p, PAGE_INSET, 0);
-    ViewState = view;
     DrawMarks(topic.Marks);
 }
 
@@ -277,6 +277,17 @@ void PageBand(const ResultsTopicRecord &topic, size_t page, size_t count)
     ShowPrompt(1, Cp866("PgDn, PgUp, стрелки - листать, Home, End - первая, последняя; Esc - назад"));
 }
 
+// The page open now, laid out for the area's present size, with the band.
+void ShowPage(const std::vector<ScreenPageRecord> &pages)
+{
+    ResultsOpenRecord &open = ResultsPages.Open;
+    open.Page = std::min(open.Page, pages.size() - 1);
+    const ScreenPageRecord &p = pages[open.Page];
+    const ResultsTopicRecord &topic = open.Topics[static_cast<size_t>(p.topic)];
+    DrawPage(p, topic, open.View);
+    PageBand(topic, open.Page, pages.size());
+}
+
 } // namespace
 
 void RESULTS_PAGES_START(void)
@@ -286,6 +297,9 @@ void RESULTS_PAGES_START(void)
     ResultsPages.Kept.Load = LoadCaseRecord{};
     ResultsPages.Kept.Torsion = CapacityRecord{};
     ResultsPages.Analyses = 0;
+    ResultsPages.Open.Topics.clear();
+    ResultsPages.Open.Page = 0;
+    ResultsPages.Open.View = ViewStateRecord{};
 }
 
 bool RESULTS_TORSION_HOLDS(void)
@@ -364,17 +378,19 @@ void RESULTS_TOPICS(bool withTorsion, std::vector<ResultsTopicRecord> *topics)
 
 void RESULTS_PAGES(KeyCode *key)
 {
-    const ViewStateRecord view = ViewState;
-    std::vector<ResultsTopicRecord> topics;
-    RESULTS_TOPICS(false, &topics);
+    ResultsOpenRecord &open = ResultsPages.Open;
+    open.View = ViewState;
+    open.Page = 0;
+    RESULTS_TOPICS(false, &open.Topics);
+    void (*const repaint)(void) = *DeviceHost.RepaintHook;
+    *DeviceHost.RepaintHook = RESULTS_PAGE_REPAINT;
     bool torsionShown = false;
-    std::vector<ScreenPageRecord> pages;
-    size_t page = 0;
     KeyCode left = KEY_ESC;
     for (;;) {
-        Layout(topics, &pages);
-        page = std::min(page, pages.size() - 1);
-        if (pages[page].topic == TOPIC_TORSION && !torsionShown) {
+        std::vector<ScreenPageRecord> pages;
+        Layout(open.Topics, &pages);
+        open.Page = std::min(open.Page, pages.size() - 1);
+        if (pages[open.Page].topic == TOPIC_TORSION && !torsionShown) {
             if (!RESULTS_TORSION_HOLDS()) {
                 ShowPrompt(0, Cp866("Идет расчет кручения методом конечных элементов..."));
                 // A Delay presents the screen, so the prompt is seen while the analysis runs; a key
@@ -384,33 +400,43 @@ void RESULTS_PAGES(KeyCode *key)
             const CapacityRecord *torsion = nullptr;
             RESULTS_TORSION(&torsion);
             const CalculatorDefaults defaults;
-            TorsionTopic(*torsion, &topics[TOPIC_TORSION]);
+            TorsionTopic(*torsion, &open.Topics[TOPIC_TORSION]);
             torsionShown = true;
             continue;
         }
-        const ScreenPageRecord &p = pages[page];
-        DrawPage(p, topics[static_cast<size_t>(p.topic)], view);
-        PageBand(topics[static_cast<size_t>(p.topic)], page, pages.size());
+        ShowPage(pages);
+        // the mouse as elsewhere: a left click is the space bar, a right click Enter
         const KeyCode k = GraphicsDevice.ReadKey();
-        if (k == KEY_ESC || k == KEY_CTRL_Z) {
-            left = k;
+        if (k == KEY_ESC || k == KEY_CTRL_Z || k == KEY_ENTER) {
+            left = k == KEY_CTRL_Z ? k : KEY_ESC;
             break;
         }
+        if (k == ' ')
+            open.Page = std::min(open.Page + 1, pages.size() - 1);
         if (k != 0)
             continue;
         const KeyCode scan = GraphicsDevice.ReadKeyRaw();
         if (scan == SCAN_F2)
             break;
         if (scan == SCAN_PGDN || scan == SCAN_DOWN || scan == SCAN_RIGHT)
-            page = std::min(page + 1, pages.size() - 1);
+            open.Page = std::min(open.Page + 1, pages.size() - 1);
         else if (scan == SCAN_PGUP || scan == SCAN_UP || scan == SCAN_LEFT)
-            page = page > 0 ? page - 1 : 0;
+            open.Page = open.Page > 0 ? open.Page - 1 : 0;
         else if (scan == SCAN_HOME)
-            page = 0;
+            open.Page = 0;
         else if (scan == SCAN_END)
-            page = pages.size() - 1;
+            open.Page = pages.size() - 1;
     }
-    ViewState = view;
+    *DeviceHost.RepaintHook = repaint;
+    ViewState = open.View;
+    open.Topics.clear();
     WID_REDRAW();
     *key = left;
+}
+
+void RESULTS_PAGE_REPAINT(void)
+{
+    std::vector<ScreenPageRecord> pages;
+    Layout(ResultsPages.Open.Topics, &pages);
+    ShowPage(pages);
 }

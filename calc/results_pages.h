@@ -9,6 +9,7 @@
 #include "calc/capacity.h"
 #include "device/graphics_device.h"
 #include "section/profiles.h"
+#include "toolkit/view_state.h"
 #include "base/numbers.h"
 #include "base/text866.h"
 
@@ -47,10 +48,19 @@ struct ResultsKeptRecord {
     CapacityRecord Torsion;
 };
 
+// The pages while they are up: what they show, the page shown (counted over every topic's pages as
+// the area's present size lays them out) and the view to give back.
+struct ResultsOpenRecord {
+    std::vector<ResultsTopicRecord> Topics;
+    size_t Page;
+    ViewStateRecord View;
+};
+
 // The pages' state across their openings.
 struct ResultsPagesRecord {
     ResultsKeptRecord Kept;
     int32_t Analyses; // finite-element analyses run so far (the kept one is reused, not counted)
+    ResultsOpenRecord Open;
 };
 extern ResultsPagesRecord ResultsPages;
 
@@ -72,7 +82,11 @@ bool RESULTS_TORSION_HOLDS(void);
 // otherwise run afresh and kept. True when it was run now.
 bool RESULTS_TORSION(const CapacityRecord **torsion);
 
-// The pages (the F2 slot of the shell): shown until Esc or Ctrl+Z, which *key then holds; PgDn, the
+// The pages (the F2 slot of the shell): shown until Esc, Enter (a right click) or F2, which hand back
+// Esc, or Ctrl+Z, which is handed back for the exit prompt; PgDn, the space bar (a left click), the
 // down and right arrows step on, PgUp, the up and left arrows back, Home and End go to the first and
-// the last. The view and the screen are as they were afterwards.
+// the last. While they are up a repaint request draws the page again at the area's present size. The
+// view and the screen are as they were afterwards.
 void RESULTS_PAGES(KeyCode *key);
+// The repaint while the pages are up.
+void RESULTS_PAGE_REPAINT(void);

@@ -87,6 +87,7 @@ TEST_F(PagesRun, EscReturnsToTheScreenF2WasPressedAt)
         {"main menu", "<Ahead 100000> b", "<F2> <PgDn> <PgDn> <Esc>"},
         {"calculation screen", "<Ahead 100000> b 6", "<F2> <End> <PgUp> <Esc>"},
         {"F2 again leaves too", "<Ahead 100000> b 6", "<F2> <PgDn> <F2>"},
+        {"a left click steps on, a right click leaves", "<Ahead 100000> b", "<F2> <LClick 300,200> <RClick 300,200>"},
         {"new-profile menu", "<Ahead 100000> b 1", "<F2> <F3>"},
         {"File menu", "<Ahead 100000> b 4", "<F2> <C-F2> <S-F2>"},
     };
@@ -97,6 +98,14 @@ TEST_F(PagesRun, EscReturnsToTheScreenF2WasPressedAt)
         EXPECT_EQ(ReadBytes(dir / "before.png"), ReadBytes(dir / "after.png"));
         KREMIKA_SHUTDOWN();
     }
+}
+
+// The mouse as in the menus: a left click is the space bar, which steps on.
+TEST_F(PagesRun, ALeftClickStepsOn)
+{
+    CopyExample("WELDED.ZEL");
+    Run("<Ahead 100000> b <F2> <LClick 300,200> <Shot second.png> <Esc> <C-z> 0", {"WELDED"});
+    EXPECT_TRUE(PngMatchesGolden("pages/golden/WELDED_2.png", (dir / "second.png").string()));
 }
 
 // Opened again on the same section the pages take the kept analysis; a load case entered since runs
@@ -111,6 +120,30 @@ TEST_F(PagesRun, TheAnalysisIsRunOncePerSection)
         {"WELDED"});
     EXPECT_EQ(ResultsPages.Analyses, 2);
     EXPECT_EQ(ResultsPages.Kept.Load.Mx, 1e8f);
+}
+
+// A window resized while a page is up shows the page at the new size, as if it had been opened there,
+// and the screen it returns to is the one of the new size; a repaint alone draws the page as it was.
+TEST_F(PagesRun, APageFollowsTheWindowsSize)
+{
+    CopyExample("WELDED.ZEL");
+    const char *const cases[] = {
+        "<Ahead 100000> b 6 <F2> <PgDn> <PgDn> <Resize 560,420> <Shot page.png> <Esc> <Shot back.png>",
+        "<Ahead 100000> b 6 <Resize 560,420> <F2> <PgDn> <PgDn> <Shot page.png> <Esc> <Shot back.png>",
+    };
+    std::vector<std::string> shots[2];
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(cases[i]);
+        Run(std::string(cases[i]) + " <Esc> <C-z> 0", {"WELDED"});
+        for (const char *shot : {"page.png", "back.png"})
+            shots[i].push_back(ReadBytes(dir / shot));
+        KREMIKA_SHUTDOWN();
+    }
+    EXPECT_EQ(shots[0], shots[1]);
+
+    // the page that marks points over the picture, drawn again by a repaint request
+    Run("<Ahead 100000> b <F2> <PgDn> <PgDn> <PgDn> <Repaint> <Shot repainted.png> <Esc> <C-z> 0", {"WELDED"});
+    EXPECT_TRUE(PngMatchesGolden("pages/golden/WELDED_4.png", (dir / "repainted.png").string()));
 }
 
 // The run ends only if the exit prompt took the "0": otherwise the script would run out.
