@@ -100,6 +100,16 @@ TEST_F(PagesRun, EscReturnsToTheScreenF2WasPressedAt)
     }
 }
 
+// On a small area a topic goes on over several pages, each after the first under its heading marked
+// as continued; the pages are counted over all of them.
+TEST_F(PagesRun, ALongTopicGoesOnOverPages)
+{
+    CopyExample("WELDED.ZEL");
+    Start("<Ahead 100000> b <F2> <PgDn> <PgDn> <Shot continued.png> <Esc> <C-z> 0", {"WELDED"}, 400, 200);
+    KREMIKA_MAIN_LOOP();
+    EXPECT_TRUE(PngMatchesGolden("pages/golden/continued.png", (dir / "continued.png").string()));
+}
+
 // The mouse as in the menus: a left click is the space bar, which steps on.
 TEST_F(PagesRun, ALeftClickStepsOn)
 {
