@@ -130,6 +130,15 @@ TEST_F(PagesRun, TheAnalysisIsRunOncePerSection)
         {"WELDED"});
     EXPECT_EQ(ResultsPages.Analyses, 2);
     EXPECT_EQ(ResultsPages.Kept.Load.Mx, 1e8f);
+    KREMIKA_SHUTDOWN();
+
+    // an undo is a change like any other: the page shows the analysis of the section put back
+    RESULTS_PAGES_START();
+    Run("<Ahead 100000> 7 1e8 <Enter> <F2> <End> <PgUp> <PgUp> <Esc> <Bksp> <Esc> <F2> <End> <PgUp> <PgUp> <Esc> "
+        "<C-z> 0",
+        {"WELDED"});
+    EXPECT_EQ(ResultsPages.Analyses, 2);
+    EXPECT_EQ(ResultsPages.Kept.Load.Mx, 3e8f); // the file's
 }
 
 // A window resized while a page is up shows the page at the new size, as if it had been opened there,
