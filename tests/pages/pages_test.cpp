@@ -172,15 +172,18 @@ TEST_F(PagesRun, CtrlZOnAPageLeadsToTheExitPrompt)
     Run("<Ahead 100000> 6 <F2> <PgDn> <C-z> 0", {"WELDED"});
 }
 
-// The key after the one that shows the finite-element page is typed ahead (it comes with the first
-// input point after that one, before the analysis starts) and waits in the queue while the analysis
-// runs: it is read once the page is up, and steps on to the classes.
-TEST_F(PagesRun, AKeyTypedDuringTheAnalysisIsKeptForAfterIt)
+// While the analysis runs the band says so (a delayed shot is taken as the Delay that shows it
+// begins). The key after the one that shows the finite-element page is typed ahead (it comes with the
+// first input point after that one, before the analysis starts) and waits in the queue while the
+// analysis runs: it is read once the page is up, and steps on to the classes.
+TEST_F(PagesRun, TheAnalysisIsSaidAndAKeyTypedMeanwhileIsKept)
 {
     CopyExample("WELDED.ZEL");
-    Run("<Ahead 100000> b <F2> <PgDn> <PgDn> <PgDn> <PgDn> <PgDn> <Ahead 1> <PgDn> <Shot after.png> <Esc> <C-z> 0",
+    Run("<Ahead 100000> b <F2> <PgDn> <PgDn> <PgDn> <PgDn> <ShotDelay running.png> <PgDn> <Ahead 1> <PgDn> "
+        "<Shot after.png> <Esc> <C-z> 0",
         {"WELDED"});
     EXPECT_EQ(ResultsPages.Analyses, 1);
+    EXPECT_TRUE(BandShows("running.png", "Идет расчет кручения методом конечных элементов..."));
     EXPECT_TRUE(PngMatchesGolden("pages/golden/WELDED_7.png", (dir / "after.png").string()));
 }
 
