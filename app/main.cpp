@@ -48,6 +48,7 @@ bool ParseClock(const std::string &text, int32_t *hundredths)
 // The program proper with the command line's file, whichever presenter shows it.
 [[noreturn]] void RunProgram(const std::vector<std::string> &files)
 {
+    RESULTS_PAGES_START();
     SHELL_RESULTS_PAGES = RESULTS_PAGES;
     std::vector<Text> args;
     for (const std::string &f : files)

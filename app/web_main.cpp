@@ -72,6 +72,7 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; i++)
         args.push_back(Cp866(argv[i]));
     WebSection.file = args.empty() ? Text() : args[0];
+    RESULTS_PAGES_START();
     SHELL_RESULTS_PAGES = RESULTS_PAGES;
     WebConfigure();
     PlatUsePresenter(&WebPresenter);
