@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/designer_report.h"
 #include "calc/results_pages.h"
 #include "device/graphics_device.h"
 #include "device/windowed_device.h"
@@ -60,6 +61,7 @@ bool ParseClock(const std::string &text, int32_t *hundredths)
 
 int main(int argc, char **argv)
 {
+    LinkDesignerReport(); // the File menu's report is the calculator's
     CLI::App app{"Конструктор сечений — the designer of composite cross-sections", "kremika"};
     bool headless = false;
     std::string size = "640x480", keys, clock = "12:00:00.00", record, idleFifo;
