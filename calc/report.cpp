@@ -377,26 +377,6 @@ void WarningsBlock(const ReportInputRecord &in, ReportBlockRecord *b)
         b->Lines.push_back(Cp866(Say(in.English, "нет", "none")));
 }
 
-// The line cut into pieces of at most chars characters at blanks (or anywhere in a word too long),
-// every piece after the first indented by two blanks.
-void Wrap(const Text &line, int chars, std::vector<Text> *out)
-{
-    Text rest = line;
-    if (chars < 8)
-        chars = 8;
-    while (static_cast<int>(rest.size()) > chars) {
-        size_t cut = rest.rfind(' ', static_cast<size_t>(chars));
-        if (cut == std::string::npos || cut < 4)
-            cut = static_cast<size_t>(chars);
-        out->push_back(rest.substr(0, cut));
-        size_t next = cut;
-        while (next < rest.size() && rest[next] == ' ')
-            next++;
-        rest = "  " + rest.substr(next);
-    }
-    out->push_back(rest);
-}
-
 void Wrapped(const std::vector<ReportBlockRecord> &blocks, int chars, std::vector<ReportBlockRecord> *out)
 {
     out->clear();
@@ -404,7 +384,7 @@ void Wrapped(const std::vector<ReportBlockRecord> &blocks, int chars, std::vecto
         ReportBlockRecord w;
         w.Heading = b.Heading;
         for (const Text &line : b.Lines)
-            Wrap(line, chars, &w.Lines);
+            REPORT_WRAP(line, chars, &w.Lines);
         out->push_back(w);
     }
 }
@@ -512,6 +492,24 @@ int Drawable(uint8_t c)
 }
 
 } // namespace
+
+void REPORT_WRAP(const Text &line, int chars, std::vector<Text> *out)
+{
+    Text rest = line;
+    if (chars < 8)
+        chars = 8;
+    while (static_cast<int>(rest.size()) > chars) {
+        size_t cut = rest.rfind(' ', static_cast<size_t>(chars));
+        if (cut == std::string::npos || cut < 4)
+            cut = static_cast<size_t>(chars);
+        out->push_back(rest.substr(0, cut));
+        size_t next = cut;
+        while (next < rest.size() && rest[next] == ' ')
+            next++;
+        rest = "  " + rest.substr(next);
+    }
+    out->push_back(rest);
+}
 
 void REPORT_BLOCKS(const ReportInputRecord &in, std::vector<ReportBlockRecord> *blocks)
 {
@@ -628,9 +626,10 @@ void REPORT_PAGE(const ReportInputRecord &in, ReportPageRecord *page)
     Real32 y = top + kTitleSize;
     AddText(page, Cp866(Say(en, "Расчет сечения", "Section calculation")), left, y, kTitleSize,
             kTitleWidth / kTitleSize);
-    // The file and the section's title, each on a line of its own, cut at the frame.
+    // The file and the section's title, each on a line of its own, cut at the frame; a section of no
+    // file has no file line.
     const size_t chars = static_cast<size_t>((right - left) / kFileSize);
-    Text heads[2] = {Cp866(Say(en, "Файл: ", "File: ")) + Cp866(in.File), Cp866(in.Title)};
+    Text heads[2] = {in.File.empty() ? Text() : Cp866(Say(en, "Файл: ", "File: ")) + Cp866(in.File), Cp866(in.Title)};
     y += kFileSize * 0.6f;
     for (Text &t : heads) {
         if (t.empty())
@@ -790,15 +789,21 @@ std::string REPORT_FILE_TITLE(const std::string &path)
     std::FILE *f = HostOpenRead(path, nullptr);
     if (f == nullptr)
         return "";
-    std::string line;
+    Text line;
     for (int c = std::fgetc(f); c != EOF && c != '\n'; c = std::fgetc(f))
         line.push_back(static_cast<char>(c));
     std::fclose(f);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-        line.pop_back();
-    if (line.size() > static_cast<size_t>(TEXT_MAX))
-        line.resize(static_cast<size_t>(TEXT_MAX));
-    return Utf8(line);
+    return REPORT_TITLE_TEXT(line);
+}
+
+std::string REPORT_TITLE_TEXT(const Text &line)
+{
+    Text title = line;
+    while (!title.empty() && (title.back() == '\r' || title.back() == ' '))
+        title.pop_back();
+    if (title.size() > static_cast<size_t>(TEXT_MAX))
+        title.resize(static_cast<size_t>(TEXT_MAX));
+    return Utf8(title);
 }
 
 namespace {
@@ -922,8 +927,8 @@ void REPORT_PAGES(const ReportInputRecord &input, std::vector<ReportPageRecord> 
         pages->insert(pages->end(), input.More->begin(), input.More->end());
 }
 
-void REPORT_CALC_PAGES(const CalcResultRecord &calc, const std::string &file, bool exact, bool english,
-                       const std::vector<ReportPageRecord> *more, std::vector<ReportPageRecord> *pages)
+void REPORT_CALC_PAGES(const CalcResultRecord &calc, const std::string &file, const std::string &title, bool exact,
+                       bool english, const std::vector<ReportPageRecord> *more, std::vector<ReportPageRecord> *pages)
 {
     OverlapsRecord overlaps;
     OVERLAPS_SECTION(&overlaps);
@@ -932,7 +937,7 @@ void REPORT_CALC_PAGES(const CalcResultRecord &calc, const std::string &file, bo
         EXACT_SECTION(calc, &arcs);
     ReportInputRecord input;
     input.File = file;
-    input.Title = REPORT_FILE_TITLE(file);
+    input.Title = title;
     input.English = english;
     input.Calc = &calc;
     input.Overlaps = &overlaps;

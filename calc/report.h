@@ -83,6 +83,10 @@ constexpr int16_t REPORT_INK = 15;
 // for, then the file's load case, the load cases of the sheet with their envelope, and the warnings.
 void REPORT_BLOCKS(const ReportInputRecord &input, std::vector<ReportBlockRecord> *blocks);
 
+// The line cut into pieces of at most chars characters (at least 8) at blanks, or anywhere in a word
+// too long, every piece after the first indented by two blanks, added to *out.
+void REPORT_WRAP(const Text &line, int chars, std::vector<Text> *out);
+
 // The scale of a picture w x h length units in a frame fw x fh millimetres: the largest of 1, 2, 2.5,
 // 4 and 5 times a power of ten, in millimetres per unit, that lets it fit; 1 for a picture of no
 // size.
@@ -113,10 +117,15 @@ bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::stri
 
 // Several pages as one PDF, one page each, as REPORT_PDF writes one.
 bool REPORT_PDF_PAGES(const std::vector<ReportPageRecord> &pages, const std::string &path, std::string *error);
+// The same PDF as its bytes in memory; false with *error "what" when cairo cannot make it.
+bool REPORT_PDF_BYTES(const std::vector<ReportPageRecord> &pages, std::string *pdf, std::string *error);
 
 // The first line of the file at a UTF-8 path, as UTF-8: the section's title; empty when it cannot be
 // read.
 std::string REPORT_FILE_TITLE(const std::string &path);
+// A file's first line (CP866) as the report shows it for the title: the line end and the blanks after
+// it cut, at most TEXT_MAX characters, as UTF-8.
+std::string REPORT_TITLE_TEXT(const Text &line);
 
 // The report's pages: the first laid out from the input, then its More.
 void REPORT_PAGES(const ReportInputRecord &input, std::vector<ReportPageRecord> *pages);
@@ -130,11 +139,18 @@ bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::
 std::string REPORT_CALC_TABLE(const CalcResultRecord &calc, bool exact);
 // ... and as keys added to its JSON line: Warnings always, Exact with exact.
 std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord &calc, bool exact);
-// The calculation report's pages of that file (its UTF-8 path), the export host started, with the
-// results sheet of the calculator's request (ResultsRequest); pages after the first (more, or null
-// for none) follow it ...
-void REPORT_CALC_PAGES(const CalcResultRecord &calc, const std::string &file, bool exact, bool english,
-                       const std::vector<ReportPageRecord> *more, std::vector<ReportPageRecord> *pages);
-// ... and written to path as REPORT_WRITE writes them (report_file.cpp).
+// The calculation report's pages of that file (its UTF-8 path; an empty one names no file) under the
+// section's title (UTF-8), the export host started, with the results sheet of the calculator's request
+// (ResultsRequest); pages after the first (more, or null for none) follow it ...
+void REPORT_CALC_PAGES(const CalcResultRecord &calc, const std::string &file, const std::string &title, bool exact,
+                       bool english, const std::vector<ReportPageRecord> *more, std::vector<ReportPageRecord> *pages);
+// ... as the bytes of one document, a PDF with pdf, else SVG, from the picture drawn then: false with
+// *error "NAME: what" (name: the file the bytes are for) when the picture is incomplete or cairo fails
+// (report_file.cpp) ...
+bool REPORT_CALC_DOCUMENT(const CalcResultRecord &calc, const std::string &file, const std::string &title, bool pdf,
+                          bool exact, bool english, const std::vector<ReportPageRecord> *more, const std::string &name,
+                          std::string *bytes, std::string *error);
+// ... and written to path (".svg" or ".pdf") under the title of the file's first line, as REPORT_WRITE
+// writes them.
 bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, const std::string &path, bool exact,
                       bool english, std::string *error, const std::vector<ReportPageRecord> *more = nullptr);
