@@ -18,6 +18,7 @@
 #include "geometry/buffer.h"
 #include "calc/calc_report.h"
 #include "calc/exact_arcs.h"
+#include "calc/outline_validity.h"
 #include "section/outline.h"
 #include "base/number_text.h"
 
@@ -25,9 +26,9 @@ namespace {
 
 namespace bg = boost::geometry;
 using Json = nlohmann::ordered_json;
-using Point = bg::model::d2::point_xy<double>;
+using Point = OverlapPoint;
 // Counter-clockwise outer rings and closed rings, as the outlines are recorded.
-using Polygon = bg::model::polygon<Point, false, true>;
+using Polygon = OverlapPolygon;
 using Ring = Polygon::ring_type;
 using Polygons = bg::model::multi_polygon<Polygon>;
 using Box = bg::model::box<Point>;
@@ -135,7 +136,7 @@ bool MakeShape(int16_t n, double tol, Shape *shape)
         return false;
     bg::correct(shape->polygon);
     shape->area = bg::area(shape->polygon);
-    if (!(shape->area > 0) || !bg::is_valid(shape->polygon))
+    if (!(shape->area > 0) || !OVERLAPS_VALID(shape->polygon))
         return false;
     shape->depth = EXACT_CHORD_DEPTH(n);
     return true;
