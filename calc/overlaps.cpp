@@ -18,7 +18,7 @@
 #include "geometry/buffer.h"
 #include "calc/calc_report.h"
 #include "calc/exact_arcs.h"
-#include "calc/outline_validity.h"
+#include "calc/overlap_proofs.h"
 #include "section/outline.h"
 #include "base/number_text.h"
 
@@ -40,6 +40,7 @@ struct Shape {
     Box box;
     double area;
     double depth; // the largest distance of a chord of its outline from the true arc
+    std::vector<OverlapSegment> segments;
 };
 
 // The points of element e of the group, consecutive points within tol of each other taken once and
@@ -51,6 +52,7 @@ Ring ElementRing(int16_t e, double tol)
     BUF_RANGE(e, &start, &last);
     if (start <= 0 || last < start)
         return ring;
+    ring.reserve(static_cast<size_t>(last - start) + 2);
     for (int i = start; i <= last; i++) {
         Real32 x, y, z;
         BUF_GET(static_cast<int16_t>(i), &x, &y, &z);
@@ -136,7 +138,10 @@ bool MakeShape(int16_t n, double tol, Shape *shape)
         return false;
     bg::correct(shape->polygon);
     shape->area = bg::area(shape->polygon);
-    if (!(shape->area > 0) || !OVERLAPS_VALID(shape->polygon))
+    if (!(shape->area > 0))
+        return false;
+    OVERLAPS_SEGMENTS(shape->polygon, &shape->segments);
+    if (!OVERLAPS_VALID(shape->polygon, shape->segments))
         return false;
     shape->depth = EXACT_CHORD_DEPTH(n);
     return true;
@@ -187,7 +192,7 @@ void OVERLAPS_SECTION(OverlapsRecord *o)
             continue;
         Shape shape;
         if (MakeShape(static_cast<int16_t>(n), rounding, &shape))
-            shapes.push_back(shape);
+            shapes.push_back(std::move(shape));
         else
             o->Left[o->Unusable++] = static_cast<int16_t>(n);
     }
@@ -207,7 +212,7 @@ void OVERLAPS_SECTION(OverlapsRecord *o)
             bg::set<bg::max_corner, 1>(near, bg::get<bg::max_corner, 1>(near) + tol);
             if (!bg::intersects(near, b.box))
                 continue; // too far apart to touch
-            if (bg::distance(a.polygon, b.polygon) > tol)
+            if (OVERLAPS_FARTHER(a.polygon, a.segments, b.polygon, b.segments, tol))
                 continue;
             const int16_t ra = Root(parent, a.slot), rb = Root(parent, b.slot);
             if (ra != rb)
