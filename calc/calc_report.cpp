@@ -317,8 +317,8 @@ const char *CALC_KIND_NAME(int16_t kind)
 std::string CALC_NUMBER(Real32 v)
 {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.7g", Plain(v));
-    return buf;
+    const int32_t n = GeneralText(Plain(v), 7, buf, sizeof buf);
+    return std::string(buf, static_cast<size_t>(n));
 }
 
 void CALC_ROW(std::string *out, const char *name, const std::string &value, const std::string &note)
