@@ -8,6 +8,7 @@
 #include "chooser/chooser.h"
 #include "section/output_menu.h"
 #include "section/profile_file.h"
+#include "section/undo.h"
 #include "base/host_files.h"
 #include "toolkit/line_edit.h"
 #include "toolkit/screen.h"
@@ -117,10 +118,15 @@ void Load(void)
     Text file = name;
     TextAppend(&file, PSET_EXT);
     PsetStatus status{};
+    UNDO_MARK();
     if (!PSET_READ(file, &status)) {
         Report(FailureText(file, " не прочитан", status));
         return;
     }
+    // the section it replaced, with its title, comes back with an undo
+    Text label = Cp866("ввод из файла ");
+    TextAppend(&label, file);
+    UNDO_COMMIT(label);
     WID_REDRAW();
     // A profile of a kind the program does not know is kept and saved as read; the load says so.
     if (const Text unknown = PSET_UNKNOWN_KINDS(); !unknown.empty())

@@ -498,6 +498,7 @@ bool PSET_READ(const Text &fileName, PsetStatus *status)
         ProfileTable.Mirror[i] = scratch.Mirror[i];
     }
     LoadCase = load;
+    SectionChanges++;
     return true;
 }
 

@@ -4,9 +4,11 @@
 
 #include "section/outline.h"
 #include "section/profile_file.h"
+#include "section/undo.h"
 
 ProfileTableRecord ProfileTable;
 LoadCaseRecord LoadCase;
+uint32_t SectionChanges;
 
 namespace {
 
@@ -46,6 +48,9 @@ void PROF_START(void)
     LoadCase = LoadCaseRecord{};
     PSET_START();
     PROF_OUTLINE_START();
+    UNDO_START();
+    // a result kept from before the start is not of this section
+    SectionChanges++;
 }
 
 void PROF_PUT(int16_t n, int16_t kind, int16_t mirror, Real32 x, Real32 y, Real32 angle)
@@ -116,6 +121,7 @@ bool PROF_ADD(int16_t kind, Real32 x, Real32 y, Real32 angle, Real32 d1, Real32 
     ProfileTable.HatchAngle[n] = sectional ? ProfileTable.DefaultHatchAngle : 0.0f;
     if (makeCurrent)
         ProfileTable.Current = n;
+    SectionChanges++;
     return true;
 }
 
@@ -129,6 +135,7 @@ bool PROF_COPY(int16_t s)
     // the copy starts unmirrored whatever the original is
     ProfileTable.Mirror[n] = 0;
     ProfileTable.Current = n;
+    SectionChanges++;
     return true;
 }
 
@@ -139,5 +146,6 @@ bool PROF_DELETE(int16_t k)
     for (int16_t i = k + 1; i <= ProfileTable.Count; i++)
         MoveSlot(i, i - 1);
     ProfileTable.Count--;
+    SectionChanges++;
     return true;
 }

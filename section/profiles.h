@@ -68,7 +68,14 @@ struct LoadCaseRecord {
 };
 extern LoadCaseRecord LoadCase;
 
-// The section model's start-up: everything zero, hatching on, default hatch step 2 and angle 45.
+// The section's change counter: raised by every change of the profile table or the load case that a
+// command makes (an add, copy or delete here; a placement, a dialog or an entry when its command is
+// done), by every load, undo and redo, and by the start-up. A result computed from the section and
+// kept with the counter's value is current while the counter still has that value.
+extern uint32_t SectionChanges;
+
+// The section model's start-up: everything zero, hatching on, default hatch step 2 and angle 45, no
+// undo steps, and the change counter raised.
 void PROF_START(void);
 
 void PROF_PUT(int16_t n, int16_t kind, int16_t mirror, Real32 x, Real32 y, Real32 angle);

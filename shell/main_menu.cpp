@@ -13,6 +13,7 @@
 #include "section/profiles.h"
 #include "section/properties.h"
 #include "section/stress.h"
+#include "section/undo.h"
 #include "toolkit/screen.h"
 #include "base/text866.h"
 #include "view/hooks.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr KeyCode KEY_LEAVE = '~'; // the File menu's exit: the program ends
+constexpr KeyCode KEY_CTRL_Y = 25; // redo; Backspace undoes
 
 constexpr RealX DEGREES_PER_RADIAN = 57.295779L;
 
@@ -77,18 +79,30 @@ void EnterValue(const char *utf8, Real32 *value)
     NumberEntry(Cp866(utf8), value, &result);
 }
 
+// A moment of the load case entered, one change to undo.
+void EnterMoment(const char *utf8, Real32 *value)
+{
+    UNDO_MARK();
+    EnterValue(utf8, value);
+    Text label = Cp866("ввод ");
+    TextAppend(&label, utf8);
+    UNDO_COMMIT(label);
+}
+
 // "N" and the point where it acts: the cursor starts at the present point, and the point entry
 // writes the cursor's final point straight into Xf, Yf, also when it is left without a choice.
 // False when it was left so.
 bool EnterForce(KeyCode *key)
 {
     LoadCaseRecord &lc = LoadCase;
+    UNDO_MARK();
     EnterValue("N", &lc.N);
     ShowPrompt(0, Cp866(" Точка приложения силы"));
     ViewState.LastPoint = WorldPointRecord{lc.Xf, lc.Yf, 0};
     int16_t index = 0;
     Real32 z = 0;
     PICK_POINT(PICK_FREE, &index, &lc.Xf, &lc.Yf, &z, key);
+    UNDO_COMMIT(Cp866("ввод N и точки приложения"));
     return index >= 0;
 }
 
@@ -166,7 +180,9 @@ void Rectangles(KeyCode *key)
             return;
         const Real32 d1 = static_cast<Real32>(static_cast<RealX>(x2) - x1);
         const Real32 d2 = static_cast<Real32>(static_cast<RealX>(y2) - y1);
+        UNDO_MARK();
         PROF_ADD(KIND_RECTANGLE, x1, y1, 0, d1, d2, 0, 0, 0, 0, false);
+        UNDO_COMMIT(UNDO_LABEL("добавление профиля", ProfileTable.Count));
         WID_REDRAW();
     }
 }
@@ -182,9 +198,11 @@ void StandardProfile(int16_t kind, KeyCode *key)
     PROF_DIALOG(0, kind, &d1, &d2, &d3, &d4, &d5, &d6);
     ShowPrompt(0, Cp866("Укажите положение"));
     const WorldPointRecord &at = ViewState.LastPoint;
+    UNDO_MARK();
     if (!PROF_ADD(kind, at.x, at.y, 0, d1, d2, d3, d4, d5, d6, true))
         return;
     PROF_PLACE(key);
+    UNDO_COMMIT(UNDO_LABEL("добавление профиля", ProfileTable.Count));
 }
 
 // A profile of the catalogue: chosen by its standard and designation, then added where the cursor
@@ -200,9 +218,11 @@ void CatalogueProfile(KeyCode *key)
     const CatalogueRow &r = Catalogue.Rows[static_cast<size_t>(row)];
     ShowPrompt(0, Cp866("Укажите положение"));
     const WorldPointRecord &at = ViewState.LastPoint;
+    UNDO_MARK();
     if (!PROF_ADD(r.kind, at.x, at.y, 0, r.d[0], r.d[1], r.d[2], r.d[3], r.d[4], r.d[5], true))
         return;
     PROF_PLACE(key);
+    UNDO_COMMIT(UNDO_LABEL("добавление профиля", ProfileTable.Count));
 }
 
 // Slot Current is a profile of the table.
@@ -234,6 +254,35 @@ void FollowShape(Real32 a, Real32 b, Real32 c, bool turn)
     }
     GraphicsDevice.SetWriteMode(0);
     GraphicsDevice.SetLineStyle(0, 0, 1);
+}
+
+// Backspace undoes the last change, Ctrl+Y redoes the last undone one; the picture and the results
+// are those of the section put back, and row 0 of the band names the change until a key. Backspace
+// or Ctrl+Y there goes on stepping; Ctrl+Z is handed on to reach the exit prompt; any other key
+// shows the menu again.
+void UndoOrRedo(KeyCode *key)
+{
+    for (;;) {
+        const bool undo = *key == KEY_BACKSPACE;
+        Text label, line;
+        if (undo ? UNDO_BACK(&label) : UNDO_FORWARD(&label)) {
+            if (ProfileTable.Count >= 1)
+                ComputeResults();
+            WID_REDRAW();
+            line = Cp866(undo ? "Отменено: " : "Повторено: ");
+            TextAppend(&line, label);
+        } else {
+            line = Cp866(undo ? "Нечего отменять" : "Нечего повторять");
+        }
+        ShowPrompt(0, line);
+        *key = GraphicsDevice.ReadKey();
+        if (*key == 0) {
+            GraphicsDevice.ReadKey(); // an extended key is one key: its scan code goes with it
+            return;
+        }
+        if (*key != KEY_BACKSPACE && *key != KEY_CTRL_Y)
+            return;
+    }
 }
 
 } // namespace
@@ -365,9 +414,9 @@ void CALC_SCREEN(KeyCode *key)
         if (IsDigitIn(*key, '1', '6'))
             continue;
         if (*key == '7')
-            EnterValue("Mx", &lc.Mx);
+            EnterMoment("Mx", &lc.Mx);
         else if (*key == '8')
-            EnterValue("My", &lc.My);
+            EnterMoment("My", &lc.My);
         else if (*key == '9') {
             // an entry left with Ctrl+Z still reaches the exit prompt
             if (!EnterForce(key) && *key == KEY_CTRL_Z)
@@ -399,7 +448,9 @@ void MAIN_MENU(KeyCode *key)
             const int16_t index = PickProfile("Изменить профиль", key);
             if (index > 0) {
                 ProfileTable.Current = index;
+                UNDO_MARK();
                 PROF_PLACE(key);
+                UNDO_COMMIT(UNDO_LABEL("изменение профиля", index));
             }
             break;
         }
@@ -408,7 +459,9 @@ void MAIN_MENU(KeyCode *key)
                 const int16_t index = PickProfile(" Удалить", key);
                 if (index <= 0)
                     break;
+                UNDO_MARK();
                 PROF_DELETE(index);
+                UNDO_COMMIT(UNDO_LABEL("удаление профиля", index));
                 WID_REDRAW();
             }
             WID_REDRAW();
@@ -421,9 +474,13 @@ void MAIN_MENU(KeyCode *key)
             break;
         case '5': {
             const int16_t index = PickProfile("Копировать профиль", key);
-            if (index > 0 && RoomForProfile() && PROF_COPY(index)) {
-                PROF_PLACE(key);
-                WID_REDRAW();
+            if (index > 0 && RoomForProfile()) {
+                UNDO_MARK();
+                if (PROF_COPY(index)) {
+                    PROF_PLACE(key);
+                    UNDO_COMMIT(UNDO_LABEL("копирование профиля", index));
+                    WID_REDRAW();
+                }
             }
             break;
         }
@@ -431,13 +488,17 @@ void MAIN_MENU(KeyCode *key)
             CALC_SCREEN(key);
             break;
         case '7':
-            EnterValue("Mx", &lc.Mx);
+            EnterMoment("Mx", &lc.Mx);
             break;
         case '8':
-            EnterValue("My", &lc.My);
+            EnterMoment("My", &lc.My);
             break;
         case '9':
             EnterForce(key);
+            break;
+        case KEY_BACKSPACE:
+        case KEY_CTRL_Y:
+            UndoOrRedo(key);
             break;
         default:
             return;
