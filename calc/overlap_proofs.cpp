@@ -6,15 +6,6 @@
 #include <cmath>
 #include <vector>
 
-// As in the overlap check itself, which hands is_valid and distance the same outlines; and, as there,
-// Boost's rescaling of two geometries leaves a factor unset only for two empty ones, which the
-// compiler cannot rule out.
-#define BOOST_GEOMETRY_OVERLAY_NO_THROW
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <boost/geometry.hpp>
-#pragma GCC diagnostic pop
-
 namespace {
 
 namespace bg = boost::geometry;

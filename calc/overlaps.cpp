@@ -7,19 +7,6 @@
 #include <cstdlib>
 #include <vector>
 
-// Input that Boost.Geometry cannot take apart is kept away beforehand (is_valid), so its overlay
-// never has cause to throw.
-#define BOOST_GEOMETRY_OVERLAY_NO_THROW
-// Its rescaling of two geometries leaves a factor unset only when both are empty, which ours never
-// are; the compiler cannot see that through the overlay.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/multi_polygon.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
-#pragma GCC diagnostic pop
-
 #include "geometry/buffer.h"
 #include "calc/calc_report.h"
 #include "calc/exact_arcs.h"

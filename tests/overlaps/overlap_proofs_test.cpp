@@ -2,17 +2,16 @@
 // answer of is_valid, and every pair the answer of distance against the tolerance, whether the fast
 // test proves it or hands it on; and the chords' depth from the arcs' closed forms is the one the
 // chord points give.
+#include "calc/overlap_proofs.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <vector>
 
-#include <boost/geometry.hpp>
-
 #include "../section/analysis_fixture.h"
 #include "calc/exact_arcs.h"
-#include "calc/overlap_proofs.h"
 #include "section/profiles.h"
 
 namespace {
