@@ -77,8 +77,8 @@ bool NoSpike(double px, double py, double cx, double cy, double nx, double ny, d
 {
     const double ux = cx - px, uy = cy - py, vx = nx - cx, vy = ny - cy;
     const double cross = ux * vy - uy * vx, dot = ux * vx + uy * vy;
-    const double span = std::max({std::fabs(ux), std::fabs(uy), std::fabs(vx), std::fabs(vy), std::fabs(ux + vx),
-                                  std::fabs(uy + vy)});
+    // at least the largest coordinate difference of the three points
+    const double span = std::max(std::fabs(ux), std::fabs(uy)) + std::max(std::fabs(vx), std::fabs(vy));
     if (std::fabs(cross) > STRAIGHT_PART * (size * span + span + 1))
         return true;
     return dot > 0.5 * std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
@@ -122,7 +122,7 @@ Verdict Prove(const OverlapPolygon &polygon, const std::vector<Segment> &segment
             if (!(p.x() >= xmin && p.x() <= xmax && p.y() >= ymin && p.y() <= ymax))
                 return UNPROVED;
             const double dx = q.x() - p.x(), dy = q.y() - p.y();
-            if (!(std::sqrt(dx * dx + dy * dy) > margin))
+            if (!(dx * dx + dy * dy > margin * margin))
                 return UNPROVED;
             // the corner at the segment's start, with the segment before it (the last one at the start)
             const OverlapPoint &b = i > 0 ? ring[i - 1] : ring[n - 2];

@@ -61,6 +61,18 @@ Ring ElementRing(int16_t e, double tol)
     return ring;
 }
 
+// std::fmax and std::fmin (a NaN gives way to the other value) without a call into the C library;
+// which zero they give of +0 and -0 does not matter here, where only sizes come of them.
+double Larger(double a, double b)
+{
+    return std::isnan(a) ? b : std::isnan(b) ? a : a > b ? a : b;
+}
+
+double Smaller(double a, double b)
+{
+    return std::isnan(a) ? b : std::isnan(b) ? a : a < b ? a : b;
+}
+
 // The largest coordinate or box side of the outlines of slots 1..count of the kinds with an area.
 double SectionSize(int count)
 {
@@ -76,15 +88,15 @@ double SectionSize(int count)
         for (int i = 1; i <= GeometryBuffer.PointCount; i++) {
             Real32 x, y, z;
             BUF_GET(static_cast<int16_t>(i), &x, &y, &z);
-            size = std::fmax(size, std::fmax(std::fabs(x), std::fabs(y)));
-            xmin = any ? std::fmin(xmin, x) : x;
-            xmax = any ? std::fmax(xmax, x) : x;
-            ymin = any ? std::fmin(ymin, y) : y;
-            ymax = any ? std::fmax(ymax, y) : y;
+            size = Larger(size, Larger(std::fabs(x), std::fabs(y)));
+            xmin = any ? Smaller(xmin, x) : x;
+            xmax = any ? Larger(xmax, x) : x;
+            ymin = any ? Smaller(ymin, y) : y;
+            ymax = any ? Larger(ymax, y) : y;
             any = true;
         }
     }
-    return std::fmax(size, std::fmax(xmax - xmin, ymax - ymin));
+    return Larger(size, Larger(xmax - xmin, ymax - ymin));
 }
 
 // The largest coordinate handed to Boost.Geometry: its validity check and overlay move the points to
