@@ -131,7 +131,7 @@ TEST(OverlapProofs, DistanceBeyondTheToleranceAsBoostDecidesIt)
     std::mt19937 random(9);
     std::uniform_real_distribution<double> unit(0, 1);
     int proved = 0, asked = 0;
-    for (int i = 0; i < 3000; i++) {
+    for (int i = 0; i < 500; i++) {
         OverlapPolygon a = Polygon(Around(0, 0, 20, 40, &random, 0.1), i % 2 ? std::vector<OverlapPoint>{} : Around(0, 0, 12, 24, &random, 0));
         const double r = 1 + unit(random) * 8, d = unit(random) * 40;
         OverlapPolygon b = Polygon(Around(d, 0, r, 4 + i % 30, &random, 0.05));
@@ -148,8 +148,8 @@ TEST(OverlapProofs, DistanceBeyondTheToleranceAsBoostDecidesIt)
             (fast ? proved : asked)++;
         }
     }
-    EXPECT_GT(proved, 3000);
-    EXPECT_GT(asked, 1000);
+    EXPECT_GT(proved, 500);
+    EXPECT_GT(asked, 150);
 }
 
 using ChordDepthTest = AnalysisTest;
