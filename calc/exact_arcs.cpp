@@ -67,14 +67,21 @@ constexpr RealX kDepthRounding = 1e-16L;
 // nears the diameter and the square root magnifies every rounding.
 constexpr RealX kMostBoundedChord = 2 * kPi / 3;
 
-// The depth of the chords of an arc of radius r cut into chords over sweep, around the centre (p, q),
-// into the bounds of the walk.
-void BoundArc(Walk *w, RealX p, RealX q, RealX r, RealX sweep, int chords)
+// Arcs whose directions U and V are not unit vectors at right angles to this part are left to the
+// chord points: their chords are not those of a circle of radius r.
+constexpr RealX kMostSkew = 1e-17L;
+
+// The depth of the chords of an arc of radius r around the centre (p, q), from the direction U over
+// sweep towards V, cut into chords, into the bounds of the walk.
+void BoundArc(Walk *w, RealX p, RealX q, RealX r, RealX ux, RealX uy, RealX vx, RealX vy, RealX sweep, int chords)
 {
     if (r == 0)
         return; // every chord point is the centre: the depths are 0
     const RealX step = chords > 0 ? std::fabs(sweep) / chords : 0;
-    if (chords < 1 || !std::isfinite(p) || !std::isfinite(q) || !std::isfinite(r) || !std::isfinite(step) || !(step <= kMostBoundedChord)) {
+    const RealX skew = std::fmax(std::fabs(ux * vx + uy * vy),
+                                 std::fmax(std::fabs(ux * ux + uy * uy - 1), std::fabs(vx * vx + vy * vy - 1)));
+    if (chords < 1 || !std::isfinite(p) || !std::isfinite(q) || !std::isfinite(r) || !std::isfinite(step) ||
+        !(step <= kMostBoundedChord) || !(skew <= kMostSkew)) {
         w->bounded = false;
         return;
     }
@@ -111,7 +118,7 @@ void Arc(const Placement &f, Walk *w, RealX p, RealX q, RealX r, RealX ux, RealX
          int chords)
 {
     if (w->bound) {
-        BoundArc(w, p, q, r, sweep, chords);
+        BoundArc(w, p, q, r, ux, uy, vx, vy, sweep, chords);
         return;
     }
     RealX cx, cy;
