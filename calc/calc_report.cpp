@@ -358,6 +358,12 @@ std::string CALC_TABLE(const CalcResultRecord &r)
 
 std::string CALC_JSON(const CalcResultRecord &r)
 {
+    // A name that is not valid UTF-8 is written with replacement characters rather than refused.
+    return CALC_JSON_OBJECT(r).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+nlohmann::ordered_json CALC_JSON_OBJECT(const CalcResultRecord &r)
+{
     Json j;
     j["file"] = r.File;
     j["Units"] = Json{{"length", CALC_UNIT(DIM_LENGTH)}, {"force", CALC_UNIT(DIM_FORCE)}};
@@ -395,6 +401,5 @@ std::string CALC_JSON(const CalcResultRecord &r)
             profiles.back()["Catalogue"] = name;
     }
     j["Profiles"] = profiles;
-    // A name that is not valid UTF-8 is written with replacement characters rather than refused.
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return j;
 }
