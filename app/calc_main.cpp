@@ -319,11 +319,8 @@ int main(int argc, char **argv)
             Write(CALC_REPORT_TEXT(result, json, exact, &capacity));
             std::fflush(stdout);
             // The finite-element page follows the report's first page, then the text of the analyses.
-            std::vector<ReportPageRecord> more(1);
-            if (!CAPACITY_REPORT_PAGE(capacity, result, lang == "en", &more[0]))
-                more.clear();
-            if (CapacityRequest.Any)
-                CAPACITY_REPORT_TEXT_PAGES(capacity, lang == "en", &more);
+            std::vector<ReportPageRecord> more;
+            CAPACITY_REPORT_MORE(capacity, result, lang == "en", &more);
             EXPORT_VIEW(static_cast<int16_t>(view));
             if (!svg.empty() && !EXPORT_SVG(svg, light, &error))
                 Fail(error, &failed);

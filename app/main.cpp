@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/designer_report.h"
 #include "device/graphics_device.h"
 #include "device/windowed_device.h"
 #include "platform/presenter.h"
@@ -56,6 +57,7 @@ bool ParseClock(const std::string &text, int32_t *hundredths)
 
 int main(int argc, char **argv)
 {
+    LinkDesignerReport(); // the File menu's report is the calculator's
     CLI::App app{"Конструктор сечений — the designer of composite cross-sections", "kremika"};
     bool headless = false;
     std::string size = "640x480", keys, clock = "12:00:00.00", record, idleFifo;

@@ -16,12 +16,13 @@
 
 int main(int argc, char **argv)
 {
-    // argv[1]: the profile-set file (its name is the report's), argv[2]: the SVG file written
-    if (argc != 3) {
-        std::fprintf(stderr, "kremika-report: FILE.ZEL OUT.svg\n");
+    // argv[1]: the profile-set file, argv[2]: the SVG file written, argv[3] when given: the file's
+    // name as the report names it (empty: none), else argv[1]
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "kremika-report: FILE.ZEL OUT.svg [SHOWN]\n");
         return 2;
     }
-    const std::string file = argv[1], out = argv[2];
+    const std::string file = argv[1], out = argv[2], shown = argc == 4 ? argv[3] : argv[1];
     CAT_START();
     CALC_UNITS_START();
     int code = 0;
@@ -36,7 +37,7 @@ int main(int argc, char **argv)
     } else if (CALC_FILE(file, &result, &error)) {
         EXPORT_VIEW(0);
         std::vector<ReportPageRecord> pages;
-        REPORT_CALC_PAGES(result, file, false, false, nullptr, &pages);
+        REPORT_CALC_PAGES(result, shown, REPORT_FILE_TITLE(file), false, false, nullptr, &pages);
         std::string svg;
         REPORT_SVG_PAGES(pages, &svg);
         written = EXPORT_WRITE_FILE(out, svg, &error);

@@ -102,5 +102,10 @@ bool CAPACITY_REPORT_PAGE(const CapacityRecord &capacity, const CalcResultRecord
 // heading in Russian or English, added to *pages; none when nothing was asked.
 void CAPACITY_REPORT_TEXT_PAGES(const CapacityRecord &capacity, bool english, std::vector<ReportPageRecord> *pages);
 
+// The report's pages after the first, as the calculator's report has them: the finite-element page
+// when the torsion was computed, then the text block's pages when anything of this family was asked.
+void CAPACITY_REPORT_MORE(const CapacityRecord &capacity, const CalcResultRecord &calc, bool english,
+                          std::vector<ReportPageRecord> *more);
+
 // The calculator's JSON line with the keys added, written as the sheet writes it.
 std::string CAPACITY_JSON_LINE(const CapacityRecord &capacity, const std::string &json);

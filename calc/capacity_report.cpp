@@ -225,3 +225,13 @@ void CAPACITY_REPORT_TEXT_PAGES(const CapacityRecord &c, bool en, std::vector<Re
             page->Paths.push_back(p);
     }
 }
+
+void CAPACITY_REPORT_MORE(const CapacityRecord &capacity, const CalcResultRecord &calc, bool english,
+                          std::vector<ReportPageRecord> *more)
+{
+    more->assign(1, ReportPageRecord{});
+    if (!CAPACITY_REPORT_PAGE(capacity, calc, english, &(*more)[0]))
+        more->clear();
+    if (CapacityRequest.Any)
+        CAPACITY_REPORT_TEXT_PAGES(capacity, english, more);
+}

@@ -628,9 +628,10 @@ void REPORT_PAGE(const ReportInputRecord &in, ReportPageRecord *page)
     Real32 y = top + kTitleSize;
     AddText(page, Cp866(Say(en, "Расчет сечения", "Section calculation")), left, y, kTitleSize,
             kTitleWidth / kTitleSize);
-    // The file and the section's title, each on a line of its own, cut at the frame.
+    // The file and the section's title, each on a line of its own, cut at the frame; a section of no
+    // file has no file line.
     const size_t chars = static_cast<size_t>((right - left) / kFileSize);
-    Text heads[2] = {Cp866(Say(en, "Файл: ", "File: ")) + Cp866(in.File), Cp866(in.Title)};
+    Text heads[2] = {in.File.empty() ? Text() : Cp866(Say(en, "Файл: ", "File: ")) + Cp866(in.File), Cp866(in.Title)};
     y += kFileSize * 0.6f;
     for (Text &t : heads) {
         if (t.empty())
@@ -790,15 +791,21 @@ std::string REPORT_FILE_TITLE(const std::string &path)
     std::FILE *f = HostOpenRead(path, nullptr);
     if (f == nullptr)
         return "";
-    std::string line;
+    Text line;
     for (int c = std::fgetc(f); c != EOF && c != '\n'; c = std::fgetc(f))
         line.push_back(static_cast<char>(c));
     std::fclose(f);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-        line.pop_back();
-    if (line.size() > static_cast<size_t>(TEXT_MAX))
-        line.resize(static_cast<size_t>(TEXT_MAX));
-    return Utf8(line);
+    return REPORT_TITLE_TEXT(line);
+}
+
+std::string REPORT_TITLE_TEXT(const Text &line)
+{
+    Text title = line;
+    while (!title.empty() && (title.back() == '\r' || title.back() == ' '))
+        title.pop_back();
+    if (title.size() > static_cast<size_t>(TEXT_MAX))
+        title.resize(static_cast<size_t>(TEXT_MAX));
+    return Utf8(title);
 }
 
 namespace {
@@ -928,8 +935,8 @@ void REPORT_PAGES(const ReportInputRecord &input, std::vector<ReportPageRecord> 
         pages->insert(pages->end(), input.More->begin(), input.More->end());
 }
 
-void REPORT_CALC_PAGES(const CalcResultRecord &calc, const std::string &file, bool exact, bool english,
-                       const std::vector<ReportPageRecord> *more, std::vector<ReportPageRecord> *pages)
+void REPORT_CALC_PAGES(const CalcResultRecord &calc, const std::string &file, const std::string &title, bool exact,
+                       bool english, const std::vector<ReportPageRecord> *more, std::vector<ReportPageRecord> *pages)
 {
     OverlapsRecord overlaps;
     OVERLAPS_SECTION(&overlaps);
@@ -938,7 +945,7 @@ void REPORT_CALC_PAGES(const CalcResultRecord &calc, const std::string &file, bo
         EXACT_SECTION(calc, &arcs);
     ReportInputRecord input;
     input.File = file;
-    input.Title = REPORT_FILE_TITLE(file);
+    input.Title = title;
     input.English = english;
     input.Calc = &calc;
     input.Overlaps = &overlaps;

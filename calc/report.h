@@ -113,10 +113,15 @@ bool REPORT_PDF(const ReportPageRecord &page, const std::string &path, std::stri
 
 // Several pages as one PDF, one page each, as REPORT_PDF writes one.
 bool REPORT_PDF_PAGES(const std::vector<ReportPageRecord> &pages, const std::string &path, std::string *error);
+// The same PDF as its bytes in memory; false with *error "what" when cairo cannot make it.
+bool REPORT_PDF_BYTES(const std::vector<ReportPageRecord> &pages, std::string *pdf, std::string *error);
 
 // The first line of the file at a UTF-8 path, as UTF-8: the section's title; empty when it cannot be
 // read.
 std::string REPORT_FILE_TITLE(const std::string &path);
+// A file's first line (CP866) as the report shows it for the title: the line end and the blanks after
+// it cut, at most TEXT_MAX characters, as UTF-8.
+std::string REPORT_TITLE_TEXT(const Text &line);
 
 // The report's pages: the first laid out from the input, then its More.
 void REPORT_PAGES(const ReportInputRecord &input, std::vector<ReportPageRecord> *pages);
@@ -131,11 +136,18 @@ std::string REPORT_CALC_TABLE(const CalcResultRecord &calc, bool exact);
 // ... and as keys added to its JSON line: Warnings always, Exact with exact; or to its JSON object.
 std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord &calc, bool exact);
 void REPORT_CALC_JSON_ADD(const CalcResultRecord &calc, bool exact, nlohmann::ordered_json *object);
-// The calculation report's pages of that file (its UTF-8 path), the export host started, with the
-// results sheet of the calculator's request (ResultsRequest); pages after the first (more, or null
-// for none) follow it ...
-void REPORT_CALC_PAGES(const CalcResultRecord &calc, const std::string &file, bool exact, bool english,
-                       const std::vector<ReportPageRecord> *more, std::vector<ReportPageRecord> *pages);
-// ... and written to path as REPORT_WRITE writes them (report_file.cpp).
+// The calculation report's pages of that file (its UTF-8 path; an empty one names no file) under the
+// section's title (UTF-8), the export host started, with the results sheet of the calculator's request
+// (ResultsRequest); pages after the first (more, or null for none) follow it ...
+void REPORT_CALC_PAGES(const CalcResultRecord &calc, const std::string &file, const std::string &title, bool exact,
+                       bool english, const std::vector<ReportPageRecord> *more, std::vector<ReportPageRecord> *pages);
+// ... as the bytes of one document, a PDF with pdf, else SVG, from the picture drawn then: false with
+// *error "NAME: what" (name: the file the bytes are for) when the picture is incomplete or cairo fails
+// (report_file.cpp) ...
+bool REPORT_CALC_DOCUMENT(const CalcResultRecord &calc, const std::string &file, const std::string &title, bool pdf,
+                          bool exact, bool english, const std::vector<ReportPageRecord> *more, const std::string &name,
+                          std::string *bytes, std::string *error);
+// ... and written to path (".svg" or ".pdf") under the title of the file's first line, as REPORT_WRITE
+// writes them.
 bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, const std::string &path, bool exact,
                       bool english, std::string *error, const std::vector<ReportPageRecord> *more = nullptr);

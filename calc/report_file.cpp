@@ -35,27 +35,32 @@ cairo_status_t KeepPdfBytes(void *closure, const unsigned char *data, unsigned i
     return CAIRO_STATUS_SUCCESS;
 }
 
-// The pages, drawn since EXPORT_PICTURE_BEGIN, into the file: not when the picture is incomplete.
-bool Write(const std::vector<ReportPageRecord> &pages, bool pdf, const std::string &path, std::string *error)
+// The pages, drawn since EXPORT_PICTURE_BEGIN, as a document's bytes: not when the picture is
+// incomplete.
+bool Document(const std::vector<ReportPageRecord> &pages, bool pdf, const std::string &name, std::string *bytes,
+              std::string *error)
 {
-    if (!EXPORT_PICTURE_WHOLE(path, error))
+    if (!EXPORT_PICTURE_WHOLE(name, error))
         return false;
-    if (pdf)
-        return REPORT_PDF_PAGES(pages, path, error);
-    std::string svg;
-    REPORT_SVG_PAGES(pages, &svg);
-    return EXPORT_WRITE_FILE(path, svg, error);
+    if (!pdf) {
+        REPORT_SVG_PAGES(pages, bytes);
+        return true;
+    }
+    if (REPORT_PDF_BYTES(pages, bytes, error))
+        return true;
+    *error = name + ": " + *error;
+    return false;
 }
 
 } // namespace
 
-bool REPORT_PDF_PAGES(const std::vector<ReportPageRecord> &pages, const std::string &path, std::string *error)
+bool REPORT_PDF_BYTES(const std::vector<ReportPageRecord> &pages, std::string *pdf, std::string *error)
 {
-    std::string pdf;
+    pdf->clear();
     cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(
-        KeepPdfBytes, &pdf, REPORT_PAGE_WIDTH * kPointsPerMm, REPORT_PAGE_HEIGHT * kPointsPerMm);
+        KeepPdfBytes, pdf, REPORT_PAGE_WIDTH * kPointsPerMm, REPORT_PAGE_HEIGHT * kPointsPerMm);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        *error = path + ": cannot be written (" + cairo_status_to_string(cairo_surface_status(surface)) + ")";
+        *error = std::string("cannot be written (") + cairo_status_to_string(cairo_surface_status(surface)) + ")";
         cairo_surface_destroy(surface);
         return false;
     }
@@ -99,8 +104,18 @@ bool REPORT_PDF_PAGES(const std::vector<ReportPageRecord> &pages, const std::str
     const cairo_status_t written = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
     if (drawn != CAIRO_STATUS_SUCCESS || written != CAIRO_STATUS_SUCCESS) {
-        *error = path + ": cannot be written completely (" +
+        *error = std::string("cannot be written completely (") +
                  cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : written) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool REPORT_PDF_PAGES(const std::vector<ReportPageRecord> &pages, const std::string &path, std::string *error)
+{
+    std::string pdf;
+    if (!REPORT_PDF_BYTES(pages, &pdf, error)) {
+        *error = path + ": " + *error;
         return false;
     }
     return EXPORT_WRITE_FILE(path, pdf, error);
@@ -119,7 +134,18 @@ bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::
     std::vector<ReportPageRecord> pages;
     EXPORT_PICTURE_BEGIN();
     REPORT_PAGES(input, &pages);
-    return Write(pages, pdf, path, error);
+    std::string bytes;
+    return Document(pages, pdf, path, &bytes, error) && EXPORT_WRITE_FILE(path, bytes, error);
+}
+
+bool REPORT_CALC_DOCUMENT(const CalcResultRecord &calc, const std::string &file, const std::string &title, bool pdf,
+                          bool exact, bool english, const std::vector<ReportPageRecord> *more, const std::string &name,
+                          std::string *bytes, std::string *error)
+{
+    std::vector<ReportPageRecord> pages;
+    EXPORT_PICTURE_BEGIN();
+    REPORT_CALC_PAGES(calc, file, title, exact, english, more, &pages);
+    return Document(pages, pdf, name, bytes, error);
 }
 
 bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, const std::string &path, bool exact,
@@ -128,8 +154,8 @@ bool REPORT_CALC_FILE(const CalcResultRecord &calc, const std::string &file, con
     bool pdf = false;
     if (!Kind(path, &pdf, error))
         return false;
-    std::vector<ReportPageRecord> pages;
-    EXPORT_PICTURE_BEGIN();
-    REPORT_CALC_PAGES(calc, file, exact, english, more, &pages);
-    return Write(pages, pdf, path, error);
+    std::string bytes;
+    return REPORT_CALC_DOCUMENT(calc, file, REPORT_FILE_TITLE(file), pdf, exact, english, more, path, &bytes,
+                                error) &&
+           EXPORT_WRITE_FILE(path, bytes, error);
 }

@@ -163,6 +163,20 @@ uint16_t VirtualKey(const std::string &name, const std::string &position)
     return PLAT_VK_OTHER;
 }
 
+// The DOM key names "F1" ... "F12", which the key scripts name the same.
+bool IsFunctionKey(const std::string &name)
+{
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'F')
+        return false;
+    int n = 0;
+    for (size_t i = 1; i < name.size(); i++) {
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+        n = n * 10 + (name[i] - '0');
+    }
+    return name[1] != '0' && n >= 1 && n <= 12;
+}
+
 // Every page event queued so far, as the live input's events.
 void TakeEvents(void)
 {
@@ -175,6 +189,12 @@ void TakeEvents(void)
             const std::string both(text);
             const size_t tab = both.find('\t');
             const std::string name = both.substr(0, tab), position = tab == std::string::npos ? "" : both.substr(tab + 1);
+            if (IsFunctionKey(name)) {
+                // F1-F12 as the keyboard's extended codes; with Ctrl or Shift they give none
+                if (ints[0] == 0 && ints[1] == 0 && ints[2] == 0)
+                    Push("<" + name + ">");
+                break;
+            }
             Push(KeyDownToken(VirtualKey(name, position), ints[0] != 0, ints[1] != 0, ints[2] != 0));
             break;
         }

@@ -53,16 +53,21 @@ var KremikaPage = (function () {
     return { ctrl: e.ctrlKey && !altGraph, alt: e.altKey && !altGraph };
   }
 
+  // The function keys are the designer's while it has the keyboard: F5 does not reload the page, F1
+  // opens no help, F3 no search (with Alt they stay the system's).
+  var FUNCTION_KEY = /^F([1-9]|1[0-2])$/;
+
   document.addEventListener('keydown', function (e) {
     if (dialogOpen || ended)
       return;
     var m = modifiers(e);
     var named = NAMED.indexOf(e.key) >= 0;
-    if (!named && !m.ctrl && !m.alt)
-      return; // typed text comes as keypress; F-keys and the rest stay the browser's
+    var functionKey = FUNCTION_KEY.test(e.key) && !m.alt;
+    if (!named && !functionKey && !m.ctrl && !m.alt)
+      return; // typed text comes as keypress; the rest stays the browser's
     push('key', [m.ctrl ? 1 : 0, e.shiftKey ? 1 : 0, m.alt ? 1 : 0], e.key + '\t' + e.code);
-    if (named || m.ctrl)
-      e.preventDefault();
+    if (named || functionKey || m.ctrl)
+      e.preventDefault(); // Backspace never goes back a page, Ctrl+Y is the designer's redo
   });
   document.addEventListener('keypress', function (e) {
     if (dialogOpen || ended)
@@ -228,7 +233,7 @@ var KremikaPage = (function () {
     var select = document.getElementById('files');
     var keep = select.value;
     select.textContent = '';
-    folderFiles(/\.(zel|ugf|geo)$/i).forEach(function (name) {
+    folderFiles(/\.(zel|ugf|geo|svg)$/i).forEach(function (name) {
       var option = document.createElement('option');
       option.value = option.textContent = name;
       select.appendChild(option);
@@ -288,28 +293,61 @@ var KremikaPage = (function () {
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
   }
 
-  // The SVG report of the section now in the designer, as the calculator writes it for that section
-  // saved under the name the page opened: the section's bytes are taken from the designer (which
-  // only reads its records for them) and the report is made by a fresh instance of the report
-  // module, so nothing the designer holds changes.
-  page.report = function () {
-    var size = _KremikaSectionFile();
-    var bytes = HEAPU8.slice(_KremikaSectionBytes(), _KremikaSectionBytes() + size);
-    var svgName = file.replace(/\.zel$/i, '') + '.svg';
+  // The calculator's SVG report of a section's file bytes, named in the report as shown (no file line
+  // when empty), made by a fresh instance of the report module so that nothing the designer holds
+  // changes; resolves to the SVG's bytes.
+  function makeReport(bytes, shown) {
     var messages = [];
     return loadReportModule().then(function (factory) {
       return factory({ print: function () {}, printErr: function (t) { messages.push(t); } });
     }).then(function (m) {
-      m.FS.writeFile(file, bytes);
-      var code = m.callMain([file, 'report.svg']);
+      var name = namePart(shown) || 'SECTION.ZEL';
+      m.FS.writeFile(name, bytes);
+      var code = m.callMain([name, 'report.svg', shown]);
       if (code !== 0)
         throw new Error(messages.join('\n') || 'the report failed (' + code + ')');
-      offer(m.FS.readFile('report.svg'), svgName, 'image/svg+xml');
-      page.reports++;
-    }).catch(function (err) {
-      console.error('kremika: the report could not be made: ' + err.message);
-      page.reportFailures++;
+      return m.FS.readFile('report.svg');
     });
+  }
+
+  function reportFailed(err) {
+    console.error('kremika: the report could not be made: ' + err.message);
+    page.reportFailures++;
+  }
+
+  // The SVG report of the section now in the designer, as the calculator writes it for that section
+  // saved under the name the page opened: the section's bytes are taken from the designer (which
+  // only reads its records for them).
+  page.report = function () {
+    var size = _KremikaSectionFile();
+    var bytes = HEAPU8.slice(_KremikaSectionBytes(), _KremikaSectionBytes() + size);
+    var svgName = file.replace(/\.zel$/i, '') + '.svg';
+    return makeReport(bytes, file).then(function (svg) {
+      offer(svg, svgName, 'image/svg+xml');
+      page.reports++;
+    }).catch(reportFailed);
+  };
+
+  // The File menu's report: the SVG of the section's bytes, held for the program to take; its length,
+  // or -1 when it could not be made.
+  var madeReport = null;
+  page.fileReport = function (bytes, shown) {
+    return makeReport(bytes, shown).then(function (svg) {
+      madeReport = svg;
+      return svg.length;
+    }).catch(function (err) {
+      reportFailed(err);
+      return -1;
+    });
+  };
+  page.takeReport = function (to) {
+    HEAPU8.set(madeReport, to);
+    madeReport = null;
+  };
+  // A report the program has written into the working folder, offered for download.
+  page.offerReport = function (path) {
+    offer(FS.readFile(path), namePart(path), 'image/svg+xml');
+    page.reports++;
   };
 
   document.getElementById('upload').addEventListener('change', function (e) {

@@ -1,5 +1,6 @@
 // The File menu: the save dialogue with its name, overwrite question and title, the load through
-// the file chooser, the exit prompt, and the reports of a save or load that failed.
+// the file chooser, the exit prompt, the calculation report through its hook, and the reports of a
+// save, load or report that failed.
 #include "section/file_menu.h"
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "section/profile_file.h"
 #include "section/undo.h"
 #include "base/host_files.h"
+#include "base/host_replace.h"
 #include "toolkit/line_edit.h"
 #include "toolkit/screen.h"
 #include "toolkit/toolkit_start.h"
@@ -20,12 +22,14 @@ namespace {
 
 // The key with which FILE_MENU tells its caller to end the program.
 constexpr KeyCode KEY_LEAVE = '~';
-constexpr int16_t FILE_MENU_ITEMS = 5;
+constexpr int16_t FILE_MENU_ITEMS = 6;
 constexpr int16_t LAYOUT_LATIN = 0, LAYOUT_CYRILLIC = 1;
 
 // The extension and the mask of the profile-set files.
 const char *const PSET_EXT = ".ZEL";
 const char *const PSET_MASK = "*.ZEL";
+// What the report item says when no report is linked.
+const char *const NO_REPORT = "Отчет о расчете в этой программе недоступен";
 
 // A failure is said on row 0 of the band and stays there for one key, so the next menu does not
 // wipe it before it is read. An extended key is taken whole.
@@ -133,6 +137,50 @@ void Load(void)
         Report(unknown);
 }
 
+// The calculation report: a name asked as the save asks it, the overwrite question and the failure
+// report of a plot file, the document put whole in the place of the file, the done message, and the
+// picture again. No report linked: the item says so and asks nothing.
+void WriteReport(void)
+{
+    if (!FileReportHooks.Linked) {
+        Report(Cp866(NO_REPORT));
+        return;
+    }
+    KeyboardLayout = LAYOUT_LATIN;
+    Text name;
+    LineEdit(Cp866(" Отчет в файл "), &name);
+    if (Blank(name))
+        return;
+    TextAppend(&name, FileReportHooks.Extension);
+    if (FileExists(name)) {
+        KeyCode answer = 0;
+        ASK_OVERWRITE(name, &answer);
+        if (answer != 'Y' && answer != 'y')
+            return;
+    }
+    std::string bytes;
+    Text why;
+    const std::string path = HostResolve(name);
+    int error = 0;
+    if (!FileReportHooks.Make(&bytes, &why) || !HostReplaceWithBytes(path, bytes, &why, &error)) {
+        OUTPUT_FAILED(name, why);
+        WID_REDRAW();
+        return;
+    }
+    FileReportHooks.Written(path);
+    OUTPUT_DONE();
+    WID_REDRAW();
+}
+
+bool NoReport(std::string *bytes, Text *why)
+{
+    bytes->clear();
+    *why = Cp866(NO_REPORT);
+    return false;
+}
+
+void NothingMore(const std::string &) {}
+
 void SetItems(const Text &title)
 {
     MENU_ITEM(0, title);
@@ -141,9 +189,17 @@ void SetItems(const Text &title)
     MENU_ITEM(3, Cp866("Выход"));
     MENU_ITEM(4, Cp866("Другой файл"));
     MENU_ITEM(5, Cp866("Графопостроитель"));
+    MENU_ITEM(6, Cp866("Отчет")); // the font has no ё: written as the program writes "Расчет"
 }
 
 } // namespace
+
+FileReportHooksRecord FileReportHooks = {false, "", NoReport, NothingMore};
+
+void FILE_REPORT_HOOKS_RESET(void)
+{
+    FileReportHooks = FileReportHooksRecord{false, "", NoReport, NothingMore};
+}
 
 void FILE_MENU(const Text &title, KeyCode *key)
 {
@@ -179,6 +235,9 @@ void FILE_MENU(const Text &title, KeyCode *key)
             OUTPUT_MENU(key);
             if (*key != 13 && *key != 27 && *key != '[' && *key != ']')
                 return;
+            break;
+        case '6':
+            WriteReport();
             break;
         default:
             return;

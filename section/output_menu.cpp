@@ -31,18 +31,6 @@ bool FileOpens(const Text &name)
     return true;
 }
 
-// The failure on row 0 of the band, until a key (an extended key taken whole).
-void ReportFailure(const Text &name, const Text &why)
-{
-    Text line = Cp866("Файл ");
-    TextAppend(&line, name);
-    TextAppend(&line, Cp866(" не записан: "));
-    TextAppend(&line, why);
-    ShowPrompt(0, line);
-    if (GraphicsDevice.ReadKey() == 0)
-        GraphicsDevice.ReadKey();
-}
-
 // One plot file: its name asked under prompt, the extension added, the overwrite question, the
 // writer into a temporary file, and the file put in place, then the notice and the picture again.
 void PlotToFile(const char *prompt, const char *extension, PlotWriter writer)
@@ -62,7 +50,7 @@ void PlotToFile(const char *prompt, const char *extension, PlotWriter writer)
     HostReplacementRecord &file = Plotting;
     Text why;
     if (!HostReplaceBegin(name, &file, &why)) {
-        ReportFailure(name, why);
+        OUTPUT_FAILED(name, why);
         return;
     }
     PlotFile.Failed = false;
@@ -75,7 +63,7 @@ void PlotToFile(const char *prompt, const char *extension, PlotWriter writer)
         written = HostReplaceCommit(&file, &why);
     }
     if (!written) {
-        ReportFailure(name, why);
+        OUTPUT_FAILED(name, why);
         WID_REDRAW(); // the picture without the half-written plot over it
         return;
     }
@@ -84,6 +72,17 @@ void PlotToFile(const char *prompt, const char *extension, PlotWriter writer)
 }
 
 } // namespace
+
+void OUTPUT_FAILED(const Text &name, const Text &why)
+{
+    Text line = Cp866("Файл ");
+    TextAppend(&line, name);
+    TextAppend(&line, Cp866(" не записан: "));
+    TextAppend(&line, why);
+    ShowPrompt(0, line);
+    if (GraphicsDevice.ReadKey() == 0)
+        GraphicsDevice.ReadKey();
+}
 
 void OUTPUT_MENU_START(void)
 {

@@ -346,12 +346,12 @@ bool WriteLines(std::FILE *file, const std::string &bytes)
 } // namespace
 
 bool (*PsetWriteHook)(int32_t writeNumber) = LetEveryWriteThrough;
-PsetTitleRecord PsetTitle = {false, Text()};
+PsetTitleRecord PsetTitle = {false, Text(), Text()};
 
 void PSET_START(void)
 {
     PsetWriteHook = LetEveryWriteThrough;
-    PsetTitle = PsetTitleRecord{false, Text()};
+    PsetTitle = PsetTitleRecord{false, Text(), Text()};
 }
 
 std::string PSET_FORMAT(const Text &title)
@@ -480,7 +480,7 @@ bool PSET_READ(const Text &fileName, PsetStatus *status)
     Text title;
     if (!PSET_PARSE(bytes, &scratch, &load, status, &title))
         return false;
-    PsetTitle = PsetTitleRecord{true, title};
+    PsetTitle = PsetTitleRecord{true, title, fileName};
     ProfileTable.Count = scratch.Count;
     for (int16_t i = 1; i <= scratch.Count; i++) {
         ProfileTable.HatchStep[i] = scratch.HatchStep[i];
@@ -523,6 +523,6 @@ bool PSET_WRITE(const Text &fileName, const Text &title, PsetStatus *status)
         Fail(status, 0, why);
         return false;
     }
-    PsetTitle = PsetTitleRecord{true, title};
+    PsetTitle = PsetTitleRecord{true, title, fileName};
     return true;
 }

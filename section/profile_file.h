@@ -13,11 +13,12 @@ struct PsetStatus {
     Text what;     // what was wrong, CP866, Russian in the spirit of the program's messages
 };
 
-// The title (line 1) of the file the section in memory was loaded from or last saved to; Known is
-// false for a section of no file. PSET_START forgets it.
+// The title (line 1) of the file the section in memory was loaded from or last saved to, and that
+// file's name as it was given; Known is false for a section of no file. PSET_START forgets it.
 struct PsetTitleRecord {
     bool Known;
     Text Title;
+    Text File;
 };
 extern PsetTitleRecord PsetTitle;
 

@@ -1,7 +1,8 @@
 // The File menu driven by key scripts: saves to a new and to an existing name, the title typed in
 // the Cyrillic layout, an empty name, loads through the chooser, failed saves and loads, the exit
-// prompt and the keys handed back.
+// prompt and the keys handed back, and the report item around a report of the test's own.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "section/file_menu.h"
 #include "section/profile_file.h"
 #include "tests/dialogs/dialogs_fixture.h"
+#include "tests/support/band.h"
 #include "tests/support/golden.h"
 #include "toolkit/toolkit_start.h"
 
@@ -233,6 +235,128 @@ TEST_F(SectionScreen, TheExitPromptLeavesSavesOrGoesBack)
         EXPECT_EQ(FileMenu(c.pending), c.returned) << c.script;
         EXPECT_EQ(fs::exists(dir / "exit.ZEL"), c.saved) << c.script;
     }
+}
+
+// The report item's hooks for these tests: a document naming the profile count, or a failure.
+struct FakeReportRecord {
+    int made;     // documents asked for
+    bool fail;    // Make fails
+    std::vector<std::string> written; // the paths Written was told of
+};
+FakeReportRecord FakeReport;
+
+bool FakeMake(std::string *bytes, Text *why)
+{
+    FakeReport.made++;
+    if (FakeReport.fail) {
+        *why = Cp866("нет");
+        return false;
+    }
+    *bytes = "REPORT " + std::to_string(ProfileTable.Count);
+    return true;
+}
+
+void FakeWritten(const std::string &path)
+{
+    FakeReport.written.push_back(path);
+}
+
+void LinkFakeReport(bool fail = false)
+{
+    FakeReport = FakeReportRecord{0, fail, {}};
+    FileReportHooks = FileReportHooksRecord{true, ".PDF", FakeMake, FakeWritten};
+}
+
+// Item 6 asks for a name, adds the extension, writes the document whole and says so with the done
+// message (which takes one key, here "w"); an empty name writes nothing, and digit 7 is no item.
+TEST_F(SectionScreen, TheReportItemWritesTheDocumentUnderTheTypedName)
+{
+    OnePlate();
+    LinkFakeReport();
+    Play("6 plate <Enter> <Shot done.png> w 6 <Enter> 7 <Esc>");
+    EXPECT_EQ(FileMenu(), 27) << "7 ignored, the menu left with Esc";
+    EXPECT_EQ(ReadBytes(dir / "plate.PDF"), "REPORT 1");
+    EXPECT_TRUE(BandShowsText(dir / "done.png", "Вывод завершен"));
+    EXPECT_EQ(FakeReport.made, 1) << "an empty name asks for no report";
+    EXPECT_EQ(FakeReport.written, std::vector<std::string>{"plate.PDF"});
+    EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"done.png", "done.txt", "plate.PDF"}));
+    FILE_REPORT_HOOKS_RESET();
+}
+
+// An existing file is replaced only after "Y" or "y"; any other answer leaves it and shows the menu
+// again without a new name, as a plot file's question does.
+TEST_F(SectionScreen, TheReportReplacesAnExistingFileOnlyAfterYes)
+{
+    struct Case {
+        const char *answer;
+        bool replaced;
+    };
+    const Case cases[] = {{"Y", true}, {"y", true}, {"N", false}, {"<Esc>", false}, {"x", false}};
+    OnePlate();
+    for (const Case &c : cases) {
+        EmptyDir();
+        WriteBytes(dir / "OLD.PDF", "old");
+        LinkFakeReport();
+        Play(std::string("6 old <Enter> ") + c.answer + (c.replaced ? " w" : "") + " <Esc>");
+        EXPECT_EQ(FileMenu(), 27) << c.answer;
+        EXPECT_EQ(ReadBytes(dir / "OLD.PDF"), c.replaced ? "REPORT 1" : "old") << c.answer;
+        EXPECT_EQ(FakeReport.made, c.replaced ? 1 : 0) << c.answer;
+        EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"OLD.PDF"}) << c.answer << ": nothing beside it";
+    }
+    FILE_REPORT_HOOKS_RESET();
+}
+
+// A report that cannot be made, or not written where the name points, is said with the name and
+// the reason as a plot file's failure is, waits for a key ("w"), and leaves every file as it was.
+TEST_F(SectionScreen, AReportThatFailsLeavesTheOldFilesAsTheyWere)
+{
+    struct Case {
+        const char *name;     // typed
+        bool failMake;
+        const char *said;     // on row 0 of the band
+    };
+    const Case cases[] = {
+        {"old", true, "Файл old.PDF не записан: нет"},
+        {"busy", false, "Файл busy.PDF не записан: Это не файл"},
+        {"nodir/x", false, "Файл nodir/x.PDF не записан: Не удалось создать файл"},
+        {"locked/x", false, "Файл locked/x.PDF не записан: Не удалось создать файл"},
+    };
+    OnePlate();
+    for (const Case &c : cases) {
+        // the read-only folder keeps out everyone but the superuser
+        if (std::string(c.name).rfind("locked", 0) == 0 && ::geteuid() == 0)
+            continue;
+        EmptyDir();
+        WriteBytes(dir / "OLD.PDF", "old");
+        fs::create_directories(dir / "BUSY.PDF");
+        fs::create_directories(dir / "locked");
+        WriteBytes(dir / "locked" / "X.PDF", "kept");
+        ::chmod((dir / "locked").c_str(), 0555);
+        LinkFakeReport(c.failMake);
+        Play(std::string("6 ") + c.name + " <Enter> " + (c.failMake ? "Y " : "") + "<Shot said.png> w <Esc>");
+        EXPECT_EQ(FileMenu(), 27) << c.name;
+        ::chmod((dir / "locked").c_str(), 0755);
+        EXPECT_TRUE(BandShowsText(dir / "said.png", c.said)) << c.name;
+        EXPECT_EQ(ReadBytes(dir / "OLD.PDF"), "old") << c.name;
+        EXPECT_TRUE(fs::is_directory(dir / "BUSY.PDF")) << c.name;
+        EXPECT_TRUE(fs::is_empty(dir / "BUSY.PDF")) << c.name;
+        EXPECT_EQ(FolderEntries(dir / "locked"), std::vector<std::string>{"X.PDF"}) << c.name;
+        EXPECT_EQ(ReadBytes(dir / "locked" / "X.PDF"), "kept") << c.name;
+        EXPECT_TRUE(FakeReport.written.empty()) << c.name;
+        EXPECT_FALSE(fs::exists(dir / "nodir")) << c.name;
+    }
+    FILE_REPORT_HOOKS_RESET();
+}
+
+// With no report linked the item says so at once, waits for a key and writes nothing.
+TEST_F(SectionScreen, WithoutALinkedReportTheItemSaysItIsNotAvailable)
+{
+    FILE_REPORT_HOOKS_RESET();
+    OnePlate();
+    Play("6 <Shot said.png> w <Esc>");
+    EXPECT_EQ(FileMenu(), 27);
+    EXPECT_TRUE(BandShowsText(dir / "said.png", "Отчет о расчете в этой программе недоступен"));
+    EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"said.png", "said.txt"}));
 }
 
 TEST_F(SectionScreen, FileMenuMatchesTheReference)

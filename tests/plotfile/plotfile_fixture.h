@@ -160,14 +160,7 @@ protected:
     }
 
     // The names in the test's folder, in order.
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto &e : std::filesystem::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Entries() const { return FolderEntries(dir); }
 
     std::filesystem::path home, dir;
 };

@@ -75,7 +75,7 @@ TEST_F(UndoTest, OnlyAChangeOfTheSectionMakesAStep)
         {"the slot being placed", [] { ProfileTable.Current = 1; }, false},
         {"a slot above the count", [] { ProfileTable.D1[5] = 9; }, false},
         {"a hatch angle", [] { ProfileTable.HatchAngle[1] = 30; }, true},
-        {"the title of the file", [] { PsetTitle = PsetTitleRecord{true, "T"}; }, true},
+        {"the title of the file", [] { PsetTitle = PsetTitleRecord{true, "T", Text()}; }, true},
         {"a mirror", [] { ProfileTable.Mirror[1] = 1; }, true},
     };
     for (const Case &c : cases) {
@@ -120,16 +120,16 @@ TEST_F(UndoTest, TheLastHundredStepsAreKeptAndANewStepDropsTheUndone)
 
 TEST_F(UndoTest, TheTitleComesBackOnlyWithTheStepThatChangedIt)
 {
-    PsetTitle = PsetTitleRecord{true, Cp866("до загрузки")};
+    PsetTitle = PsetTitleRecord{true, Cp866("до загрузки"), Text()};
     UNDO_MARK();
     PutDefault(KIND_PIPE);
-    PsetTitle = PsetTitleRecord{true, Cp866("из файла")};
+    PsetTitle = PsetTitleRecord{true, Cp866("из файла"), Text()};
     UNDO_COMMIT(Cp866("ввод из файла A.ZEL"));
     UNDO_MARK();
     LoadCase.N = 4;
     UNDO_COMMIT(Cp866("ввод N и точки приложения"));
     // a save since the edit: its title stays when the edit is undone
-    PsetTitle = PsetTitleRecord{true, Cp866("сохранено")};
+    PsetTitle = PsetTitleRecord{true, Cp866("сохранено"), Text()};
     Text label;
     ASSERT_TRUE(UNDO_BACK(&label));
     EXPECT_EQ(PsetTitle.Title, Cp866("сохранено"));

@@ -17,6 +17,7 @@
 #include "platform/presenter.h"
 #include "section/profiles.h"
 #include "shell/shell.h"
+#include "tests/support/band.h"
 #include "tests/support/command_run.h"
 #include "tests/support/files.h"
 #include "tests/support/golden.h"
@@ -103,25 +104,7 @@ protected:
     }
 
     // The band of a shot shows exactly the text on row 0, as a failure report leaves it.
-    ::testing::AssertionResult BandShows(const char *shot, const char *utf8)
-    {
-        std::vector<uint32_t> taken;
-        int32_t w = 0, h = 0;
-        if (!PngRead((dir / shot).string(), &taken, &w, &h))
-            return ::testing::AssertionFailure() << "no shot " << shot;
-        ShowPrompt(0, Cp866(utf8));
-        int32_t sw = 0, sh = 0;
-        const uint32_t *now = PlatSurface(&sw, &sh);
-        if (sw != w || sh != h)
-            return ::testing::AssertionFailure() << "the shot is " << w << " x " << h;
-        int differ = 0;
-        for (int32_t y = ViewState.DrawHeight; y < h; y++)
-            for (int32_t x = 0; x < w; x++)
-                differ += taken[static_cast<size_t>(y * w + x)] != now[y * w + x];
-        if (differ == 0)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << differ << " pixels of the band differ from \"" << utf8 << "\"";
-    }
+    ::testing::AssertionResult BandShows(const char *shot, const char *utf8) { return BandShowsText(dir / shot, utf8); }
 
     std::filesystem::path home, dir;
     std::vector<Text> args;

@@ -47,11 +47,11 @@ export async function startPage({ pageDir, chromium, profile, width, height }) {
   const cdp = await page.target().createCDPSession();
   await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await page.setViewport({ width, height: height + 32 });
-  // The file the browser saves once the button is clicked.
-  async function downloaded(name, button) {
+  // The file the browser saves once the action (a click on the button, or keys) is done.
+  async function downloaded(name, action) {
     const file = path.join(downloads, name);
     fs.rmSync(file, { force: true });
-    await session.page.click(button);
+    await (typeof action === 'string' ? session.page.click(action) : action());
     for (let i = 0; i < 400 && !fs.existsSync(file); i++)
       await new Promise(r => setTimeout(r, 25));
     return fs.readFileSync(file);
@@ -75,6 +75,10 @@ export async function startPage({ pageDir, chromium, profile, width, height }) {
     // The report of the section shown, through the page's report button, as the file name.
     async report(name) {
       return downloaded(name, '#report');
+    },
+    // The file the browser saves while the keys are typed on the page.
+    async downloadByKeys(name, keys) {
+      return downloaded(name, () => keysOnPage(session.page, keys));
     },
     // A file put into the working folder through the page's upload button.
     async upload(name, bytes) {
@@ -127,7 +131,8 @@ export async function keysOnPage(page, keys) {
     const named = /^<(C-)?(S-)?([^>]+)>$/.exec(t);
     if (named) {
       const [, ctrl, shift, name] = named;
-      const key = NAMED[name] || (name === 'Space' ? ' ' : /^[a-z]$/i.test(name) ? `Key${name.toUpperCase()}` : null);
+      const key = NAMED[name] || (name === 'Space' ? ' ' : /^[a-z]$/i.test(name) ? `Key${name.toUpperCase()}`
+                                  : /^F([1-9]|1[0-2])$/.test(name) ? name : null);
       if (!key)
         throw new Error(`no key for ${t}`);
       if (ctrl)

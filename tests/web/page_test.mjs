@@ -1,7 +1,8 @@
 // The designer's page in Chromium headless, driven through puppeteer-core: each screen is compared
 // pixel for pixel with the headless run of the same keys, saves are compared byte for byte, and the
-// browser's storage, the file buttons, the report button, the Russian layout, a resize and the close
-// question are tried; the report is compared byte for byte with the calculator's.
+// browser's storage, the file buttons, the report button and the File menu's report, the Russian
+// layout, the keys the browser would otherwise take, a resize and the close question are tried; the
+// reports are compared byte for byte with the calculator's.
 // Usage: node page_test.mjs PAGE_DIR KREMIKA EXAMPLES SCRATCH CHROMIUM KREMIKA_CALC
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -137,6 +138,68 @@ test('the report button gives the calculator\'s report of the section shown and 
   const titled = Buffer.concat([plate.subarray(0, plate.indexOf(10) + 1), saved.subarray(saved.indexOf(10) + 1)]);
   assert.deepEqual(svg, calcReport('PLATE.ZEL', titled));
   assert.equal(await page.evaluate(() => KremikaPage.reportFailures), 0);
+});
+
+test('the File menu\'s report is the calculator\'s SVG, kept in the folder and offered for download', async () => {
+  await session.open('');
+  const plate = fs.readFileSync(path.join(examples, 'PLATE.ZEL'));
+  const keys = '4 6 REP <Enter>';
+  const svg = await session.downloadByKeys('REP.SVG', keys);
+  assert.deepEqual(svg, calcReport('PLATE.ZEL', plate));
+  // the done message waits for a key; the File menu is then as the headless run leaves it
+  await keysOnPage(page, '<Enter>');
+  await settle(page);
+  await expectSameScreen(page, headless(`${keys} <Enter>`).shot, 'file_menu_report');
+  await page.waitForFunction(() => KremikaPage.stores > 0);
+  assert.deepEqual(await session.download('REP.SVG'), svg);
+  assert.equal(await page.evaluate(() => KremikaPage.reportFailures), 0);
+});
+
+// Every keydown as it left the page's handler: the key and whether the browser's own use of it was
+// prevented.
+async function watchKeys() {
+  await page.evaluate(() => {
+    window.keysSeen = [];
+    window.addEventListener('keydown', e => window.keysSeen.push(`${e.ctrlKey ? 'C-' : ''}${e.key}:${e.defaultPrevented}`));
+  });
+}
+
+test('Backspace and Ctrl+Y reach the designer and do not go back a page', async () => {
+  await session.open('');
+  await watchKeys();
+  // an I-beam added, taken back with Backspace and brought back with Ctrl+Y; the line editor's
+  // Backspace too
+  const keys = '1 5 <Enter> <Enter> <Esc> <Bksp> <C-y> 4 1 ab <Bksp> c';
+  await keysOnPage(page, keys);
+  await settle(page);
+  await expectSameScreen(page, headless(keys).shot, 'backspace_ctrl_y');
+  const seen = await page.evaluate(() => window.keysSeen.filter(k => /Backspace|C-y/.test(k)));
+  assert.deepEqual(seen, ['Backspace:true', 'C-y:true', 'Backspace:true']);
+  assert.equal(await page.evaluate(() => window.keysSeen !== undefined), true, 'the page is still the one opened');
+});
+
+test('the function keys are the designer\'s: F5 reloads nothing, F1 opens no help', async () => {
+  await session.open('');
+  await watchKeys();
+  await keysOnPage(page, '<F5> <F1> <F11> <F12>');
+  const seen = await page.evaluate(() => window.keysSeen);
+  assert.deepEqual(seen, ['F5:true', 'F1:true', 'F11:true', 'F12:true']);
+  assert.equal(await page.evaluate(() => window.keysSeen !== undefined), true, 'the page was not reloaded');
+});
+
+test('a function key reaches the designer as the headless run\'s key of that name', async t => {
+  // (a key script of a build that names no function keys cannot say what the program makes of it)
+  fs.writeFileSync(path.join(scratch, 'probe.keys'), '<F2> <C-z> 0\n');
+  const probe = spawnSync(kremika, ['--headless', '--keys', 'probe.keys', '--timeout', '10'],
+                          { encoding: 'utf8', cwd: scratch });
+  if (probe.status !== 0) {
+    t.skip(`the key scripts of this build name no function keys: ${probe.stderr.trim()}`);
+    return;
+  }
+  await session.open('');
+  await keysOnPage(page, '<F2>');
+  await settle(page);
+  await expectSameScreen(page, headless('<F2>').shot, 'function_key');
 });
 
 test('an uploaded file is listed and loads', async () => {
