@@ -83,6 +83,10 @@ constexpr int16_t REPORT_INK = 15;
 // for, then the file's load case, the load cases of the sheet with their envelope, and the warnings.
 void REPORT_BLOCKS(const ReportInputRecord &input, std::vector<ReportBlockRecord> *blocks);
 
+// The line cut into pieces of at most chars characters (at least 8) at blanks, or anywhere in a word
+// too long, every piece after the first indented by two blanks, added to *out.
+void REPORT_WRAP(const Text &line, int chars, std::vector<Text> *out);
+
 // The scale of a picture w x h length units in a frame fw x fh millimetres: the largest of 1, 2, 2.5,
 // 4 and 5 times a power of ten, in millimetres per unit, that lets it fit; 1 for a picture of no
 // size.

@@ -256,6 +256,13 @@ void FollowShape(Real32 a, Real32 b, Real32 c, bool turn)
     GraphicsDevice.SetLineStyle(0, 0, 1);
 }
 
+// The results pages' slot until the entry point fills it.
+void NoResultsPages(KeyCode *key)
+{
+    SHELL_REPORT(Cp866("Страниц результатов в этой сборке нет"));
+    *key = KEY_ESC;
+}
+
 // Backspace undoes the last change, Ctrl+Y redoes the last undone one; the picture and the results
 // are those of the section put back, and row 0 of the band names the change until a key. Backspace
 // or Ctrl+Y there goes on stepping; Ctrl+Z is handed on to reach the exit prompt; any other key
@@ -286,6 +293,8 @@ void UndoOrRedo(KeyCode *key)
 }
 
 } // namespace
+
+void (*SHELL_RESULTS_PAGES)(KeyCode *key) = NoResultsPages;
 
 void SHELL_REPORT(const Text &text)
 {
@@ -410,7 +419,13 @@ void CALC_SCREEN(KeyCode *key)
         const bool held = ComputeResults();
         WID_REDRAW();
         SetCalcItems(held);
-        MENU(9, key);
+        MENU_OR_KEY(9, SCAN_F2, key);
+        if (*key == 0) {
+            SHELL_RESULTS_PAGES(key);
+            if (*key == KEY_CTRL_Z)
+                return;
+            continue;
+        }
         if (IsDigitIn(*key, '1', '6'))
             continue;
         if (*key == '7')
@@ -436,7 +451,7 @@ void MAIN_MENU(KeyCode *key)
                 WID_REDRAW();
             }
             SetMainItems();
-            MENU(9, key);
+            MENU_OR_KEY(9, SCAN_F2, key);
         }
         // A point entry left without a choice comes back here with the key that left it, so that
         // Ctrl+Z there reaches the exit prompt; any other key shows the menu again.
@@ -495,6 +510,9 @@ void MAIN_MENU(KeyCode *key)
             break;
         case '9':
             EnterForce(key);
+            break;
+        case 0: // F2: the results pages; Ctrl+Z from them goes on to the exit prompt
+            SHELL_RESULTS_PAGES(key);
             break;
         case KEY_BACKSPACE:
         case KEY_CTRL_Y:
