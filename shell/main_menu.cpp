@@ -265,9 +265,10 @@ void NoResultsPages(KeyCode *key)
 
 // Backspace undoes the last change, Ctrl+Y redoes the last undone one; the picture and the results
 // are those of the section put back, and row 0 of the band names the change until a key. Backspace
-// or Ctrl+Y there goes on stepping; Ctrl+Z is handed on to reach the exit prompt; any other key
-// shows the menu again.
-void UndoOrRedo(KeyCode *key)
+// or Ctrl+Y there goes on stepping. The items stay on the panel under that line, so a key that
+// chooses one (a digit of the main menu, F2) or Ctrl+Z is handed back to be acted on at once (true);
+// any other key shows the menu again.
+bool UndoOrRedo(KeyCode *key)
 {
     for (;;) {
         const bool undo = *key == KEY_BACKSPACE;
@@ -283,12 +284,10 @@ void UndoOrRedo(KeyCode *key)
         }
         ShowPrompt(0, line);
         *key = GraphicsDevice.ReadKey();
-        if (*key == 0) {
-            GraphicsDevice.ReadKey(); // an extended key is one key: its scan code goes with it
-            return;
-        }
+        if (*key == 0) // an extended key is one key: its scan code goes with it
+            return GraphicsDevice.ReadKey() == SCAN_F2;
         if (*key != KEY_BACKSPACE && *key != KEY_CTRL_Y)
-            return;
+            return IsDigitIn(*key, '1', '9') || *key == KEY_CTRL_Z;
     }
 }
 
@@ -444,8 +443,9 @@ void CALC_SCREEN(KeyCode *key)
 void MAIN_MENU(KeyCode *key)
 {
     LoadCaseRecord &lc = LoadCase;
+    bool chosen = false; // a key handed on from the undo line, acted on without the menu again
     for (;;) {
-        if (*key != KEY_CTRL_Z) {
+        if (*key != KEY_CTRL_Z && !chosen) {
             if (ProfileTable.Count >= 1) {
                 ComputeResults();
                 WID_REDRAW();
@@ -455,6 +455,7 @@ void MAIN_MENU(KeyCode *key)
         }
         // A point entry left without a choice comes back here with the key that left it, so that
         // Ctrl+Z there reaches the exit prompt; any other key shows the menu again.
+        chosen = false;
         switch (*key) {
         case '1':
             NEW_PROFILE_MENU(key);
@@ -516,7 +517,7 @@ void MAIN_MENU(KeyCode *key)
             break;
         case KEY_BACKSPACE:
         case KEY_CTRL_Y:
-            UndoOrRedo(key);
+            chosen = UndoOrRedo(key);
             break;
         default:
             return;
