@@ -907,6 +907,13 @@ std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord
     nlohmann::ordered_json j = nlohmann::ordered_json::parse(calcJson, nullptr, false);
     if (j.is_discarded())
         return calcJson;
+    REPORT_CALC_JSON_ADD(calc, exact, &j);
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void REPORT_CALC_JSON_ADD(const CalcResultRecord &calc, bool exact, nlohmann::ordered_json *object)
+{
+    nlohmann::ordered_json &j = *object;
     OverlapsRecord overlaps;
     OVERLAPS_SECTION(&overlaps);
     j["Warnings"] = OVERLAPS_JSON(overlaps);
@@ -916,7 +923,6 @@ std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord
         EXACT_SECTION(calc, &arcs);
         j["Exact"] = EXACT_JSON(arcs);
     }
-    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void REPORT_PAGES(const ReportInputRecord &input, std::vector<ReportPageRecord> *pages)

@@ -55,7 +55,7 @@ file(CREATE_LINK ${KREMIKA_JSON_HEADERS}/nlohmann ${KREMIKA_HOST_HEADERS}/nlohma
 file(CREATE_LINK ${KREMIKA_CGAL_HEADERS}/CGAL ${KREMIKA_HOST_HEADERS}/CGAL SYMBOLIC)
 file(CREATE_LINK ${KREMIKA_EIGEN_HEADERS}/Eigen ${KREMIKA_HOST_HEADERS}/Eigen SYMBOLIC)
 add_library(kremika_calc STATIC calc/calc_report.cpp calc/exact_arcs.cpp calc/export.cpp calc/load_cases.cpp
-  calc/overlaps.cpp calc/regions.cpp calc/report.cpp calc/results.cpp calc/units.cpp)
+  calc/overlap_proofs.cpp calc/overlaps.cpp calc/regions.cpp calc/report.cpp calc/results.cpp calc/units.cpp)
 target_include_directories(kremika_calc SYSTEM PUBLIC ${KREMIKA_HOST_HEADERS})
 target_link_libraries(kremika_calc PUBLIC kremika_program)
 # The designer's results pages with the analyses they show, the finite elements among them: CGAL and
