@@ -9,9 +9,11 @@
 #include <CLI/CLI.hpp>
 
 #include "app/designer_report.h"
+#include "calc/results_pages.h"
 #include "device/graphics_device.h"
 #include "device/windowed_device.h"
 #include "platform/presenter.h"
+#include "shell/main_menu.h"
 #include "shell/shell.h"
 #ifdef KREMIKA_HAVE_WINDOW
 #include "platform/sdl_presenter.h"
@@ -47,6 +49,8 @@ bool ParseClock(const std::string &text, int32_t *hundredths)
 // The program proper with the command line's file, whichever presenter shows it.
 [[noreturn]] void RunProgram(const std::vector<std::string> &files)
 {
+    RESULTS_PAGES_START();
+    SHELL_RESULTS_PAGES = RESULTS_PAGES;
     std::vector<Text> args;
     for (const std::string &f : files)
         args.push_back(Cp866(f));

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "base/host_files.h"
+#include "calc/results_pages.h"
 #include "device/windowed_device.h"
 #include "platform/presenter.h"
 #include "platform/web_presenter.h"
 #include "section/file_menu.h"
 #include "section/profile_file.h"
+#include "shell/main_menu.h"
 #include "shell/shell.h"
 
 namespace {
@@ -105,6 +107,8 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; i++)
         args.push_back(Cp866(argv[i]));
     WebSection.file = args.empty() ? Text() : args[0];
+    RESULTS_PAGES_START();
+    SHELL_RESULTS_PAGES = RESULTS_PAGES;
     FileReportHooks.Linked = true;        // the page's report module
     FileReportHooks.Extension = ".SVG";   // the browser's build has no PDF writer
     FileReportHooks.Make = MakeSvg;       // the calculator's SVG report of the section's bytes

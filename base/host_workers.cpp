@@ -4,13 +4,16 @@
 
 #include <poll.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -41,11 +44,16 @@ bool WriteAll(int fd, const char *data, size_t size)
     return true;
 }
 
-// The worker's life: items first, first + step, ... each sent back as one record.
-[[noreturn]] void RunWorker(size_t count, size_t first, size_t step, int fd, HostWorkItem work, void *context)
+// The worker's life: the next item no worker has taken yet, again and again, each sent back as one
+// record. Taking items one by one keeps every worker busy to the end: a worker on a busy processor
+// takes fewer, where a fixed share would leave the others waiting for it.
+[[noreturn]] void RunWorker(size_t count, std::atomic<size_t> *claim, int fd, HostWorkItem work, void *context)
 {
     std::string result;
-    for (size_t i = first; i < count; i += step) {
+    for (;;) {
+        const size_t i = claim->fetch_add(1, std::memory_order_relaxed);
+        if (i >= count)
+            break;
         result.clear();
         work(i, &result, context);
         const RecordHead head{i, result.size()};
@@ -54,6 +62,17 @@ bool WriteAll(int fd, const char *data, size_t size)
             ::_exit(1);
     }
     ::_exit(0);
+}
+
+// Every item computed here, one after the other.
+void RunHere(size_t count, HostWorkItem work, HostWorkResult take, void *context)
+{
+    std::string result;
+    for (size_t i = 0; i < count; i++) {
+        result.clear();
+        work(i, &result, context);
+        take(i, true, result, context);
+    }
 }
 
 // Takes the complete records out of a worker's pending bytes.
@@ -91,15 +110,15 @@ void HOST_RUN_WORKERS(size_t count, int workers, HostWorkItem work, HostWorkResu
     size_t wanted = workers < 1 ? 1 : static_cast<size_t>(workers);
     if (wanted > count)
         wanted = count;
-    std::string result;
-    if (wanted <= 1) {
-        for (size_t i = 0; i < count; i++) {
-            result.clear();
-            work(i, &result, context);
-            take(i, true, result, context);
-        }
+    // the index of the next item to take, shared with the workers
+    void *shared = wanted <= 1 ? MAP_FAILED
+                               : ::mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE,
+                                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        RunHere(count, work, take, context);
         return;
     }
+    std::atomic<size_t> *claim = new (shared) std::atomic<size_t>(0);
 
     std::fflush(stdout);
     std::fflush(stderr);
@@ -113,7 +132,7 @@ void HOST_RUN_WORKERS(size_t count, int workers, HostWorkItem work, HostWorkResu
             ::close(ends[0]);
             for (const Worker &w : pool)
                 ::close(w.fd);
-            RunWorker(count, k, wanted, ends[1], work, context);
+            RunWorker(count, claim, ends[1], work, context);
         }
         ::close(ends[1]);
         if (pid < 0) {
@@ -122,18 +141,20 @@ void HOST_RUN_WORKERS(size_t count, int workers, HostWorkItem work, HostWorkResu
         }
         pool.push_back(Worker{pid, ends[0], std::string()});
     }
+    // The workers that started take every item between them; when none could, all are computed here.
+    if (pool.empty()) {
+        ::munmap(shared, sizeof(std::atomic<size_t>));
+        RunHere(count, work, take, context);
+        return;
+    }
 
-    // The items of the workers that could not be started are computed here in their turn.
-    const size_t started = pool.size();
     std::vector<std::string> results(count);
     std::vector<bool> done(count, false);
     size_t next = 0; // the first item not yet handed on
     std::vector<pollfd> fds;
     char buffer[1 << 16];
     for (;;) {
-        while (next < count && (done[next] || next % wanted >= started)) {
-            if (!done[next])
-                work(next, &results[next], context);
+        while (next < count && done[next]) {
             take(next, true, results[next], context);
             results[next] = std::string();
             next++;
@@ -173,7 +194,9 @@ void HOST_RUN_WORKERS(size_t count, int workers, HostWorkItem work, HostWorkResu
         while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    // A worker that ended early left its items without a record.
+    ::munmap(shared, sizeof(std::atomic<size_t>));
+    // A worker that ended early left the item it had without a record, and when every worker ended
+    // early, the items none had taken.
     for (; next < count; next++)
         take(next, done[next], results[next], context);
 }

@@ -12,8 +12,9 @@ typedef void (*HostWorkResult)(size_t index, bool delivered, const std::string &
 
 // Runs items 0..count-1 on up to workers processes, forked from this one so that each starts with
 // this process's state (workers 1 or fewer: every item here, one after the other), and hands the
-// results to take in the order of the items as they become ready. Items whose worker could not be
-// started are computed here. Standard output and error are flushed first, so that nothing written
+// results to take in the order of the items as they become ready. Each worker takes the next item
+// no worker has taken whenever it is done with one; when no worker can be started, every item is
+// computed here. Standard output and error are flushed first, so that nothing written
 // before is written again by a worker, and a worker ends without running this process's exit handlers.
 void HOST_RUN_WORKERS(size_t count, int workers, HostWorkItem work, HostWorkResult take, void *context);
 

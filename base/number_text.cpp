@@ -194,6 +194,12 @@ double ShortestDecimal(float v)
     return d;
 }
 
+int32_t GeneralTextPortable(double v, int precision, char *buf, int32_t size)
+{
+    const int n = std::snprintf(buf, static_cast<size_t>(size), "%.*g", precision, v);
+    return n < 0 ? 0 : n < size ? n : size - 1;
+}
+
 NumberParse ParseNumberPortable(const char *begin, const char *end, float *v)
 {
     return PortableParse(begin, end, v);
@@ -213,6 +219,15 @@ int32_t ShortestText(float v, char *buf, int32_t size)
     return static_cast<int32_t>(r.ptr - buf);
 }
 
+int32_t GeneralText(double v, int precision, char *buf, int32_t size)
+{
+    const std::to_chars_result r = std::to_chars(buf, buf + size - 1, v, std::chars_format::general, precision);
+    if (r.ec != std::errc())
+        return GeneralTextPortable(v, precision, buf, size);
+    *r.ptr = '\0';
+    return static_cast<int32_t>(r.ptr - buf);
+}
+
 NumberParse ParseNumber(const char *begin, const char *end, float *v)
 {
     return StandardParse(begin, end, v);
@@ -228,6 +243,11 @@ NumberParse ParseNumber(const char *begin, const char *end, double *v)
 int32_t ShortestText(float v, char *buf, int32_t size)
 {
     return ShortestTextPortable(v, buf, size);
+}
+
+int32_t GeneralText(double v, int precision, char *buf, int32_t size)
+{
+    return GeneralTextPortable(v, precision, buf, size);
 }
 
 NumberParse ParseNumber(const char *begin, const char *end, float *v)

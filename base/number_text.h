@@ -18,6 +18,11 @@ enum NumberParse : int8_t {
 // 0; size must be at least 32. Returns its length.
 int32_t ShortestText(float v, char *buf, int32_t size);
 
+// Writes v as printf's "%.*g" with that precision (1 to 17 digits) writes it in the "C" locale into
+// buf and ends it with a 0; size must be at least 32. Returns its length. The standard library's
+// to_chars is specified to give the very same text, and is several times quicker.
+int32_t GeneralText(double v, int precision, char *buf, int32_t size);
+
 // The double nearest to v's shortest text, which a JSON writer then writes as that very text.
 double ShortestDecimal(float v);
 
@@ -30,5 +35,6 @@ NumberParse ParseNumber(const char *begin, const char *end, double *v);
 // The C library's way, which the browser build uses; here for the test that holds it to the
 // standard library's.
 int32_t ShortestTextPortable(float v, char *buf, int32_t size);
+int32_t GeneralTextPortable(double v, int precision, char *buf, int32_t size);
 NumberParse ParseNumberPortable(const char *begin, const char *end, float *v);
 NumberParse ParseNumberPortable(const char *begin, const char *end, double *v);

@@ -1,6 +1,7 @@
 // The batch calculator over a directory of 1000 generated files of 50 profiles each: the whole
 // per-file work in process through the entry the built calculator uses, and the built program over
-// the directory with --jobs 1 and with its default of one process per processor.
+// the directory with --jobs 1 and with its default of one process per processor; and that entry on
+// the one 50-profile lattice file again and again.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -72,6 +73,31 @@ void BM_CalcThousandFilesInProcess(benchmark::State &state)
     BUF_SHUTDOWN();
 }
 BENCHMARK(BM_CalcThousandFilesInProcess)->Arg(0)->Arg(1)->ArgName("json")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The per-file work on the 50-profile hatched lattice (the section of the redraw, LATTICE.ZEL of
+// kremika_bench_sections), the file whose instructions the calculator's per-file goal counts, run
+// again and again through the same entry.
+void BM_CalcLatticeFile(benchmark::State &state)
+{
+    BenchStart();
+    LatticeSection();
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("kremika-bench-lattice-" + std::to_string(::getpid()) + ".ZEL");
+    std::ofstream(file, std::ios::binary) << PSET_FORMAT(Cp866("Сечение"));
+    const bool json = state.range(0) != 0;
+    for (auto _ : state) {
+        CalcFileOutput out;
+        CALC_FILE_WORK(file.string(), json, false, &out);
+        if (!out.ok) {
+            state.SkipWithError(out.error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(out.text.data());
+    }
+    std::filesystem::remove(file);
+    BUF_SHUTDOWN();
+}
+BENCHMARK(BM_CalcLatticeFile)->Arg(0)->Arg(1)->ArgName("json")->Unit(benchmark::kMicrosecond);
 
 #ifdef KREMIKA_CALC
 // The real program, started once per iteration over all 1000 files, its output thrown away; jobs 0

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The designer's processor use while it waits in its window, for every kind of wait: the main menu, a
-# profile dialog, the line editor of a number, the file chooser, the cursor input and the calculation
-# screen. For each, the designer is started under a private Xvfb on an example section in a working
+# profile dialog, the line editor of a number, the file chooser, the cursor input, the calculation
+# screen and a results page (the finite-element one, its analysis over before the measurement). For each, the designer is started under a private Xvfb on an example section in a working
 # folder holding a copy of the examples, left until the banner's wait and the first picture are over,
 # led into the wait by keys typed into its window (xdotool), left until it sleeps there, and measured
 # over 5 s from its process times. The goal is under 0.3 % of one core. Not a test: run it by hand on
@@ -89,3 +89,4 @@ measure "line editor" 7
 measure "file chooser" 4 2
 measure "cursor input" 2
 measure "calculation screen" 6
+measure "results page" 6 F2 Next Next Next Next Next

@@ -23,28 +23,32 @@ instructions() {
     awk '/^(summary|totals):/ { print $2; exit }' run.out
 }
 
-# Pixels of a shot other than black, read with Python's zlib (8-bit RGB or RGBA, not interlaced).
+# Pixels of a shot other than black, read with Python's zlib (8-bit RGB or RGBA, or a palette of 4
+# or 8 bits, not interlaced).
 lit_pixels() {
     python3 - "$1" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()
-pos, idat, width, height, channels = 8, b'', 0, 0, 3
+pos, idat, width, height, depth, colour, palette = 8, b'', 0, 0, 8, 2, []
 while pos < len(data):
     length, kind = struct.unpack('>I4s', data[pos:pos + 8])
     body = data[pos + 8:pos + 8 + length]
     if kind == b'IHDR':
         width, height, depth, colour = struct.unpack('>IIBB', body[:10])
-        channels = 4 if colour == 6 else 3
+    elif kind == b'PLTE':
+        palette = [body[i:i + 3] for i in range(0, len(body), 3)]
     elif kind == b'IDAT':
         idat += body
     pos += 12 + length
-raw, stride, lit = zlib.decompress(idat), width * channels, 0
+channels = {2: 3, 3: 1, 6: 4}[colour]
+bpp = max(1, channels * depth // 8)
+raw, stride, lit = zlib.decompress(idat), (width * channels * depth + 7) // 8, 0
 previous = bytearray(stride)
 for y in range(height):
     kind, row = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
     for x in range(stride):
-        a = row[x - channels] if x >= channels else 0
-        b, c = previous[x], previous[x - channels] if x >= channels else 0
+        a = row[x - bpp] if x >= bpp else 0
+        b, c = previous[x], previous[x - bpp] if x >= bpp else 0
         if kind == 1: row[x] = (row[x] + a) & 255
         elif kind == 2: row[x] = (row[x] + b) & 255
         elif kind == 3: row[x] = (row[x] + (a + b) // 2) & 255
@@ -52,7 +56,11 @@ for y in range(height):
             p = a + b - c
             pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
             row[x] = (row[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    lit += sum(1 for x in range(0, stride, channels) if any(row[x:x + 3]))
+    if colour == 3:
+        indices = [v for byte in row for v in ((byte >> 4, byte & 15) if depth == 4 else (byte,))][:width]
+        lit += sum(1 for i in indices if any(palette[i]))
+    else:
+        lit += sum(1 for x in range(0, stride, channels) if any(row[x:x + 3]))
     previous = row
 print(lit)
 PY

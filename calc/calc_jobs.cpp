@@ -75,7 +75,12 @@ std::string CALC_REPORT_TEXT(const CalcResultRecord &result, bool json, bool exa
     if (CapacityRequest.Any)
         CAPACITY_SECTION(result, &capacity);
     if (json) {
-        std::string line = REPORT_CALC_JSON(RESULTS_JSON_TEXT(result, CALC_JSON(result)), result, exact);
+        // The keys of every part go into one object, written once.
+        nlohmann::ordered_json object = CALC_JSON_OBJECT(result);
+        RESULTS_JSON_ADD(result, &object);
+        REPORT_CALC_JSON_ADD(result, exact, &object);
+        // A name that is not valid UTF-8 is written with replacement characters rather than refused.
+        std::string line = object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         if (CapacityRequest.Any)
             line = CAPACITY_JSON_LINE(capacity, line);
         return line + "\n";

@@ -317,8 +317,8 @@ const char *CALC_KIND_NAME(int16_t kind)
 std::string CALC_NUMBER(Real32 v)
 {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.7g", Plain(v));
-    return buf;
+    const int32_t n = GeneralText(Plain(v), 7, buf, sizeof buf);
+    return std::string(buf, static_cast<size_t>(n));
 }
 
 void CALC_ROW(std::string *out, const char *name, const std::string &value, const std::string &note)
@@ -358,6 +358,12 @@ std::string CALC_TABLE(const CalcResultRecord &r)
 
 std::string CALC_JSON(const CalcResultRecord &r)
 {
+    // A name that is not valid UTF-8 is written with replacement characters rather than refused.
+    return CALC_JSON_OBJECT(r).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+nlohmann::ordered_json CALC_JSON_OBJECT(const CalcResultRecord &r)
+{
     Json j;
     j["file"] = r.File;
     j["Units"] = Json{{"length", CALC_UNIT(DIM_LENGTH)}, {"force", CALC_UNIT(DIM_FORCE)}};
@@ -395,6 +401,5 @@ std::string CALC_JSON(const CalcResultRecord &r)
             profiles.back()["Catalogue"] = name;
     }
     j["Profiles"] = profiles;
-    // A name that is not valid UTF-8 is written with replacement characters rather than refused.
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return j;
 }

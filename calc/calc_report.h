@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "calc/units.h"
 #include "section/profiles.h"
 #include "section/properties.h"
@@ -96,3 +98,5 @@ const char *CALC_KIND_NAME(int16_t kind);
 // that reads back as the same 32-bit value. After the quantities of the table come the section's
 // box (BBox, null when no profile has outline points) and the list of profiles (Profiles).
 std::string CALC_JSON(const CalcResultRecord &result);
+// That object before it is written, for the keys the calculator adds to it.
+nlohmann::ordered_json CALC_JSON_OBJECT(const CalcResultRecord &result);

@@ -60,6 +60,14 @@ std::string Figure(Real64 v)
     return CALC_NUMBER(SaturatedReal32(v));
 }
 
+// A figure right-aligned in a column of the given width, with a space before it when it fills the
+// column, so that a long figure never runs into the one before it.
+std::string Cell(Real64 v, size_t width)
+{
+    const std::string f = Figure(v);
+    return std::string(f.size() < width ? width - f.size() : 1, ' ') + f;
+}
+
 // The unit shear stresses at every node of every element: under Vx = 1, Vy = 1 and T = 1.
 struct UnitStresses {
     std::vector<Real64> X[3], Y[3];
@@ -315,11 +323,9 @@ std::string CAPACITY_TABLE(const CapacityRecord &c)
                           "TauMax", "X", "Y", "VonMises", "X", "Y");
             out += line;
             for (const CapacityCaseRecord &k : c.Cases) {
-                std::snprintf(line, sizeof line, "  %-14s%12s%12s%12s%14s%12s%12s%14s%12s%12s\n", k.Name.c_str(),
-                              Figure(k.Vx).c_str(), Figure(k.Vy).c_str(), Figure(k.T).c_str(), Figure(k.TauMax).c_str(),
-                              Figure(k.TauX).c_str(), Figure(k.TauY).c_str(), Figure(k.VonMises).c_str(),
-                              Figure(k.VonMisesX).c_str(), Figure(k.VonMisesY).c_str());
-                out += line;
+                std::snprintf(line, sizeof line, "  %-14s", k.Name.c_str());
+                out += line + Cell(k.Vx, 12) + Cell(k.Vy, 12) + Cell(k.T, 12) + Cell(k.TauMax, 14) + Cell(k.TauX, 12) +
+                       Cell(k.TauY, 12) + Cell(k.VonMises, 14) + Cell(k.VonMisesX, 12) + Cell(k.VonMisesY, 12) + "\n";
                 for (size_t i = 0; i < k.CutTau.size(); ++i)
                     out += "    tau = Vy S / (Jx b) at the cut y = " +
                            CALC_NUMBER(ResultsRequest.Options.Cuts[i]) + ": " + Figure(k.CutTau[i]) + "\n";

@@ -53,7 +53,43 @@ struct Walk {
     RealX firstX, firstY, lastX, lastY;
     ExactSumsRecord *sums;
     RealX depth; // the largest distance of a chord from its arc so far
+    // With bound set, the arcs are not cut: each gives its chords' depth in closed form, and low and
+    // high enclose every depth its chord points would give; bounded stays true while every arc can.
+    bool bound, bounded;
+    RealX low, high;
 };
+
+// The rounding of one chord's depth, |r| - sqrt(r^2 - (chord / 2)^2) from chord points made with
+// the sine and cosine of extended precision and turned into place, stays far below this part of
+// the size of the numbers involved (the arc's centre and radius): those are a few units of 1e-19.
+constexpr RealX kDepthRounding = 1e-16L;
+// Arcs whose chords span more than this angle are left to the chord points: beyond it the chord
+// nears the diameter and the square root magnifies every rounding.
+constexpr RealX kMostBoundedChord = 2 * kPi / 3;
+
+// Arcs whose directions U and V are not unit vectors at right angles to this part are left to the
+// chord points: their chords are not those of a circle of radius r.
+constexpr RealX kMostSkew = 1e-17L;
+
+// The depth of the chords of an arc of radius r around the centre (p, q), from the direction U over
+// sweep towards V, cut into chords, into the bounds of the walk.
+void BoundArc(Walk *w, RealX p, RealX q, RealX r, RealX ux, RealX uy, RealX vx, RealX vy, RealX sweep, int chords)
+{
+    if (r == 0)
+        return; // every chord point is the centre: the depths are 0
+    const RealX step = chords > 0 ? std::fabs(sweep) / chords : 0;
+    const RealX skew = std::fmax(std::fabs(ux * vx + uy * vy),
+                                 std::fmax(std::fabs(ux * ux + uy * uy - 1), std::fabs(vx * vx + vy * vy - 1)));
+    if (chords < 1 || !std::isfinite(p) || !std::isfinite(q) || !std::isfinite(r) || !std::isfinite(step) ||
+        !(step <= kMostBoundedChord) || !(skew <= kMostSkew)) {
+        w->bounded = false;
+        return;
+    }
+    const RealX radius = std::fabs(r), depth = radius * (1 - std::cos(step / 2));
+    const RealX slack = kDepthRounding * (std::fabs(p) + std::fabs(q) + radius);
+    w->low = std::fmax(w->low, depth - slack);
+    w->high = std::fmax(w->high, depth + slack);
+}
 
 void Visit(Walk *w, RealX x, RealX y)
 {
@@ -81,6 +117,10 @@ void Close(Walk *w)
 void Arc(const Placement &f, Walk *w, RealX p, RealX q, RealX r, RealX ux, RealX uy, RealX vx, RealX vy, RealX sweep,
          int chords)
 {
+    if (w->bound) {
+        BoundArc(w, p, q, r, ux, uy, vx, vy, sweep, chords);
+        return;
+    }
     RealX cx, cy;
     Place(f, p, q, &cx, &cy);
     RealX px = 0, py = 0;
@@ -293,8 +333,8 @@ void EXACT_ADD_SEGMENT(RealX px, RealX py, RealX qx, RealX qy, RealX cx, RealX c
 namespace {
 
 // The true-arc sums of slot n into *sums (left out when sums is null) and the largest depth of its
-// chords.
-bool ProfileSums(int16_t n, ExactSumsRecord *sums, RealX *depth)
+// chords; with bound, the walk only encloses that depth (sums null).
+bool ProfileSums(int16_t n, ExactSumsRecord *sums, RealX *depth, Walk *bound = nullptr)
 {
     if (sums)
         *sums = ExactSumsRecord{0, 0, 0, 0, 0, 0};
@@ -311,7 +351,8 @@ bool ProfileSums(int16_t n, ExactSumsRecord *sums, RealX *depth)
     PROF_OUTLINE_AT(n, 0.0f, 0.0f);
     const RealX a = angle / kDegreesPerRadian;
     const Placement f{mirror > 0, std::cos(a), std::sin(a)};
-    Walk w{false, 0, 0, 0, 0, sums, 0};
+    Walk own{false, 0, 0, 0, 0, sums, 0, false, true, 0, 0};
+    Walk &w = bound != nullptr ? *bound : own;
 
     if (kind == KIND_PIPE) {
         // The outer ring counter-clockwise, the bore clockwise, both about the reference point.
@@ -385,6 +426,18 @@ bool EXACT_PROFILE_SUMS(int16_t n, ExactSumsRecord *sums)
 }
 
 Real32 EXACT_CHORD_DEPTH(int16_t n)
+{
+    // The closed form of every arc settles the 32-bit depth when all its chords' depths round to
+    // the same value; else the chord points are made and measured one by one.
+    RealX depth;
+    Walk bound{false, 0, 0, 0, 0, nullptr, 0, true, true, 0, 0};
+    ProfileSums(n, nullptr, &depth, &bound);
+    if (bound.bounded && static_cast<Real32>(bound.low) == static_cast<Real32>(bound.high))
+        return static_cast<Real32>(bound.high);
+    return EXACT_CHORD_DEPTH_WALKED(n);
+}
+
+Real32 EXACT_CHORD_DEPTH_WALKED(int16_t n)
 {
     RealX depth;
     ProfileSums(n, nullptr, &depth);

@@ -36,6 +36,9 @@ bool EXACT_PROFILE_SUMS(int16_t n, ExactSumsRecord *sums);
 // 0 for a profile without arcs, a bolt or a slot outside the table. Leaves the profile's outline,
 // drawn at (0, 0), in the geometry buffer.
 Real32 EXACT_CHORD_DEPTH(int16_t n);
+// The same measured at every chord point; EXACT_CHORD_DEPTH gives the very same value, mostly from
+// the closed form of each arc.
+Real32 EXACT_CHORD_DEPTH_WALKED(int16_t n);
 
 // The true-arc properties of the whole section and their differences from the chorded ones.
 struct ExactPropsRecord {

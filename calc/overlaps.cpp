@@ -7,17 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
-// Input that Boost.Geometry cannot take apart is kept away beforehand (is_valid), so its overlay
-// never has cause to throw.
-#define BOOST_GEOMETRY_OVERLAY_NO_THROW
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/multi_polygon.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
-
 #include "geometry/buffer.h"
 #include "calc/calc_report.h"
 #include "calc/exact_arcs.h"
+#include "calc/overlap_proofs.h"
 #include "section/outline.h"
 #include "base/number_text.h"
 
@@ -25,9 +18,9 @@ namespace {
 
 namespace bg = boost::geometry;
 using Json = nlohmann::ordered_json;
-using Point = bg::model::d2::point_xy<double>;
+using Point = OverlapPoint;
 // Counter-clockwise outer rings and closed rings, as the outlines are recorded.
-using Polygon = bg::model::polygon<Point, false, true>;
+using Polygon = OverlapPolygon;
 using Ring = Polygon::ring_type;
 using Polygons = bg::model::multi_polygon<Polygon>;
 using Box = bg::model::box<Point>;
@@ -39,6 +32,7 @@ struct Shape {
     Box box;
     double area;
     double depth; // the largest distance of a chord of its outline from the true arc
+    std::vector<OverlapSegment> segments;
 };
 
 // The points of element e of the group, consecutive points within tol of each other taken once and
@@ -50,6 +44,7 @@ Ring ElementRing(int16_t e, double tol)
     BUF_RANGE(e, &start, &last);
     if (start <= 0 || last < start)
         return ring;
+    ring.reserve(static_cast<size_t>(last - start) + 2);
     for (int i = start; i <= last; i++) {
         Real32 x, y, z;
         BUF_GET(static_cast<int16_t>(i), &x, &y, &z);
@@ -64,6 +59,18 @@ Ring ElementRing(int16_t e, double tol)
         return Ring{};
     ring.push_back(ring.front());
     return ring;
+}
+
+// std::fmax and std::fmin (a NaN gives way to the other value) without a call into the C library;
+// which zero they give of +0 and -0 does not matter here, where only sizes come of them.
+double Larger(double a, double b)
+{
+    return std::isnan(a) ? b : std::isnan(b) ? a : a > b ? a : b;
+}
+
+double Smaller(double a, double b)
+{
+    return std::isnan(a) ? b : std::isnan(b) ? a : a < b ? a : b;
 }
 
 // The largest coordinate or box side of the outlines of slots 1..count of the kinds with an area.
@@ -81,15 +88,15 @@ double SectionSize(int count)
         for (int i = 1; i <= GeometryBuffer.PointCount; i++) {
             Real32 x, y, z;
             BUF_GET(static_cast<int16_t>(i), &x, &y, &z);
-            size = std::fmax(size, std::fmax(std::fabs(x), std::fabs(y)));
-            xmin = any ? std::fmin(xmin, x) : x;
-            xmax = any ? std::fmax(xmax, x) : x;
-            ymin = any ? std::fmin(ymin, y) : y;
-            ymax = any ? std::fmax(ymax, y) : y;
+            size = Larger(size, Larger(std::fabs(x), std::fabs(y)));
+            xmin = any ? Smaller(xmin, x) : x;
+            xmax = any ? Larger(xmax, x) : x;
+            ymin = any ? Smaller(ymin, y) : y;
+            ymax = any ? Larger(ymax, y) : y;
             any = true;
         }
     }
-    return std::fmax(size, std::fmax(xmax - xmin, ymax - ymin));
+    return Larger(size, Larger(xmax - xmin, ymax - ymin));
 }
 
 // The largest coordinate handed to Boost.Geometry: its validity check and overlay move the points to
@@ -135,7 +142,10 @@ bool MakeShape(int16_t n, double tol, Shape *shape)
         return false;
     bg::correct(shape->polygon);
     shape->area = bg::area(shape->polygon);
-    if (!(shape->area > 0) || !bg::is_valid(shape->polygon))
+    if (!(shape->area > 0))
+        return false;
+    OVERLAPS_SEGMENTS(shape->polygon, &shape->segments);
+    if (!OVERLAPS_VALID(shape->polygon, shape->segments))
         return false;
     shape->depth = EXACT_CHORD_DEPTH(n);
     return true;
@@ -186,7 +196,7 @@ void OVERLAPS_SECTION(OverlapsRecord *o)
             continue;
         Shape shape;
         if (MakeShape(static_cast<int16_t>(n), rounding, &shape))
-            shapes.push_back(shape);
+            shapes.push_back(std::move(shape));
         else
             o->Left[o->Unusable++] = static_cast<int16_t>(n);
     }
@@ -206,7 +216,7 @@ void OVERLAPS_SECTION(OverlapsRecord *o)
             bg::set<bg::max_corner, 1>(near, bg::get<bg::max_corner, 1>(near) + tol);
             if (!bg::intersects(near, b.box))
                 continue; // too far apart to touch
-            if (bg::distance(a.polygon, b.polygon) > tol)
+            if (OVERLAPS_FARTHER(a.polygon, a.segments, b.polygon, b.segments, tol))
                 continue;
             const int16_t ra = Root(parent, a.slot), rb = Root(parent, b.slot);
             if (ra != rb)

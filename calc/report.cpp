@@ -377,26 +377,6 @@ void WarningsBlock(const ReportInputRecord &in, ReportBlockRecord *b)
         b->Lines.push_back(Cp866(Say(in.English, "нет", "none")));
 }
 
-// The line cut into pieces of at most chars characters at blanks (or anywhere in a word too long),
-// every piece after the first indented by two blanks.
-void Wrap(const Text &line, int chars, std::vector<Text> *out)
-{
-    Text rest = line;
-    if (chars < 8)
-        chars = 8;
-    while (static_cast<int>(rest.size()) > chars) {
-        size_t cut = rest.rfind(' ', static_cast<size_t>(chars));
-        if (cut == std::string::npos || cut < 4)
-            cut = static_cast<size_t>(chars);
-        out->push_back(rest.substr(0, cut));
-        size_t next = cut;
-        while (next < rest.size() && rest[next] == ' ')
-            next++;
-        rest = "  " + rest.substr(next);
-    }
-    out->push_back(rest);
-}
-
 void Wrapped(const std::vector<ReportBlockRecord> &blocks, int chars, std::vector<ReportBlockRecord> *out)
 {
     out->clear();
@@ -404,7 +384,7 @@ void Wrapped(const std::vector<ReportBlockRecord> &blocks, int chars, std::vecto
         ReportBlockRecord w;
         w.Heading = b.Heading;
         for (const Text &line : b.Lines)
-            Wrap(line, chars, &w.Lines);
+            REPORT_WRAP(line, chars, &w.Lines);
         out->push_back(w);
     }
 }
@@ -512,6 +492,24 @@ int Drawable(uint8_t c)
 }
 
 } // namespace
+
+void REPORT_WRAP(const Text &line, int chars, std::vector<Text> *out)
+{
+    Text rest = line;
+    if (chars < 8)
+        chars = 8;
+    while (static_cast<int>(rest.size()) > chars) {
+        size_t cut = rest.rfind(' ', static_cast<size_t>(chars));
+        if (cut == std::string::npos || cut < 4)
+            cut = static_cast<size_t>(chars);
+        out->push_back(rest.substr(0, cut));
+        size_t next = cut;
+        while (next < rest.size() && rest[next] == ' ')
+            next++;
+        rest = "  " + rest.substr(next);
+    }
+    out->push_back(rest);
+}
 
 void REPORT_BLOCKS(const ReportInputRecord &in, std::vector<ReportBlockRecord> *blocks)
 {
@@ -909,6 +907,13 @@ std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord
     nlohmann::ordered_json j = nlohmann::ordered_json::parse(calcJson, nullptr, false);
     if (j.is_discarded())
         return calcJson;
+    REPORT_CALC_JSON_ADD(calc, exact, &j);
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void REPORT_CALC_JSON_ADD(const CalcResultRecord &calc, bool exact, nlohmann::ordered_json *object)
+{
+    nlohmann::ordered_json &j = *object;
     OverlapsRecord overlaps;
     OVERLAPS_SECTION(&overlaps);
     j["Warnings"] = OVERLAPS_JSON(overlaps);
@@ -918,7 +923,6 @@ std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord
         EXACT_SECTION(calc, &arcs);
         j["Exact"] = EXACT_JSON(arcs);
     }
-    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void REPORT_PAGES(const ReportInputRecord &input, std::vector<ReportPageRecord> *pages)

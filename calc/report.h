@@ -83,6 +83,10 @@ constexpr int16_t REPORT_INK = 15;
 // for, then the file's load case, the load cases of the sheet with their envelope, and the warnings.
 void REPORT_BLOCKS(const ReportInputRecord &input, std::vector<ReportBlockRecord> *blocks);
 
+// The line cut into pieces of at most chars characters (at least 8) at blanks, or anywhere in a word
+// too long, every piece after the first indented by two blanks, added to *out.
+void REPORT_WRAP(const Text &line, int chars, std::vector<Text> *out);
+
 // The scale of a picture w x h length units in a frame fw x fh millimetres: the largest of 1, 2, 2.5,
 // 4 and 5 times a power of ten, in millimetres per unit, that lets it fit; 1 for a picture of no
 // size.
@@ -133,8 +137,9 @@ bool REPORT_WRITE(const ReportInputRecord &input, const std::string &path, std::
 // The calculator's additions for one file whose results are calc, the section still in the table:
 // the overlap warnings and, with exact, the true-arc block, as text to follow its table ...
 std::string REPORT_CALC_TABLE(const CalcResultRecord &calc, bool exact);
-// ... and as keys added to its JSON line: Warnings always, Exact with exact.
+// ... and as keys added to its JSON line: Warnings always, Exact with exact; or to its JSON object.
 std::string REPORT_CALC_JSON(const std::string &calcJson, const CalcResultRecord &calc, bool exact);
+void REPORT_CALC_JSON_ADD(const CalcResultRecord &calc, bool exact, nlohmann::ordered_json *object);
 // The calculation report's pages of that file (its UTF-8 path; an empty one names no file) under the
 // section's title (UTF-8), the export host started, with the results sheet of the calculator's request
 // (ResultsRequest); pages after the first (more, or null for none) follow it ...

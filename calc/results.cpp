@@ -504,16 +504,6 @@ void RESULTS_JSON(const ResultsRecord &r, Json *object)
         (*object)["Loads"] = LOADS_JSON(r.Loads);
 }
 
-std::string RESULTS_JSON_LINE(const std::string &calcJson, const ResultsRecord &r)
-{
-    Json object = Json::parse(calcJson, nullptr, false);
-    if (object.is_discarded() || !object.is_object())
-        object = Json::object();
-    RESULTS_JSON(r, &object);
-    // A name that is not valid UTF-8 is written with replacement characters rather than refused.
-    return object.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 bool RESULTS_PARSE_POINT(const std::string &text, Real32 *x, Real32 *y)
 {
     const size_t comma = text.find(',');
@@ -609,9 +599,9 @@ std::string RESULTS_TEXT(const CalcResultRecord &calc)
     return RESULTS_TABLE(results);
 }
 
-std::string RESULTS_JSON_TEXT(const CalcResultRecord &calc, const std::string &calcJson)
+void RESULTS_JSON_ADD(const CalcResultRecord &calc, Json *object)
 {
     ResultsRecord results;
     RESULTS_SECTION(calc, RequestOptions(), &results);
-    return RESULTS_JSON_LINE(calcJson, results);
+    RESULTS_JSON(results, object);
 }

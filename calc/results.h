@@ -101,8 +101,6 @@ std::string RESULTS_TABLE(const ResultsRecord &results);
 // Cuts, At and Loads when they were asked for.
 void RESULTS_JSON(const ResultsRecord &results, nlohmann::ordered_json *object);
 
-// The calculator's JSON line of one file (CALC_JSON) with the sheet's keys added, written the same way.
-std::string RESULTS_JSON_LINE(const std::string &calcJson, const ResultsRecord &results);
 
 // "X,Y" as --at takes it (spaces allowed around the numbers); false for anything else.
 bool RESULTS_PARSE_POINT(const std::string &text, Real32 *x, Real32 *y);
@@ -137,7 +135,7 @@ void RESULTS_START(void);
 // usage error) or when the load-case file cannot be read (*exitCode 1).
 bool RESULTS_COMMAND(const ResultsCommandRecord &command, int *exitCode);
 
-// The sheet of the section now in the table for the request, as text to follow CALC_TABLE, or as the
-// calculator's JSON line calcJson with the sheet's keys added.
+// The sheet of the section now in the table for the request, as text to follow CALC_TABLE, or as its
+// keys added to the calculator's JSON object of the file (CALC_JSON_OBJECT).
 std::string RESULTS_TEXT(const CalcResultRecord &calc);
-std::string RESULTS_JSON_TEXT(const CalcResultRecord &calc, const std::string &calcJson);
+void RESULTS_JSON_ADD(const CalcResultRecord &calc, nlohmann::ordered_json *object);

@@ -1,6 +1,6 @@
 # The designer for the browser: the host layer with the browser presenter and the windowed device,
-# under the base library and the program as every build makes them, linked into kremika.js and
-# kremika.wasm with the page beside them.
+# under the base library and the program as every build makes them, and the results pages with the
+# calculator's part they need, linked into kremika.js and kremika.wasm with the page beside them.
 # The program waits inside its own loops, so its stack is set aside while the page's event loop runs
 # (Asyncify); the working folder lives in the browser's storage (IDBFS), seeded with the examples.
 # The page's folder (KREMIKA_PAGE_DIR) is static: any web server can host it. The report module
@@ -16,7 +16,7 @@ target_link_libraries(kremika_platform PUBLIC kremika_base)
 add_subdirectory(device)
 
 add_executable(kremika app/web_main.cpp)
-target_link_libraries(kremika PRIVATE kremika_program kremika_device kremika_platform)
+target_link_libraries(kremika PRIVATE kremika_program kremika_pages kremika_device kremika_platform)
 set_target_properties(kremika PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KREMIKA_PAGE_DIR})
 set(KREMIKA_PAGE_SCRIPT ${CMAKE_SOURCE_DIR}/platform/web_presenter.js)
 set_property(TARGET kremika APPEND PROPERTY LINK_DEPENDS ${KREMIKA_PAGE_SCRIPT})
@@ -42,17 +42,29 @@ configure_file(app/web/index.html ${KREMIKA_PAGE_DIR}/index.html COPYONLY)
 # else of the host's include folder reaches the browser's compiler.
 find_path(KREMIKA_BOOST_HEADERS boost/geometry.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 find_path(KREMIKA_JSON_HEADERS nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(NOT KREMIKA_BOOST_HEADERS OR NOT KREMIKA_JSON_HEADERS)
-  message(FATAL_ERROR "the page's report needs the Boost and nlohmann-json headers (libboost-dev, nlohmann-json3-dev)")
+find_path(KREMIKA_CGAL_HEADERS CGAL/Delaunay_mesher_2.h PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_path(KREMIKA_EIGEN_HEADERS Eigen/Sparse PATHS /usr/include/eigen3 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT KREMIKA_BOOST_HEADERS OR NOT KREMIKA_JSON_HEADERS OR NOT KREMIKA_CGAL_HEADERS OR NOT KREMIKA_EIGEN_HEADERS)
+  message(FATAL_ERROR "the page's report and results need the Boost, nlohmann-json, CGAL and Eigen headers "
+                      "(libboost-dev, nlohmann-json3-dev, libcgal-dev, libeigen3-dev)")
 endif()
 set(KREMIKA_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${KREMIKA_HOST_HEADERS})
 file(CREATE_LINK ${KREMIKA_BOOST_HEADERS}/boost ${KREMIKA_HOST_HEADERS}/boost SYMBOLIC)
 file(CREATE_LINK ${KREMIKA_JSON_HEADERS}/nlohmann ${KREMIKA_HOST_HEADERS}/nlohmann SYMBOLIC)
+file(CREATE_LINK ${KREMIKA_CGAL_HEADERS}/CGAL ${KREMIKA_HOST_HEADERS}/CGAL SYMBOLIC)
+file(CREATE_LINK ${KREMIKA_EIGEN_HEADERS}/Eigen ${KREMIKA_HOST_HEADERS}/Eigen SYMBOLIC)
 add_library(kremika_calc STATIC calc/calc_report.cpp calc/exact_arcs.cpp calc/export.cpp calc/load_cases.cpp
-  calc/overlaps.cpp calc/regions.cpp calc/report.cpp calc/results.cpp calc/units.cpp)
+  calc/overlap_proofs.cpp calc/overlaps.cpp calc/regions.cpp calc/report.cpp calc/results.cpp calc/units.cpp)
 target_include_directories(kremika_calc SYSTEM PUBLIC ${KREMIKA_HOST_HEADERS})
 target_link_libraries(kremika_calc PUBLIC kremika_program)
+# The designer's results pages with the analyses they show, the finite elements among them: CGAL and
+# Eigen are headers only. The browser has neither GMP nor a way to change the rounding direction, so
+# CGAL's exact predicates fall back on Boost's numbers and its intervals widen by one step each way.
+add_library(kremika_pages STATIC calc/capacity.cpp calc/capacity_report.cpp calc/classes.cpp calc/composite.cpp
+  calc/materials.cpp calc/mesh.cpp calc/plastic.cpp calc/results_pages.cpp calc/warping.cpp)
+target_link_libraries(kremika_pages PUBLIC kremika_calc)
+target_compile_definitions(kremika_pages PRIVATE CGAL_NO_GMP=1 CGAL_ALWAYS_ROUND_TO_NEAREST=1)
 add_library(kremika_export_host STATIC app/export_host.cpp)
 target_link_libraries(kremika_export_host PUBLIC kremika_calc kremika_device kremika_platform)
 

@@ -26,6 +26,8 @@ constexpr KeyCode KEY_ESC = 27;
 // Scan codes that follow a 0: the navigation keys, and some of them with Ctrl or Shift.
 constexpr KeyCode SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80,
                   SCAN_PGDN = 81, SCAN_DELETE = 83;
+constexpr KeyCode SCAN_HOME = 71;
+constexpr KeyCode SCAN_F2 = 60; // the function keys F1..F10 send 59..68
 constexpr KeyCode SCAN_CTRL_LEFT = 115, SCAN_CTRL_RIGHT = 116, SCAN_CTRL_UP = 141, SCAN_CTRL_DOWN = 145;
 constexpr KeyCode SCAN_SHIFT_UP = 152, SCAN_SHIFT_LEFT = 155, SCAN_SHIFT_RIGHT = 157, SCAN_SHIFT_DOWN = 160;
 

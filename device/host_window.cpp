@@ -43,6 +43,22 @@ const VirtualKeyEntry VirtualKeyTable[VIRTUAL_KEY_COUNT] = {
     {PLAT_VK_END, true, false, 117},   // Ctrl+End
 };
 
+const VirtualKeyEntry FunctionKeyTable[FUNCTION_KEY_COUNT] = {
+    // key          ctrl   shift  scan
+    {PLAT_VK_F1, false, false, 59},  {PLAT_VK_F2, false, false, 60},  {PLAT_VK_F3, false, false, 61},
+    {PLAT_VK_F4, false, false, 62},  {PLAT_VK_F5, false, false, 63},  {PLAT_VK_F6, false, false, 64},
+    {PLAT_VK_F7, false, false, 65},  {PLAT_VK_F8, false, false, 66},  {PLAT_VK_F9, false, false, 67},
+    {PLAT_VK_F10, false, false, 68}, {PLAT_VK_F11, false, false, 133}, {PLAT_VK_F12, false, false, 134},
+    {PLAT_VK_F1, false, true, 84},   {PLAT_VK_F2, false, true, 85},   {PLAT_VK_F3, false, true, 86}, // Shift
+    {PLAT_VK_F4, false, true, 87},   {PLAT_VK_F5, false, true, 88},   {PLAT_VK_F6, false, true, 89},
+    {PLAT_VK_F7, false, true, 90},   {PLAT_VK_F8, false, true, 91},   {PLAT_VK_F9, false, true, 92},
+    {PLAT_VK_F10, false, true, 93},  {PLAT_VK_F11, false, true, 135}, {PLAT_VK_F12, false, true, 136},
+    {PLAT_VK_F1, true, false, 94},   {PLAT_VK_F2, true, false, 95},   {PLAT_VK_F3, true, false, 96}, // Ctrl
+    {PLAT_VK_F4, true, false, 97},   {PLAT_VK_F5, true, false, 98},   {PLAT_VK_F6, true, false, 99},
+    {PLAT_VK_F7, true, false, 100},  {PLAT_VK_F8, true, false, 101},  {PLAT_VK_F9, true, false, 102},
+    {PLAT_VK_F10, true, false, 103}, {PLAT_VK_F11, true, false, 137}, {PLAT_VK_F12, true, false, 138},
+};
+
 void (*RepaintHook)(void) = DoNothing;
 void (*ShutdownHook)(void) = DoNothing;
 
@@ -150,6 +166,15 @@ int32_t WndProc(PlatWindow window, int16_t kind, uint16_t wParam, int32_t lParam
     }
 }
 
+// The first entry of the table for the key with these modifiers, or null.
+const VirtualKeyEntry *FindKey(const VirtualKeyEntry *table, int count, uint8_t key, bool ctrl, bool shift)
+{
+    for (int i = 0; i < count; i++)
+        if (table[i].key == key && table[i].ctrl == ctrl && table[i].shift == shift)
+            return &table[i];
+    return nullptr;
+}
+
 // An input point of ReadKeyRaw, KeyPressed or GetMousePos: the messages already waiting, then the
 // presenter told whether the program is idle, then whatever the presenter posted meanwhile. ReadKeyRaw
 // is idle whenever no key is queued; a poll (KeyPressed, GetMousePos) only when besides no device
@@ -221,13 +246,13 @@ void TranslateKey(uint16_t virtualKey)
 {
     const uint8_t key = virtualKey & 0xFF;
     const bool ctrl = PlatKeyHeld(PLAT_VK_CONTROL), shift = PlatKeyHeld(PLAT_VK_SHIFT);
-    for (const VirtualKeyEntry &e : VirtualKeyTable) {
-        if (e.key == key && e.ctrl == ctrl && e.shift == shift) {
-            EnqueueKey(0);
-            EnqueueKey(e.scan);
-            return;
-        }
-    }
+    const VirtualKeyEntry *found = FindKey(VirtualKeyTable, VIRTUAL_KEY_COUNT, key, ctrl, shift);
+    if (found == nullptr)
+        found = FindKey(FunctionKeyTable, FUNCTION_KEY_COUNT, key, ctrl, shift);
+    if (found == nullptr)
+        return;
+    EnqueueKey(0);
+    EnqueueKey(found->scan);
 }
 
 KeyCode FoldToLatin(KeyCode code)

@@ -61,3 +61,7 @@ struct VirtualKeyEntry {
 };
 constexpr int VIRTUAL_KEY_COUNT = 18;
 extern const VirtualKeyEntry VirtualKeyTable[VIRTUAL_KEY_COUNT];
+// The function keys F1-F12 alone, with Shift and with Ctrl, and the scan codes the keyboard they
+// stand for sends after 0; searched after VirtualKeyTable. Ctrl and Shift together queue nothing.
+constexpr int FUNCTION_KEY_COUNT = 36;
+extern const VirtualKeyEntry FunctionKeyTable[FUNCTION_KEY_COUNT];

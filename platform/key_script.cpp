@@ -37,6 +37,18 @@ const NamedKey NAMED_KEYS[] = {
     {"PgDn", PLAT_VK_NEXT, 0},
     {"Home", PLAT_VK_HOME, 0},
     {"End", PLAT_VK_END, 0},
+    {"F1", PLAT_VK_F1, 0},
+    {"F2", PLAT_VK_F2, 0},
+    {"F3", PLAT_VK_F3, 0},
+    {"F4", PLAT_VK_F4, 0},
+    {"F5", PLAT_VK_F5, 0},
+    {"F6", PLAT_VK_F6, 0},
+    {"F7", PLAT_VK_F7, 0},
+    {"F8", PLAT_VK_F8, 0},
+    {"F9", PLAT_VK_F9, 0},
+    {"F10", PLAT_VK_F10, 0},
+    {"F11", PLAT_VK_F11, 0},
+    {"F12", PLAT_VK_F12, 0},
 };
 
 enum ArgumentKind : uint8_t { ARG_NONE, ARG_POINT, ARG_SIZE, ARG_PATH, ARG_COUNT };

@@ -6,9 +6,9 @@
 // ends only separate. A line whose first non-blank character is "#" is a comment. Named events stand
 // in angle brackets, their names in any letter case:
 //   <Enter> <Esc> <Tab> <Bksp> <Space> <Lt> ("<") <Hash> ("#")
-//   <Left> <Right> <Up> <Down> <PgUp> <PgDn> <Home> <End>
-//   prefixes C- (Ctrl) and S- (Shift), alone or together, on the eight navigation keys and on a
-//   Latin letter: <C-Left>, <S-Up>, <C-S-Left>, <C-z> (= <C-Z>, character 26), <S-a> (typed "A")
+//   <Left> <Right> <Up> <Down> <PgUp> <PgDn> <Home> <End>, the function keys <F1> ... <F12>
+//   prefixes C- (Ctrl) and S- (Shift), alone or together, on the navigation and function keys and
+//   on a Latin letter: <C-Left>, <S-Up>, <C-S-Left>, <C-z> (= <C-Z>, character 26), <S-a> (typed "A")
 //   <Move x,y> <LClick x,y> <RClick x,y>   drawing-area pixels, 0..32767
 //   <Close> <Yes> <No> <Repaint> <Resize W,H> (1..8192 each)
 //   <Shot NAME.png> <ShotDelay NAME.png>   a path, up to the ">"

@@ -125,6 +125,20 @@ void Plot(const PlatRect &vis, int32_t x, int32_t y, uint32_t rgb)
     }
 }
 
+// Four pixels of one colour, stored at once.
+typedef uint32_t FourPixels __attribute__((vector_size(16)));
+
+// n pixels from p set to rgb, 32 a step in eight stores of four (the compiler's own loop for
+// std::fill stores four a step; a clear is most of a redraw's stores).
+void FillPixels(uint32_t *p, size_t n, uint32_t rgb)
+{
+    const FourPixels four = {rgb, rgb, rgb, rgb};
+    for (; n >= 32; n -= 32, p += 32)
+        for (int k = 0; k < 32; k += 4)
+            std::memcpy(p + k, &four, sizeof four);
+    std::fill(p, p + n, rgb);
+}
+
 void FillSpan(const PlatRect &vis, int32_t y, int64_t x0, int64_t x1, uint32_t rgb)
 {
     if (y < vis.top || y >= vis.bottom)
@@ -132,7 +146,7 @@ void FillSpan(const PlatRect &vis, int32_t y, int64_t x0, int64_t x1, uint32_t r
     const int64_t from = std::max<int64_t>(x0, vis.left), to = std::min<int64_t>(x1, vis.right);
     if (from < to) {
         uint32_t *row = &Plat.surface[static_cast<size_t>(y) * Plat.width];
-        std::fill(row + from, row + to, rgb);
+        FillPixels(row + from, static_cast<size_t>(to - from), rgb);
     }
     Plat.writes++;
 }

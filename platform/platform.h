@@ -13,7 +13,9 @@ enum : uint16_t {
     PLAT_VK_BACK = 8, PLAT_VK_TAB = 9, PLAT_VK_RETURN = 13, PLAT_VK_SHIFT = 16, PLAT_VK_CONTROL = 17,
     PLAT_VK_ESCAPE = 27, PLAT_VK_SPACE = 32, PLAT_VK_PRIOR = 33, PLAT_VK_NEXT = 34, PLAT_VK_END = 35,
     PLAT_VK_HOME = 36, PLAT_VK_LEFT = 37, PLAT_VK_UP = 38, PLAT_VK_RIGHT = 39, PLAT_VK_DOWN = 40,
-    PLAT_VK_DELETE = 46, PLAT_VK_F1 = 112,
+    PLAT_VK_DELETE = 46,
+    PLAT_VK_F1 = 112, PLAT_VK_F2, PLAT_VK_F3, PLAT_VK_F4, PLAT_VK_F5, PLAT_VK_F6, PLAT_VK_F7, PLAT_VK_F8,
+    PLAT_VK_F9, PLAT_VK_F10, PLAT_VK_F11, PLAT_VK_F12, // 112..123
     // letters and digits are their capital ASCII codes, 'A'..'Z', '0'..'9'; every other typed
     // character uses PLAT_VK_OTHER and comes only as the character its key-down translates to
     PLAT_VK_OTHER = 255,

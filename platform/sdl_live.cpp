@@ -217,6 +217,11 @@ std::string KeyDownToken(uint16_t vk, bool ctrl, bool shift, bool alt)
     case PLAT_VK_END: name = "End"; break;
     default: break;
     }
+    std::string function;
+    if (vk >= PLAT_VK_F1 && vk <= PLAT_VK_F12) {
+        function = "F" + std::to_string(vk - PLAT_VK_F1 + 1);
+        name = function.c_str();
+    }
     std::string prefix = std::string(ctrl ? "C-" : "") + (shift ? "S-" : "");
     if (name != nullptr)
         return "<" + prefix + name + ">"; // the device's table decides which combinations queue codes

@@ -38,7 +38,7 @@ constexpr uint32_t BACKGROUND = 0x808080; // beside a surface smaller than the w
 constexpr int EXIT_TIMEOUT = 3;
 constexpr int FIFO_OPEN_TRIES = 1000;   // 10 ms apart: the test's reader has ten seconds to come
 
-// The navigation and editing keys by their SDL key code, and the virtual key the device's tables
+// The navigation, editing and function keys by their SDL key code, and the virtual key the device's tables
 // know them by. Letters go by their key's position (scan code), whatever layout is active.
 struct KeyEntry {
     SDL_Keycode sym;
@@ -68,6 +68,18 @@ const KeyEntry KEYS[] = {
     {SDLK_KP_3, PLAT_VK_NEXT, true},
     {SDLK_KP_7, PLAT_VK_HOME, true},
     {SDLK_KP_1, PLAT_VK_END, true},
+    {SDLK_F1, PLAT_VK_F1, false},
+    {SDLK_F2, PLAT_VK_F2, false},
+    {SDLK_F3, PLAT_VK_F3, false},
+    {SDLK_F4, PLAT_VK_F4, false},
+    {SDLK_F5, PLAT_VK_F5, false},
+    {SDLK_F6, PLAT_VK_F6, false},
+    {SDLK_F7, PLAT_VK_F7, false},
+    {SDLK_F8, PLAT_VK_F8, false},
+    {SDLK_F9, PLAT_VK_F9, false},
+    {SDLK_F10, PLAT_VK_F10, false},
+    {SDLK_F11, PLAT_VK_F11, false},
+    {SDLK_F12, PLAT_VK_F12, false},
 };
 
 struct WindowRecord {

@@ -22,6 +22,12 @@ bool SameSlots(const T (&a)[N], const T (&b)[N], int16_t count)
 
 // The section is the same: its profiles 1..Count, the table's settings, the load case and the title,
 // every number bit for bit. The slot being placed and the slots above Count are no part of it.
+// The loaded file's title and name: what a re-save offers and what the report names.
+bool SameTitle(const PsetTitleRecord &a, const PsetTitleRecord &b)
+{
+    return a.Known == b.Known && a.Title == b.Title && a.File == b.File;
+}
+
 bool SameSection(const SectionStateRecord &a, const SectionStateRecord &b)
 {
     const ProfileTableRecord &s = a.Table, &t = b.Table;
@@ -41,16 +47,16 @@ bool SameSection(const SectionStateRecord &a, const SectionStateRecord &b)
     const Real32 pv[] = {p.Mx, p.My, p.N, p.Xf, p.Yf}, qv[] = {q.Mx, q.My, q.N, q.Xf, q.Yf};
     if (std::memcmp(pv, qv, sizeof pv) != 0)
         return false;
-    return a.Title.Known == b.Title.Known && a.Title.Title == b.Title.Title;
+    return SameTitle(a.Title, b.Title);
 }
 
-// The section of a step put back. The title goes with it only when the step changed the title, so
-// a save since the step keeps the title it wrote.
+// The section of a step put back. The title and the file it names go with it only when the step
+// changed them (a load), so a save since the step keeps the title and name it wrote.
 void Restore(const SectionStateRecord &to, const SectionStateRecord &other)
 {
     ProfileTable = to.Table;
     LoadCase = to.Load;
-    if (to.Title.Known != other.Title.Known || to.Title.Title != other.Title.Title)
+    if (!SameTitle(to.Title, other.Title))
         PsetTitle = to.Title;
     SectionChanges++;
 }

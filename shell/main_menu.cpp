@@ -256,11 +256,19 @@ void FollowShape(Real32 a, Real32 b, Real32 c, bool turn)
     GraphicsDevice.SetLineStyle(0, 0, 1);
 }
 
+// The results pages' slot until the entry point fills it.
+void NoResultsPages(KeyCode *key)
+{
+    SHELL_REPORT(Cp866("Страниц результатов в этой сборке нет"));
+    *key = KEY_ESC;
+}
+
 // Backspace undoes the last change, Ctrl+Y redoes the last undone one; the picture and the results
 // are those of the section put back, and row 0 of the band names the change until a key. Backspace
-// or Ctrl+Y there goes on stepping; Ctrl+Z is handed on to reach the exit prompt; any other key
-// shows the menu again.
-void UndoOrRedo(KeyCode *key)
+// or Ctrl+Y there goes on stepping. The items stay on the panel under that line, so a key that
+// chooses one (a digit of the main menu, F2) or Ctrl+Z is handed back to be acted on at once (true);
+// any other key shows the menu again.
+bool UndoOrRedo(KeyCode *key)
 {
     for (;;) {
         const bool undo = *key == KEY_BACKSPACE;
@@ -276,16 +284,16 @@ void UndoOrRedo(KeyCode *key)
         }
         ShowPrompt(0, line);
         *key = GraphicsDevice.ReadKey();
-        if (*key == 0) {
-            GraphicsDevice.ReadKey(); // an extended key is one key: its scan code goes with it
-            return;
-        }
+        if (*key == 0) // an extended key is one key: its scan code goes with it
+            return GraphicsDevice.ReadKey() == SCAN_F2;
         if (*key != KEY_BACKSPACE && *key != KEY_CTRL_Y)
-            return;
+            return IsDigitIn(*key, '1', '9') || *key == KEY_CTRL_Z;
     }
 }
 
 } // namespace
+
+void (*SHELL_RESULTS_PAGES)(KeyCode *key) = NoResultsPages;
 
 void SHELL_REPORT(const Text &text)
 {
@@ -410,7 +418,13 @@ void CALC_SCREEN(KeyCode *key)
         const bool held = ComputeResults();
         WID_REDRAW();
         SetCalcItems(held);
-        MENU(9, key);
+        MENU_OR_KEY(9, SCAN_F2, key);
+        if (*key == 0) {
+            SHELL_RESULTS_PAGES(key);
+            if (*key == KEY_CTRL_Z)
+                return;
+            continue;
+        }
         if (IsDigitIn(*key, '1', '6'))
             continue;
         if (*key == '7')
@@ -429,17 +443,19 @@ void CALC_SCREEN(KeyCode *key)
 void MAIN_MENU(KeyCode *key)
 {
     LoadCaseRecord &lc = LoadCase;
+    bool chosen = false; // a key handed on from the undo line, acted on without the menu again
     for (;;) {
-        if (*key != KEY_CTRL_Z) {
+        if (*key != KEY_CTRL_Z && !chosen) {
             if (ProfileTable.Count >= 1) {
                 ComputeResults();
                 WID_REDRAW();
             }
             SetMainItems();
-            MENU(9, key);
+            MENU_OR_KEY(9, SCAN_F2, key);
         }
         // A point entry left without a choice comes back here with the key that left it, so that
         // Ctrl+Z there reaches the exit prompt; any other key shows the menu again.
+        chosen = false;
         switch (*key) {
         case '1':
             NEW_PROFILE_MENU(key);
@@ -496,9 +512,12 @@ void MAIN_MENU(KeyCode *key)
         case '9':
             EnterForce(key);
             break;
+        case 0: // F2: the results pages; Ctrl+Z from them goes on to the exit prompt
+            SHELL_RESULTS_PAGES(key);
+            break;
         case KEY_BACKSPACE:
         case KEY_CTRL_Y:
-            UndoOrRedo(key);
+            chosen = UndoOrRedo(key);
             break;
         default:
             return;

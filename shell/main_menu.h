@@ -33,6 +33,13 @@ void PROF_PLACE(KeyCode *key);
 void FOLLOW_MOVE(Real32 a, Real32 b, Real32 c);
 void FOLLOW_TURN(Real32 a, Real32 b, Real32 c);
 
+// The results pages of the section now in the table, opened by F2 at the main menu and at the
+// calculation screen: they draw over the drawing area and the band and return with the key that left
+// them (Esc, or Ctrl+Z for the exit prompt), the screen drawn again as it was. The calculator's part
+// supplies them, so the entry point fills the slot before the run; until then it says that this build
+// has none.
+extern void (*SHELL_RESULTS_PAGES)(KeyCode *key);
+
 // A failure said on row 0 of the band, which stays there until a key is pressed (an extended key is
 // taken whole), so that the next menu does not wipe it at once.
 void SHELL_REPORT(const Text &text);

@@ -297,8 +297,13 @@ void MENU_HIT(KeyCode *key, int16_t *ext)
     *ext = MenuButtons.button[i].ext;
 }
 
-void MENU_KEY(KeyCode *key)
+namespace {
+
+// MENU_KEY, except that the extended key whose scan code is taken (0: none) comes back as read, with
+// *key 0 and *scan its code, and runs nothing. *scan is 0 after any other key.
+void ReadMenuKey(KeyCode taken, KeyCode *key, int16_t *scan)
 {
+    *scan = 0;
     GraphicsDevice.ShowMouse();
     const KeyCode read = GraphicsDevice.ReadKey();
     *key = read;
@@ -319,6 +324,10 @@ void MENU_KEY(KeyCode *key)
     }
     // An extended key: a button gives its code itself, the keyboard sends it next.
     const int16_t code = read != 0 ? ext : GraphicsDevice.ReadKeyRaw();
+    if (taken != 0 && code == taken) {
+        *scan = code;
+        return;
+    }
     ExtendedKey(code);
     // Every extended key, handled or not, leaves the window's view stored and the picture redrawn.
     WID_STORE_VIEW(VIEW_WINDOW, ViewState.Layout);
@@ -326,15 +335,18 @@ void MENU_KEY(KeyCode *key)
     *key = 0;
 }
 
-void MENU(int16_t n, KeyCode *key)
+void RunMenu(int16_t n, KeyCode taken, KeyCode *key)
 {
     MenuButtons.itemCount = n;
     MENU_BUTTONS();
     for (;;) {
         MENU_DRAW();
+        int16_t scan = 0;
         do
-            MENU_KEY(key);
-        while (*key == 0);
+            ReadMenuKey(taken, key, &scan);
+        while (*key == 0 && scan == 0);
+        if (scan != 0)
+            break;
         const int d = *key - '0';
         if (!(d == 0 || (n < d && d <= 9)))
             break;
@@ -344,6 +356,24 @@ void MENU(int16_t n, KeyCode *key)
     // menu left behind.
     GraphicsDevice.SetWriteMode(0);
     GraphicsDevice.SetLineStyle(0, 0, 1);
+}
+
+} // namespace
+
+void MENU_KEY(KeyCode *key)
+{
+    int16_t scan = 0;
+    ReadMenuKey(0, key, &scan);
+}
+
+void MENU(int16_t n, KeyCode *key)
+{
+    RunMenu(n, 0, key);
+}
+
+void MENU_OR_KEY(int16_t n, KeyCode scan, KeyCode *key)
+{
+    RunMenu(n, scan, key);
 }
 
 void COLOUR_SCHEME_DARK(void)

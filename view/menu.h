@@ -33,6 +33,9 @@ void MENU_ITEM_VALUE(int16_t i, const Text &text, Real32 x, int16_t w, int16_t d
 // Shows the title and items 1..n, keeps the view live and returns the key that ended the menu: a
 // digit 1..n, or any key the menu does not handle itself.
 void MENU(int16_t n, KeyCode *key);
+// MENU, except that the extended key of this scan code (a function key the caller takes) ends it as
+// well, with *key 0; it runs no view command and redraws nothing.
+void MENU_OR_KEY(int16_t n, KeyCode scan, KeyCode *key);
 // The button table of the panel: title bar, items, letter buttons, view block.
 void MENU_BUTTONS(void);
 // Adds a button (rows relative to the band's top); a call beyond the 33rd button does nothing.

@@ -72,6 +72,38 @@ TEST(NumberText, PortableShortestTextIsTheStandardOne)
     }
 }
 
+TEST(NumberText, GeneralTextIsPrintfs)
+{
+    // The 32-bit values the reports write, as doubles, and doubles whose digits end in a 5 just at
+    // the last place kept (ties, and the neighbours either side of them), at every precision.
+    std::vector<double> values;
+    for (float v : Sample())
+        values.push_back(v);
+    std::mt19937_64 random(17);
+    for (int i = 0; i < 20000; i++) {
+        const double v = std::bit_cast<double>(random());
+        values.push_back(v);
+        values.push_back(std::nextafter(v, 0.0));
+    }
+    const double more[] = {0.5,      1.5,     2.5,      0.125,   1234567.5, 9999999.5, 99999995, 0.00012345675,
+                           -0.0,     1e300,   1e-320,   -2.5e-7, 1e16,      1e17,      123456.75, 5e-324,
+                           INFINITY, -INFINITY, 1.7976931348623157e308};
+    values.insert(values.end(), std::begin(more), std::end(more));
+    for (double v : values) {
+        if (std::isnan(v))
+            continue;
+        for (int precision : {1, 3, 6, 7, 9, 17}) {
+            char fast[64], printed[64];
+            const int32_t n = GeneralText(v, precision, fast, sizeof fast);
+            std::snprintf(printed, sizeof printed, "%.*g", precision, v);
+            ASSERT_STREQ(fast, printed) << std::bit_cast<uint64_t>(v) << " at " << precision;
+            ASSERT_EQ(n, static_cast<int32_t>(std::strlen(printed)));
+            GeneralTextPortable(v, precision, fast, sizeof fast);
+            ASSERT_STREQ(fast, printed);
+        }
+    }
+}
+
 TEST(NumberText, PortableParseIsTheStandardOne)
 {
     std::mt19937 random(19);

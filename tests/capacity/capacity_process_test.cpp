@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +48,23 @@ TEST_F(CapacityProcessTest, AllAddsItsKeysAndTheCasesTheirShear)
     const double jx = j["Jx"].get<double>();
     EXPECT_NEAR(cases[1]["CutTau"][0].get<double>(), 2e5 * (1440000 + 264500) / (jx * 10), 1e-3);
     EXPECT_GT(cases[1]["TauMax"]["Tau"].get<double>(), cases[1]["CutTau"][0].get<double>());
+}
+
+TEST_F(CapacityProcessTest, TheCasesTableKeepsASpaceBetweenItsColumns)
+{
+    // the box of two channels has its von Mises point at y = -2.138099e-06, as wide as its column
+    std::filesystem::copy_file(std::filesystem::path(KREMIKA_EXAMPLES) / "CHANNELS.ZEL", dir / "CHANNELS.ZEL");
+    const CommandRun r = RunCalculator(dir, "--all CHANNELS.ZEL");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const size_t header = r.out.find("  Case ");
+    ASSERT_NE(header, std::string::npos) << r.out;
+    const size_t row = r.out.find('\n', header) + 1;
+    std::istringstream cells(r.out.substr(row, r.out.find('\n', row) - row));
+    std::vector<std::string> fields;
+    for (std::string f; cells >> f;)
+        fields.push_back(f);
+    ASSERT_EQ(fields.size(), 10u) << r.out.substr(row, 120);
+    EXPECT_EQ(fields[9], "-2.138099e-06");
 }
 
 TEST_F(CapacityProcessTest, MaterialsGiveTheTransformedSectionAndAMalformedRowFailsTheRun)

@@ -42,7 +42,11 @@ TEST_F(HostWindowTest, VirtualKeyTable)
         {PLAT_VK_UP, 72, 141, 152, -1},   {PLAT_VK_DOWN, 80, 145, 160, -1},
         {PLAT_VK_PRIOR, 73, -1, -1, -1},  {PLAT_VK_NEXT, 81, -1, -1, -1},
         {PLAT_VK_HOME, 71, 119, -1, -1},  {PLAT_VK_END, 79, 117, -1, -1},
-        {PLAT_VK_DELETE, -1, -1, -1, -1}, {PLAT_VK_F1, -1, -1, -1, -1},
+        {PLAT_VK_DELETE, -1, -1, -1, -1},
+        // the function keys as the keyboard sends them: alone, with Ctrl, with Shift
+        {PLAT_VK_F1, 59, 94, 84, -1},     {PLAT_VK_F2, 60, 95, 85, -1},
+        {PLAT_VK_F10, 68, 103, 93, -1},   {PLAT_VK_F11, 133, 137, 135, -1},
+        {PLAT_VK_F12, 134, 138, 136, -1},
         {'A', -1, -1, -1, -1},
     };
     for (const Case &c : cases) {

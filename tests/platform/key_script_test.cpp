@@ -53,6 +53,10 @@ TEST(KeyScript, NamedKeysAndPrefixes)
         {"<S-q>", 'Q', 'Q', false, true},
         {"<enter>", PLAT_VK_RETURN, 13, false, false},
         {"<PGDN>", PLAT_VK_NEXT, 0, false, false},
+        {"<F1>", PLAT_VK_F1, 0, false, false},
+        {"<f2>", PLAT_VK_F2, 0, false, false},
+        {"<C-F10>", PLAT_VK_F10, 0, true, false},
+        {"<S-F12>", PLAT_VK_F12, 0, false, true},
     };
     for (const KeyCase &c : cases) {
         const std::vector<KeyScriptEvent> e = Parse(c.text);

@@ -76,6 +76,7 @@ TEST_F(UndoTest, OnlyAChangeOfTheSectionMakesAStep)
         {"a slot above the count", [] { ProfileTable.D1[5] = 9; }, false},
         {"a hatch angle", [] { ProfileTable.HatchAngle[1] = 30; }, true},
         {"the title of the file", [] { PsetTitle = PsetTitleRecord{true, "T", Text()}; }, true},
+        {"a file of the same title", [] { PsetTitle = PsetTitleRecord{true, "T", "B.ZEL"}; }, true},
         {"a mirror", [] { ProfileTable.Mirror[1] = 1; }, true},
     };
     for (const Case &c : cases) {

@@ -80,6 +80,15 @@ TEST_F(ShellRun, UndoneStepsFollowOneAnotherAndTheMenuShowsTheSectionPutBack)
     EXPECT_EQ(menu[7], ItemText("Mx", 0, 6, 2));
 }
 
+TEST_F(ShellRun, AnItemChosenUnderTheUndoLineIsActedOnAtOnce)
+{
+    // the items stay on the panel under the line that names the step: "7" there enters Mx at once
+    Run("<Ahead 100000> 7 1 <Enter> <Bksp> 7 9 <Enter> <Shot mx.png>" + LEAVE);
+    EXPECT_EQ(LoadCase.Mx, 9);
+    const MenuSnapshot menu = LastMenu("Конструктор сечений. Профилей");
+    EXPECT_EQ(menu[7], ItemText("Mx", 9, 6, 2));
+}
+
 TEST_F(ShellRun, TheHistoryKeepsTheLastHundredChanges)
 {
     std::string keys = "<Ahead 100000>";

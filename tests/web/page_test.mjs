@@ -202,6 +202,15 @@ test('a function key reaches the designer as the headless run\'s key of that nam
   await expectSameScreen(page, headless('<F2>').shot, 'function_key');
 });
 
+test('the results pages\' finite-element page equals the headless one', async () => {
+  // the mesh, its solution and the shear centre's mark, computed in the browser
+  const keys = 'b <F2> <PgDn> <PgDn> <PgDn> <PgDn> <PgDn>';
+  await session.open('?file=WELDED.ZEL');
+  await keysOnPage(page, keys);
+  await settle(page);
+  await expectSameScreen(page, headless(keys, 'WELDED.ZEL').shot, 'results_torsion');
+});
+
 test('an uploaded file is listed and loads', async () => {
   await session.open('');
   const bytes = fs.readFileSync(path.join(examples, 'CHANNELS.ZEL'));

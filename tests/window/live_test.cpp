@@ -46,8 +46,11 @@ TEST(LiveTokens, KeyDownsThatDoNotTypeText)
         {PLAT_VK_HOME, true, false, false, "<C-Home>"},
         {PLAT_VK_NEXT, false, false, false, "<PgDn>"},
         {PLAT_VK_RIGHT, false, false, true, ""},
-        {PLAT_VK_DELETE, false, false, false, ""}, // keys the program does not queue
-        {PLAT_VK_F1, false, false, false, ""},
+        {PLAT_VK_DELETE, false, false, false, ""}, // a key the program does not queue
+        {PLAT_VK_F1, false, false, false, "<F1>"},
+        {PLAT_VK_F2, true, false, false, "<C-F2>"},
+        {PLAT_VK_F12, false, true, false, "<S-F12>"},
+        {PLAT_VK_F2, false, false, true, ""},
         {'5', true, false, false, ""},
     };
     std::string error;

@@ -529,6 +529,24 @@ TEST_F(WindowTest, TheCalculationScreenOpensAndTheExitPromptLeaves)
     });
 }
 
+// F2 at the calculation screen while it waits: the results pages, stepped and left again.
+TEST_F(WindowTest, F2AtTheCalculationScreenOpensTheResultsPages)
+{
+    PlayAndCompare({
+        Type("6"),
+        Key("F2", "<F2>"),
+        Shot("results_first.png"),
+        Key("Next", "<PgDn>"),
+        Key("Next", "<PgDn>"),
+        Key("Next", "<PgDn>"),
+        Shot("results_stresses.png"),
+        Key("Escape", "<Esc>"),
+        Shot("calculation_again.png"),
+        Key("ctrl+z", "<C-z>"),
+        Type("0"),
+    });
+}
+
 // The plate saved through the File menu as BEAM.ZEL, titled "балка".
 std::vector<Step> SaveBeam()
 {
