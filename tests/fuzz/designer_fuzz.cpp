@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -608,6 +609,23 @@ void RemoveBase(void)
     fs::remove_all(DesignerFuzz.base, ec);
 }
 
+// The folders of runs that earlier processes left in parent: libFuzzer often ends a process without
+// its exit procedures (a finding, a timeout, the end of its time), which would remove them.
+void RemoveLeftFolders(const fs::path &parent)
+{
+    const std::string start = "kremika-designer-fuzz-";
+    std::error_code ec;
+    for (const fs::directory_entry &entry : fs::directory_iterator(parent, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(start, 0) != 0 || name.size() == start.size() ||
+            name.find_first_not_of("0123456789", start.size()) != std::string::npos)
+            continue;
+        const long pid = std::strtol(name.c_str() + start.size(), nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), ec);
+    }
+}
+
 // The folder the fuzzer writes its findings to, from its options: there the run may write too, so
 // that a crash on the program's thread still leaves the input behind. Empty when none is given.
 std::string FindingsFolder(int argc, char **argv)
@@ -642,6 +660,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // A folder in memory where there is one: the runs write and remove files all the time.
     const fs::path shared = "/dev/shm";
     const fs::path parent = access(shared.c_str(), W_OK | X_OK) == 0 ? shared : fs::temp_directory_path(ec);
+    RemoveLeftFolders(parent);
     DesignerFuzz.base = parent / ("kremika-designer-fuzz-" + std::to_string(getpid()));
     DesignerFuzz.work = DesignerFuzz.base / "work";
     fs::create_directories(DesignerFuzz.work, ec);
