@@ -1,4 +1,5 @@
-// The catalogue's cost to a run: reading the built-in tables once at the start, and naming a
+// The catalogue's cost to a run: reading the built-in tables at the first start (a later start in
+// the same process keeps them, so each pass empties the catalogue first), and naming a
 // profile by the row its shape matches (a keyed lookup, the same for a hit and a miss).
 #include <benchmark/benchmark.h>
 
@@ -8,8 +9,10 @@ namespace {
 
 void BM_CatalogueStart(benchmark::State &state)
 {
-    for (auto _ : state)
+    for (auto _ : state) {
+        CAT_CLEAR();
         CAT_START();
+    }
     state.counters["rows"] = static_cast<double>(Catalogue.Rows.size());
 }
 BENCHMARK(BM_CatalogueStart)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The geometry buffer: the scratch store of one group of points, polyline elements and text labels
 // through which every figure passes, with its overflow files "BUF.TMP" and "BUFN.TMP".
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -76,8 +77,16 @@ void BUF_END(void);
 // as they stand in every loop over a group; the others go through the overflow file.
 void BUF_PUT_BEYOND(int16_t i, Real32 x, Real32 y, Real32 z);
 void BUF_GET_BEYOND(int16_t i, Real32 *x, Real32 *y, Real32 *z);
+// A coordinate beyond the 32-bit range (a point of a section whose figures go beyond it) is held
+// at the largest value and counted as held, so that the picture's extents, and a view fitted to
+// them, stay finite.
 inline void BUF_PUT(int16_t i, Real32 x, Real32 y, Real32 z)
 {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+        x = SaturatedReal32(x);
+        y = SaturatedReal32(y);
+        z = SaturatedReal32(z);
+    }
     if (i >= 0 && i <= BUF_MEMORY_POINTS) {
         GeometryBuffer.X[i] = x;
         GeometryBuffer.Y[i] = y;

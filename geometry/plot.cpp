@@ -3,8 +3,9 @@
 // thickness dialogue.
 #include "geometry/plot.h"
 
+#include <algorithm>
 #include <cmath>
-#include <new>
+#include <iterator>
 
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
@@ -12,7 +13,6 @@
 #include "geometry/output.h"
 #include "geometry/replay.h"
 #include "toolkit/colour_choice.h"
-#include "base/runtime_error.h"
 #include "toolkit/screen.h"
 #include "toolkit/stroke_font.h"
 #include "base/text866.h"
@@ -28,7 +28,6 @@ PlotWorkRecord PlotWork = {{nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nul
 
 namespace {
 
-constexpr uint32_t kPlaceStart = 0x0341;
 // The device's pixel coordinates lie within ±kRange.
 constexpr int32_t kRange = 32767;
 // Two closed-path ends nearer than this in both coordinates are the same point.
@@ -49,18 +48,20 @@ PlotScreenPenRecord PlotScreenPen = {0, 0, true};
 // The line writer while no plot file is being written: the pen moves only show on the screen.
 void NoLine(Real32, Real32, int16_t) {}
 
-Real32 *AllocatePath(void)
+// The storage of the three working paths, x and y each: kept for the whole run, so that a start
+// after a start (a test's, a fuzzer's next input) clears them instead of taking 768 KB of memory
+// afresh.
+Real32 PathStore[6][PLOT_PATH_POINTS + 1];
+
+PlotPathRecord StoredPath(int k)
 {
-    Real32 *p = new (std::nothrow) Real32[PLOT_PATH_POINTS + 1]();
-    if (p == nullptr)
-        RunTimeError(203, kPlaceStart);
-    return p;
+    std::fill(std::begin(PathStore[2 * k]), std::end(PathStore[2 * k]), 0.0f);
+    std::fill(std::begin(PathStore[2 * k + 1]), std::end(PathStore[2 * k + 1]), 0.0f);
+    return PlotPathRecord{PathStore[2 * k], PathStore[2 * k + 1]};
 }
 
 void ReleasePath(PlotPathRecord *path)
 {
-    delete[] path->x;
-    delete[] path->y;
     path->x = nullptr;
     path->y = nullptr;
 }
@@ -295,11 +296,10 @@ void (*PlotLineWriter)(Real32 x, Real32 y, int16_t pen) = NoLine;
 
 void PLOT_START(void)
 {
-    PLOT_SHUTDOWN(); // a second start releases what the first one made
     PlotWorkRecord &w = PlotWork;
-    w.group = PlotPathRecord{AllocatePath(), AllocatePath()};
-    w.stroke = PlotPathRecord{AllocatePath(), AllocatePath()};
-    w.offset = PlotPathRecord{AllocatePath(), AllocatePath()};
+    w.group = StoredPath(0);
+    w.stroke = StoredPath(1);
+    w.offset = StoredPath(2);
     for (int p = 0; p < PLOT_PENS; p++)
         Thickness[p] = 0;
     Thickness[15] = 1;

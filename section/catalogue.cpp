@@ -309,6 +309,7 @@ void CAT_CLEAR(void)
 bool CAT_READ(const std::string &name, const std::string &text, std::string *error)
 {
     const int file = static_cast<int>(Catalogue.Files.size());
+    Catalogue.BuiltIn = false;
     Catalogue.Files.push_back(name);
     const std::vector<std::string> lines = TextLines(text);
     std::string first;
@@ -395,12 +396,15 @@ bool CAT_READ(const std::string &name, const std::string &text, std::string *err
 
 void CAT_START(void)
 {
+    if (Catalogue.BuiltIn)
+        return;
     CAT_CLEAR();
     for (int i = 0; i < CATALOGUE_TEXT_COUNT; i++) {
         std::string error;
         if (!CAT_READ(std::string("catalogue/") + CATALOGUE_TEXTS[i].name, CATALOGUE_TEXTS[i].text, &error))
             std::fprintf(stderr, "%s\n", error.c_str());
     }
+    Catalogue.BuiltIn = true;
 }
 
 CatalogueFind CAT_FIND(const std::string &query, int *row, std::vector<int> *candidates)

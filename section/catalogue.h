@@ -42,6 +42,7 @@ struct CatalogueRecord {
     std::vector<std::string> Files;
     std::unordered_map<std::string, std::vector<int>> ByDesignation; // folded designation -> rows
     std::unordered_map<CatalogueShapeKey, std::vector<int>, CatalogueShapeHash> ByShape; // shape -> rows
+    bool BuiltIn; // the built-in tables exactly as CAT_START read them (CAT_CLEAR and CAT_READ end it)
 };
 extern CatalogueRecord Catalogue;
 
@@ -54,8 +55,10 @@ struct CatalogueText {
 extern const CatalogueText CATALOGUE_TEXTS[];
 extern const int CATALOGUE_TEXT_COUNT;
 
-// Reads the built-in tables into Catalogue, once per run; a damaged table is said in one line on
-// stderr naming its file and first damaged line, and its sound rows are kept.
+// Reads the built-in tables into Catalogue; a damaged table is said in one line on stderr naming
+// its file and first damaged line, and its sound rows are kept. The tables never change while the
+// program runs, so a catalogue that already holds them as read is kept as it is (a start after
+// a start in the same process reads nothing).
 void CAT_START(void);
 
 // Empties the catalogue.

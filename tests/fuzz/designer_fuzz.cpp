@@ -8,16 +8,22 @@
 // An input is key-script text. A first line "# NAME" names the command line's file (a name of
 // letters, digits, ".", "_" or "-"); without it the program starts with no file. The script is
 // played as far as it parses, without its shots (no file is written outside the folder) and with
-// sizes cut to 1024 pixels a side, for at most MAX_INPUT_EVENTS input events.
+// sizes cut to 1024 pixels a side, for at most MAX_INPUT_EVENTS input events, on a drawing area of
+// 64 by 64 pixels at the start.
 //
 // The program's ways out end its thread (pthread_exit, which unwinds the thread's frames) instead
-// of the process; every module's start procedure sets its record again for the next input.
+// of the process; every module's start procedure sets its record again for the next input. The
+// program's threads are started by one launcher thread, kept to the folder once for the whole
+// process: a thread inherits the confinement of the thread that starts it.
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,8 +61,10 @@ namespace {
 
 constexpr size_t MAX_INPUT_EVENTS = 400; // keys, clicks and other input events played of one input
 constexpr int32_t MAX_SIDE = 1024;       // the largest side a <Resize> of the script gets
-constexpr int32_t START_WIDTH = 320;     // the drawing area at the start: the pixels of every redraw
-constexpr int32_t START_HEIGHT = 240;    // are most of a run's time
+// The drawing area at the start: the smallest a window of the program takes, as every redraw's
+// pixels are a good part of a run's time (a script's <Resize> makes it larger).
+constexpr int32_t START_WIDTH = 64;
+constexpr int32_t START_HEIGHT = 64;
 constexpr double RUN_SECONDS = 30;       // the headless bound of one run (it ends with exit code 3)
 constexpr int EXIT_TIMEOUT = 3;          // the headless presenter's code for an overrun
 constexpr size_t LOG_SHOWN = 6000;       // the end of the run's output shown with a fault
@@ -64,6 +72,7 @@ constexpr size_t LOG_SHOWN = 6000;       // the end of the run's output shown wi
 struct ExampleFile {
     std::string name;
     std::string bytes;
+    struct stat written; // the file as the harness last wrote it: a file that still is needs no copy
 };
 
 // How the program's thread ended.
@@ -75,11 +84,24 @@ struct RunEndRecord {
     std::string errorText;
 };
 
+// The thread that starts the program's threads, kept to the run's folder, and its hand-over.
+struct LauncherRecord {
+    pthread_mutex_t lock;
+    pthread_cond_t changed;
+    bool started;   // the launcher has tried to confine itself
+    bool confined;  // ... and succeeded
+    std::string why; // why it could not
+    std::string here; // the run's folder as the confined threads name it
+    int workFd;     // the run's folder, where every run starts
+    bool pending;   // a run is asked for
+    bool finished;  // the run asked for has ended
+};
+
 struct DesignerFuzzRecord {
     std::vector<ExampleFile> examples; // copied into every run's folder
     fs::path base;                     // this process's folder of runs
     fs::path work;                     // the folder a run plays in
-    fs::path log;                      // the run's stdout and stderr
+    int logFd;                         // the run's stdout and stderr: a file in memory
     std::string findings;              // the fuzzer's folder of findings, writable from the run
     int stdoutFd, stderrFd;            // the process's own, kept while a run writes to its log
     bool verbose;                      // KREMIKA_FUZZ_VERBOSE set: every run's output is shown
@@ -88,6 +110,7 @@ struct DesignerFuzzRecord {
     std::string argument;              // the run's command-line file and script
     std::string script;
     RunEndRecord end;
+    LauncherRecord launcher;
 };
 DesignerFuzzRecord DesignerFuzz;
 
@@ -172,14 +195,8 @@ PresenterOps CheckedPresenter;
 
 void *ProgramThread(void *)
 {
-    std::string how, why;
-    if (!ConfineThreadToFolder(DesignerFuzz.work.string(), DesignerFuzz.findings, &how, &why))
-        ThreadFault("the run cannot be kept to its folder: " + why);
-    std::error_code ec;
-    const fs::path here = fs::current_path(ec);
-
     HeadlessOptions options;
-    options.shotDir = here.string();
+    options.shotDir = DesignerFuzz.launcher.here;
     options.timeoutSeconds = RUN_SECONDS;
     options.width = START_WIDTH;
     options.height = START_HEIGHT;
@@ -199,6 +216,57 @@ void *ProgramThread(void *)
     if (!DesignerFuzz.argument.empty())
         args.push_back(Cp866(DesignerFuzz.argument));
     KremikaRun(static_cast<int>(args.size()), args.data());
+}
+
+// One program thread, from the run's folder (a run may change the folder its threads share), waited
+// for to its end.
+void PlayOnce(void)
+{
+    if (fchdir(DesignerFuzz.launcher.workFd) != 0) {
+        DesignerFuzz.end.fault = std::string("cannot enter the run's folder: ") + std::strerror(errno);
+        return;
+    }
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 16u << 20);
+    pthread_t thread;
+    const int started = pthread_create(&thread, &attr, ProgramThread, nullptr);
+    pthread_attr_destroy(&attr);
+    if (started != 0) {
+        DesignerFuzz.end.fault = std::string("cannot start the program's thread: ") + std::strerror(started);
+        return;
+    }
+    pthread_join(thread, nullptr);
+}
+
+// The launcher: kept to the run's folder once, then one program thread for every run asked for.
+void *LauncherThread(void *)
+{
+    LauncherRecord &l = DesignerFuzz.launcher;
+    std::string how, why;
+    const bool confined = ConfineThreadToFolder(DesignerFuzz.work.string(), DesignerFuzz.findings, &how, &why);
+    std::error_code ec;
+    const std::string here = fs::current_path(ec).string();
+    const int workFd = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    pthread_mutex_lock(&l.lock);
+    l.started = true;
+    l.confined = confined && workFd >= 0;
+    l.why = confined ? std::string("the folder does not open") : why;
+    l.here = here;
+    l.workFd = workFd;
+    pthread_cond_broadcast(&l.changed);
+    while (l.confined) {
+        while (!l.pending)
+            pthread_cond_wait(&l.changed, &l.lock);
+        l.pending = false;
+        pthread_mutex_unlock(&l.lock);
+        PlayOnce();
+        pthread_mutex_lock(&l.lock);
+        l.finished = true;
+        pthread_cond_broadcast(&l.changed);
+    }
+    pthread_mutex_unlock(&l.lock);
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -272,10 +340,42 @@ bool EndsWith(const std::string &s, const std::string &end)
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
+// The file at path is the one the harness wrote: the same file, size and time of its last change.
+bool Unchanged(const fs::path &path, const struct stat &written)
+{
+    struct stat now {};
+    return stat(path.c_str(), &now) == 0 && now.st_ino == written.st_ino && now.st_dev == written.st_dev &&
+           now.st_size == written.st_size && now.st_mtim.tv_sec == written.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == written.st_mtim.tv_nsec && now.st_ctim.tv_sec == written.st_ctim.tv_sec &&
+           now.st_ctim.tv_nsec == written.st_ctim.tv_nsec;
+}
+
+// The example named name, still as the harness wrote it.
+bool UnchangedExample(const std::string &name)
+{
+    for (const ExampleFile &e : DesignerFuzz.examples)
+        if (e.name == name)
+            return Unchanged(DesignerFuzz.work / name, e.written);
+    return false;
+}
+
 bool HoldsNonNumber(const std::string &bytes)
 {
     const std::string upper = Upper(bytes);
     return upper.find("NAN") != std::string::npos || upper.find("INF") != std::string::npos;
+}
+
+// A name the safe replace gives its temporary files in this process: "~KREMIKA-PID-N.$$$" (a user
+// may name a file of his own "~KREMIKA-..." too).
+bool TemporaryName(const std::string &name)
+{
+    const std::string start = "~KREMIKA-" + std::to_string(getpid()) + "-";
+    if (name.rfind(start, 0) != 0 || !EndsWith(name, ".$$$") || name.size() == start.size() + 4)
+        return false;
+    for (size_t i = start.size(); i + 4 < name.size(); i++)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    return true;
 }
 
 // What the folder holds after a run, against the examples it started with: "" when all is well.
@@ -291,13 +391,14 @@ std::string FolderFault(void)
         const std::string upper = Upper(name);
         if (upper == "BUF.TMP" || upper == "BUFN.TMP")
             return "the overflow file " + name + " is left behind";
-        if (upper.rfind("~KREMIKA-", 0) == 0)
+        if (TemporaryName(name))
             return "the temporary file " + name + " is left behind";
         if (!entry.is_regular_file(ec))
             continue;
         const std::string ext = entry.path().extension().string();
         const std::string kind = Upper(ext);
-        if (kind != ".ZEL" && kind != ".UGF" && kind != ".GEO")
+        if ((kind != ".ZEL" && kind != ".UGF" && kind != ".GEO") ||
+            (entry.path().parent_path() == DesignerFuzz.work && UnchangedExample(name)))
             continue;
         const std::string bytes = ReadBytes(entry.path());
         if (kind == ".ZEL") {
@@ -315,11 +416,22 @@ std::string FolderFault(void)
     return std::string();
 }
 
-std::string ReadLog(void)
+// All the run wrote to its output.
+std::string LogText(void)
 {
     std::fflush(stdout);
     std::fflush(stderr);
-    std::string log = ReadBytes(DesignerFuzz.log);
+    std::string text;
+    char buf[4096];
+    off_t at = 0;
+    for (ssize_t n; (n = pread(DesignerFuzz.logFd, buf, sizeof buf, at)) > 0; at += n)
+        text.append(buf, static_cast<size_t>(n));
+    return text;
+}
+
+std::string ReadLog(void)
+{
+    std::string log = LogText();
     if (log.size() > LOG_SHOWN)
         log = "..." + log.substr(log.size() - LOG_SHOWN);
     return log;
@@ -385,48 +497,70 @@ void ChainCrashHandlers(void)
     }
 }
 
-// A fresh folder with the examples, and the run's output going to its log.
+// The folder as a run starts it: the examples as they were and nothing else (an example the last
+// run left alone is kept as it stands), and the run's output going to its log, emptied.
 void PrepareRun(void)
 {
     std::error_code ec;
-    for (const fs::directory_entry &entry : fs::directory_iterator(DesignerFuzz.work, ec))
-        fs::remove_all(entry.path(), ec);
-    fs::create_directories(DesignerFuzz.work, ec);
-    for (const ExampleFile &e : DesignerFuzz.examples)
-        if (!WriteBytes(DesignerFuzz.work / e.name, e.bytes))
-            HarnessFault("cannot write " + (DesignerFuzz.work / e.name).string());
-    const int fd = open(DesignerFuzz.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        HarnessFault("cannot write " + DesignerFuzz.log.string());
+    for (const fs::directory_entry &entry : fs::directory_iterator(DesignerFuzz.work, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!UnchangedExample(name))
+            fs::remove_all(entry.path(), ec);
+    }
+    for (ExampleFile &e : DesignerFuzz.examples) {
+        const fs::path path = DesignerFuzz.work / e.name;
+        if (Unchanged(path, e.written))
+            continue;
+        if (!WriteBytes(path, e.bytes) || stat(path.c_str(), &e.written) != 0)
+            HarnessFault("cannot write " + path.string());
+    }
     std::fflush(stdout);
     std::fflush(stderr);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    close(fd);
+    if (ftruncate(DesignerFuzz.logFd, 0) != 0 || lseek(DesignerFuzz.logFd, 0, SEEK_SET) != 0)
+        HarnessFault(std::string("cannot empty the run's log: ") + std::strerror(errno));
+    dup2(DesignerFuzz.logFd, 1);
+    dup2(DesignerFuzz.logFd, 2);
 }
 
-// Plays one script on a thread of its own and waits for its end. The fuzzer's timer signal stays
-// with this thread, where the fuzzer looks for it.
-void RunOnce(const std::string &argument, const std::string &script)
+// Starts the launcher and waits until it is kept to the run's folder or has found it cannot be.
+// The fuzzer's timer signal stays with this thread, where the fuzzer looks for it: the launcher and
+// the program's threads it starts keep it blocked.
+void StartLauncher(void)
 {
-    DesignerFuzz.argument = argument;
-    DesignerFuzz.script = script;
-    DesignerFuzz.end = RunEndRecord{false, 0, std::string(), false, std::string()};
-    PrepareRun();
+    LauncherRecord &l = DesignerFuzz.launcher;
+    pthread_mutex_init(&l.lock, nullptr);
+    pthread_cond_init(&l.changed, nullptr);
     sigset_t blocked, before;
     sigemptyset(&blocked);
     sigaddset(&blocked, SIGALRM);
     pthread_sigmask(SIG_BLOCK, &blocked, &before);
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 16u << 20);
     pthread_t thread;
-    const int started = pthread_create(&thread, &attr, ProgramThread, nullptr);
-    pthread_attr_destroy(&attr);
+    const int started = pthread_create(&thread, nullptr, LauncherThread, nullptr);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (started != 0)
-        HarnessFault(std::string("cannot start the program's thread: ") + std::strerror(started));
-    pthread_join(thread, nullptr);
+        HarnessFault(std::string("cannot start the launcher: ") + std::strerror(started));
+    pthread_detach(thread);
+    pthread_mutex_lock(&l.lock);
+    while (!l.started)
+        pthread_cond_wait(&l.changed, &l.lock);
+    pthread_mutex_unlock(&l.lock);
+}
+
+// Plays one script on a thread of its own and waits for its end.
+void RunOnce(const std::string &argument, const std::string &script)
+{
+    LauncherRecord &l = DesignerFuzz.launcher;
+    DesignerFuzz.argument = argument;
+    DesignerFuzz.script = script;
+    DesignerFuzz.end = RunEndRecord{false, 0, std::string(), false, std::string()};
+    PrepareRun();
+    pthread_mutex_lock(&l.lock);
+    l.finished = false;
+    l.pending = true;
+    pthread_cond_broadcast(&l.changed);
+    while (!l.finished)
+        pthread_cond_wait(&l.changed, &l.lock);
+    pthread_mutex_unlock(&l.lock);
     ProgramEndHook = DesignerFuzz.processEnd;
 }
 
@@ -457,7 +591,7 @@ std::string EndFault(void)
 // The run's output and the files of the folder that are new or changed.
 void ShowRun(void)
 {
-    std::fprintf(stderr, "%s", ReadBytes(DesignerFuzz.log).c_str());
+    std::fprintf(stderr, "%s", LogText().c_str());
     std::error_code ec;
     for (const fs::directory_entry &entry : fs::directory_iterator(DesignerFuzz.work, ec)) {
         const std::string name = entry.path().filename().string();
@@ -473,6 +607,23 @@ void RemoveBase(void)
 {
     std::error_code ec;
     fs::remove_all(DesignerFuzz.base, ec);
+}
+
+// The folders of runs that earlier processes left in parent: libFuzzer often ends a process without
+// its exit procedures (a finding, a timeout, the end of its time), which would remove them.
+void RemoveLeftFolders(const fs::path &parent)
+{
+    const std::string start = "kremika-designer-fuzz-";
+    std::error_code ec;
+    for (const fs::directory_entry &entry : fs::directory_iterator(parent, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(start, 0) != 0 || name.size() == start.size() ||
+            name.find_first_not_of("0123456789", start.size()) != std::string::npos)
+            continue;
+        const long pid = std::strtol(name.c_str() + start.size(), nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), ec);
+    }
 }
 
 // The folder the fuzzer writes its findings to, from its options: there the run may write too, so
@@ -503,16 +654,23 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     std::error_code ec;
     for (const fs::directory_entry &entry : fs::directory_iterator(KREMIKA_EXAMPLES, ec))
         if (Upper(entry.path().extension().string()) == ".ZEL")
-            DesignerFuzz.examples.push_back(ExampleFile{entry.path().filename().string(), ReadBytes(entry.path())});
+            DesignerFuzz.examples.push_back(ExampleFile{entry.path().filename().string(), ReadBytes(entry.path()), {}});
     std::sort(DesignerFuzz.examples.begin(), DesignerFuzz.examples.end(),
               [](const ExampleFile &a, const ExampleFile &b) { return a.name < b.name; });
-    DesignerFuzz.base = fs::temp_directory_path() / ("kremika-designer-fuzz-" + std::to_string(getpid()));
+    // A folder in memory where there is one: the runs write and remove files all the time.
+    const fs::path shared = "/dev/shm";
+    const fs::path parent = access(shared.c_str(), W_OK | X_OK) == 0 ? shared : fs::temp_directory_path(ec);
+    RemoveLeftFolders(parent);
+    DesignerFuzz.base = parent / ("kremika-designer-fuzz-" + std::to_string(getpid()));
     DesignerFuzz.work = DesignerFuzz.base / "work";
-    DesignerFuzz.log = DesignerFuzz.base / "log.txt";
+    fs::create_directories(DesignerFuzz.work, ec);
     DesignerFuzz.findings = FindingsFolder(*argc, *argv);
     DesignerFuzz.verbose = std::getenv("KREMIKA_FUZZ_VERBOSE") != nullptr;
     DesignerFuzz.stdoutFd = fcntl(1, F_DUPFD_CLOEXEC, 3);
     DesignerFuzz.stderrFd = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    DesignerFuzz.logFd = memfd_create("designer-run-log", MFD_CLOEXEC);
+    if (DesignerFuzz.logFd < 0)
+        HarnessFault(std::string("cannot make the run's log: ") + std::strerror(errno));
     if (__sanitizer_set_report_fd != nullptr)
         __sanitizer_set_report_fd(reinterpret_cast<void *>(static_cast<intptr_t>(DesignerFuzz.stderrFd)));
     DesignerFuzz.processEnd = ProgramEndHook;
@@ -520,13 +678,15 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     ConfinementStart();
 
     // A run that cannot be kept to its folder could write anywhere: then nothing is run.
-    RunOnce(std::string(), std::string());
-    RestoreOutput();
-    if (DesignerFuzz.end.fault.rfind("the run cannot be kept", 0) == 0) {
-        std::fprintf(stderr, "designer fuzz: not run here: %s\n", DesignerFuzz.end.fault.c_str());
+    StartLauncher();
+    if (!DesignerFuzz.launcher.confined) {
+        std::fprintf(stderr, "designer fuzz: not run here: the run cannot be kept to its folder: %s\n",
+                     DesignerFuzz.launcher.why.c_str());
         RemoveBase();
         std::_Exit(FUZZ_CANNOT_RUN);
     }
+    RunOnce(std::string(), std::string());
+    RestoreOutput();
     const std::string fault = EndFault();
     if (!fault.empty())
         HarnessFault(fault);

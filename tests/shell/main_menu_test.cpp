@@ -337,6 +337,29 @@ TEST_F(ShellRun, TheCalculationScreenSignsFiguresHeldAtTheLargestValue)
     EXPECT_EQ(LastMenu("Профилей")[0], ItemText("Профилей", 1, 4, 0));
 }
 
+// A turned plate whose corners lie beyond the 32-bit range (at 3e38, sides of 3e38) gave the picture
+// an infinite extent: "B" then fitted the view to it and the picture went blank. Its points are
+// held at the largest value, so the fitted view is finite and shows the plate, on the main screen
+// and on the calculation screen.
+TEST_F(ShellRun, FittingASectionBeyondThe32BitRangeKeepsThePicture)
+{
+    PROF_START();
+    ASSERT_TRUE(PROF_ADD(KIND_RECTANGLE, -3e38f, 3e38f, 30, 3e38f, -3e38f, 0, 0, 0, 0, false));
+    ProfileTable.HatchStep[1] = 0;
+    std::ofstream(dir / "BEYOND.ZEL", std::ios::binary) << PSET_FORMAT(Cp866("t"));
+    for (const char *keys : {"B", "6 B"}) {
+        Run(std::string(keys) + " <Esc>" + LEAVE, {"BEYOND"});
+        const ViewStateRecord &vs = ViewState;
+        for (Real32 v : {vs.ScaleX, vs.ScaleY, vs.ShiftX, vs.ShiftY})
+            EXPECT_TRUE(std::isfinite(v) && v != 0) << keys << ": " << v;
+        Real32 xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+        WID_GRAN(&xmin, &ymin, &xmax, &ymax);
+        for (Real32 v : {xmin, ymin, xmax, ymax})
+            EXPECT_TRUE(std::isfinite(v)) << keys << ": " << v;
+        KREMIKA_SHUTDOWN();
+    }
+}
+
 TEST_F(ShellRun, CtrlZReachesTheExitPromptFromEveryLevel)
 {
     struct Case {
