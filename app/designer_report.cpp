@@ -10,6 +10,7 @@
 #include "calc/capacity.h"
 #include "calc/report.h"
 #include "calc/results.h"
+#include "calc/results_pages.h"
 #include "calc/units.h"
 #include "section/file_menu.h"
 #include "section/profile_file.h"
@@ -20,13 +21,15 @@ namespace {
 
 // The report of the section now in the table, drawn in the current view. The calculator's request is
 // set to its defaults (the units of the section, no results sheet beyond the standard one, none of
-// the analyses that run only when asked); the figures the designer shows and draws are put back
-// afterwards, so the screen is as it was.
+// the analyses that run only when asked); where the results pages have run the finite-element
+// analysis of this very section, the report carries it as the calculator's report with --torsion
+// does. The figures the designer shows and draws are put back afterwards, so the screen is as it was.
 bool MakePdf(std::string *bytes, Text *why)
 {
     const SectionPropertiesRecord props = SectionProperties;
     const StressStateRecord stress = StressState;
     const uint32_t held = HeldValueCount;
+    const CapacityRequestRecord request = CapacityRequest;
     CALC_UNITS_START();
     int code = 0;
     RESULTS_COMMAND(ResultsCommandRecord{}, &code);
@@ -35,16 +38,22 @@ bool MakePdf(std::string *bytes, Text *why)
     CalcResultRecord calc;
     CALC_SECTION(file, &calc);
     CapacityRecord capacity{};
-    if (CapacityRequest.Any)
+    const CapacityRecord *further = &capacity;
+    if (RESULTS_TORSION_HOLDS()) {
+        CapacityRequest.Torsion = CapacityRequest.Any = true;
+        further = &ResultsPages.Kept.Torsion;
+    } else if (CapacityRequest.Any) {
         CAPACITY_SECTION(calc, &capacity);
+    }
     std::vector<ReportPageRecord> more;
-    CAPACITY_REPORT_MORE(capacity, calc, false, &more);
+    CAPACITY_REPORT_MORE(*further, calc, false, &more);
     std::string error;
     const bool made = REPORT_CALC_DOCUMENT(calc, file, REPORT_TITLE_TEXT(PsetTitle.Title), true, false, false,
                                            &more, "report", bytes, &error);
     SectionProperties = props;
     StressState = stress;
     HeldValueCount = held;
+    CapacityRequest = request;
     if (!made)
         *why = Cp866("отчет не составлен (" + error + ")");
     return made;

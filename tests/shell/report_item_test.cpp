@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "app/designer_report.h"
+#include "calc/results_pages.h"
 #include "platform/png_image.h"
 #include "section/file_menu.h"
+#include "shell/main_menu.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -49,11 +51,14 @@ protected:
     {
         ShellRun::SetUp();
         LinkDesignerReport();
+        SHELL_RESULTS_PAGES = RESULTS_PAGES;
+        RESULTS_PAGES_START();
     }
     void TearDown() override
     {
         FILE_REPORT_HOOKS_RESET();
         ShellRun::TearDown();
+        RESULTS_PAGES_START();
     }
 };
 
@@ -67,12 +72,15 @@ TEST_F(ReportItem, TheReportIsTheCalculatorsReportOfTheSameSection)
         const char *example;   // the section the designer starts on
         const char *before;    // keys at the main menu before the File menu's report
         const char *file;      // the file the calculator reports on
+        const char *options;   // the calculator's options for the same report
     };
     const Case cases[] = {
         // a section with bolts and a load case, as loaded
-        {"PIPEBOLT.ZEL", "", "PIPEBOLT.ZEL"},
+        {"PIPEBOLT.ZEL", "", "PIPEBOLT.ZEL", ""},
         // a section changed (an I-beam added) and saved: the report names the saved file and its title
-        {"PLATE.ZEL", "1 5 <Enter> <Enter> <Esc> 4 1 SAVED <Enter> ,fkrf <Enter> <Esc>", "SAVED.ZEL"},
+        {"PLATE.ZEL", "1 5 <Enter> <Enter> <Esc> 4 1 SAVED <Enter> ,fkrf <Enter> <Esc>", "SAVED.ZEL", ""},
+        // the finite-element analysis run by the results pages (their sixth page) goes into the report
+        {"WELDED.ZEL", "<F2> <PgDn> <PgDn> <PgDn> <PgDn> <PgDn> <Esc>", "WELDED.ZEL", " --torsion"},
     };
     for (const Case &c : cases) {
         for (const auto &e : fs::directory_iterator(dir))
@@ -87,7 +95,7 @@ TEST_F(ReportItem, TheReportIsTheCalculatorsReportOfTheSameSection)
         started = false;
         EXPECT_EQ(PixelsApart(dir / "before.png", dir / "after.png"), 0) << c.example << ": the screen as it was";
 
-        const CommandRun calc = RunCalculator(dir, std::string(c.file) + " --report CALC.pdf");
+        const CommandRun calc = RunCalculator(dir, std::string(c.file) + " --report CALC.pdf" + c.options);
         ASSERT_EQ(calc.code, 0) << calc.err;
         const int pages = PageCount(dir, "CALC.pdf");
         ASSERT_GE(pages, 1) << c.example;
