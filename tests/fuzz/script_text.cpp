@@ -1,5 +1,5 @@
-// Writing parsed key-script events back as text: the named keys, the prefixed navigation keys and
-// letters, typed characters and the named events with their arguments.
+// Writing parsed key-script events back as text: the named keys, the prefixed navigation and function
+// keys and letters, typed characters and the named events with their arguments.
 #include "tests/fuzz/script_text.h"
 
 #include <cstdio>
@@ -22,6 +22,10 @@ const KeyName KEY_NAMES[] = {
     {"Hash", PLAT_VK_OTHER, '#'},  {"Left", PLAT_VK_LEFT, 0},    {"Right", PLAT_VK_RIGHT, 0},
     {"Up", PLAT_VK_UP, 0},         {"Down", PLAT_VK_DOWN, 0},    {"PgUp", PLAT_VK_PRIOR, 0},
     {"PgDn", PLAT_VK_NEXT, 0},     {"Home", PLAT_VK_HOME, 0},    {"End", PLAT_VK_END, 0},
+    {"F1", PLAT_VK_F1, 0},         {"F2", PLAT_VK_F2, 0},        {"F3", PLAT_VK_F3, 0},
+    {"F4", PLAT_VK_F4, 0},         {"F5", PLAT_VK_F5, 0},        {"F6", PLAT_VK_F6, 0},
+    {"F7", PLAT_VK_F7, 0},         {"F8", PLAT_VK_F8, 0},        {"F9", PLAT_VK_F9, 0},
+    {"F10", PLAT_VK_F10, 0},       {"F11", PLAT_VK_F11, 0},      {"F12", PLAT_VK_F12, 0},
 };
 
 std::string Prefixes(const KeyScriptEvent &e)
