@@ -26,10 +26,7 @@ namespace {
 // does. The figures the designer shows and draws are put back afterwards, so the screen is as it was.
 bool MakePdf(std::string *bytes, Text *why)
 {
-    const SectionPropertiesRecord props = SectionProperties;
-    const StressStateRecord stress = StressState;
-    const uint32_t held = HeldValueCount;
-    const CapacityRequestRecord request = CapacityRequest;
+    const CalculatorFiguresKept kept;
     CALC_UNITS_START();
     int code = 0;
     RESULTS_COMMAND(ResultsCommandRecord{}, &code);
@@ -50,10 +47,6 @@ bool MakePdf(std::string *bytes, Text *why)
     std::string error;
     const bool made = REPORT_CALC_DOCUMENT(calc, file, REPORT_TITLE_TEXT(PsetTitle.Title), true, false, false,
                                            &more, "report", bytes, &error);
-    SectionProperties = props;
-    StressState = stress;
-    HeldValueCount = held;
-    CapacityRequest = request;
     if (!made)
         *why = Cp866("отчет не составлен (" + error + ")");
     return made;

@@ -37,33 +37,14 @@ constexpr int16_t COLOUR_MARK = 13;
 constexpr int16_t MARK_ARM = 6;
 
 // The calculator's settings a results page is computed with: its defaults, as a plain run of the
-// calculator has them. The designer's own figures and the calculator's requests are put back when
-// it goes out of scope, so the pages change nothing the designer or another user of them keeps.
-struct CalculatorDefaults {
-    SectionPropertiesRecord props = SectionProperties;
-    StressStateRecord stress = StressState;
-    uint32_t held = HeldValueCount;
-    CalcUnitsRecord units = CalcUnits;
-    ResultsRequestRecord results = ResultsRequest;
-    CapacityRequestRecord capacity = CapacityRequest;
-
+// calculator has them; what they replace is put back when it goes out of scope.
+struct CalculatorDefaults : CalculatorFiguresKept {
     CalculatorDefaults()
     {
         CALC_UNITS_START();
         RESULTS_START();
         CAPACITY_START();
     }
-    ~CalculatorDefaults()
-    {
-        SectionProperties = props;
-        StressState = stress;
-        HeldValueCount = held;
-        CalcUnits = units;
-        ResultsRequest = results;
-        CapacityRequest = capacity;
-    }
-    CalculatorDefaults(const CalculatorDefaults &) = delete;
-    CalculatorDefaults &operator=(const CalculatorDefaults &) = delete;
 };
 
 // The request of the analyses named, as the calculator's options set it.

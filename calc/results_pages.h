@@ -7,11 +7,40 @@
 #include <vector>
 
 #include "calc/capacity.h"
+#include "calc/results.h"
+#include "calc/units.h"
 #include "device/graphics_device.h"
 #include "section/profiles.h"
+#include "section/properties.h"
+#include "section/stress.h"
 #include "toolkit/view_state.h"
 #include "base/numbers.h"
 #include "base/text866.h"
+
+// The designer's own figures and the calculator's requests as they were when it was made, put back
+// when it goes out of scope: whatever the designer computes with the calculator's procedures (a
+// results page, the File menu's report) changes nothing the designer or another user of them keeps.
+struct CalculatorFiguresKept {
+    SectionPropertiesRecord props = SectionProperties;
+    StressStateRecord stress = StressState;
+    uint32_t held = HeldValueCount;
+    CalcUnitsRecord units = CalcUnits;
+    ResultsRequestRecord results = ResultsRequest;
+    CapacityRequestRecord capacity = CapacityRequest;
+
+    CalculatorFiguresKept() = default;
+    ~CalculatorFiguresKept()
+    {
+        SectionProperties = props;
+        StressState = stress;
+        HeldValueCount = held;
+        CalcUnits = units;
+        ResultsRequest = results;
+        CapacityRequest = capacity;
+    }
+    CalculatorFiguresKept(const CalculatorFiguresKept &) = delete;
+    CalculatorFiguresKept &operator=(const CalculatorFiguresKept &) = delete;
+};
 
 // A point of the section a page names, with the short label drawn beside its mark (CP866).
 struct ResultsMarkRecord {
