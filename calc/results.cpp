@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
 #include "calc/regions.h"
 #include "calc/units.h"
@@ -130,7 +133,28 @@ RealX Cross(const Point &o, const Point &a, const Point &b)
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-// The convex hull, counter-clockwise, without points in the middle of its edges.
+// The hull's own vertices: a ring's last point repeats its first within float precision, and such a
+// near twin would add an edge of no length whose direction is noise, so vertices closer than a
+// millionth of the size of the points (from the first to the last in x, from low to high in y) are
+// taken once.
+std::vector<Point> WithoutTwins(const std::vector<Point> &h, const Point &first, const Point &last, RealX low,
+                                RealX high)
+{
+    const RealX near = 1e-6L * std::hypot(last.x - first.x, high - low);
+    std::vector<Point> kept;
+    kept.reserve(h.size());
+    for (const Point &q : h) {
+        if (!kept.empty() && std::hypot(q.x - kept.back().x, q.y - kept.back().y) <= near)
+            continue;
+        kept.push_back(q);
+    }
+    while (kept.size() > 1 && std::hypot(kept.back().x - kept.front().x, kept.back().y - kept.front().y) <= near)
+        kept.pop_back();
+    return kept;
+}
+
+// The convex hull, counter-clockwise, without points in the middle of its edges: the monotone chain
+// over the points sorted by x, then y.
 std::vector<Point> Hull(std::vector<Point> p)
 {
     std::sort(p.begin(), p.end(), [](const Point &a, const Point &b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
@@ -151,24 +175,149 @@ std::vector<Point> Hull(std::vector<Point> p)
         h[k++] = p[i - 1];
     }
     h.resize(k - 1);
-    // A ring's last point repeats its first within float precision; such a near twin would add an
-    // edge of no length whose direction is noise, so vertices closer than a millionth of the hull's
-    // size are taken once.
     RealX low = p.front().y, high = p.front().y;
     for (const Point &q : p) {
         low = std::fmin(low, q.y);
         high = std::fmax(high, q.y);
     }
-    const RealX near = 1e-6L * std::hypot(p.back().x - p.front().x, high - low);
-    std::vector<Point> kept;
-    for (const Point &q : h) {
-        if (!kept.empty() && std::hypot(q.x - kept.back().x, q.y - kept.back().y) <= near)
-            continue;
-        kept.push_back(q);
+    return WithoutTwins(h, p.front(), p.back(), low, high);
+}
+
+// The bits of a float as an unsigned integer in the order of the reals (-0 before +0), and back.
+uint32_t Ordered(uint32_t bits)
+{
+    return bits ^ (static_cast<uint32_t>(static_cast<int32_t>(bits) >> 31) | 0x80000000u);
+}
+
+Real32 FromOrdered(uint32_t k)
+{
+    const uint32_t bits = k ^ (((k >> 31) - 1) | 0x80000000u);
+    Real32 v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// Sorts the keys, whose upper halves are the Ordered x of the points: into as many buckets as keys
+// by x, spread linearly from the least to the greatest x, then by insertion, which moves each key
+// only within its bucket. The bucket is a non-decreasing function of x (a difference, a product with
+// a positive factor and a truncation, each rounded monotonically), so the buckets in turn hold the
+// keys in order. Buckets crowded enough to make the insertion slow are left to std::sort.
+void SortKeys(std::vector<uint64_t> *keys, uint32_t leastX, uint32_t mostX)
+{
+    const size_t n = keys->size();
+    uint64_t *k = keys->data();
+    const double low = FromOrdered(leastX), span = static_cast<double>(FromOrdered(mostX)) - low;
+    if (n > 1 && span > 0) {
+        const double scale = static_cast<double>(n - 1) / span;
+        std::vector<uint32_t> bucket(n), next(n + 1, 0);
+        for (size_t i = 0; i < n; ++i) {
+            const double place = (static_cast<double>(FromOrdered(static_cast<uint32_t>(k[i] >> 32))) - low) * scale;
+            const uint32_t b = place < static_cast<double>(n - 1) ? static_cast<uint32_t>(place) : static_cast<uint32_t>(n - 1);
+            bucket[i] = b;
+            ++next[b + 1];
+        }
+        for (size_t b = 1; b < n; ++b)
+            next[b] += next[b - 1];
+        std::vector<uint64_t> sorted(n);
+        for (size_t i = 0; i < n; ++i)
+            sorted[next[bucket[i]]++] = k[i];
+        keys->swap(sorted);
+        k = keys->data();
     }
-    while (kept.size() > 1 && std::hypot(kept.back().x - kept.front().x, kept.back().y - kept.front().y) <= near)
-        kept.pop_back();
-    return kept;
+    size_t moves = 0;
+    for (size_t i = 1; i < n; ++i) {
+        const uint64_t v = k[i];
+        size_t j = i;
+        for (; j > 0 && k[j - 1] > v; --j)
+            k[j] = k[j - 1];
+        k[j] = v;
+        moves += i - j;
+        if (moves > 8 * n) {
+            std::sort(k, k + n);
+            return;
+        }
+    }
+}
+
+// The points (xs[i] - xt, ys[i] - yt) of the wide type sorted as Hull sorts them and taken once,
+// found by sorting the floats' order as integers. Two sequences sorted by one strict weak order are
+// equal when elements equivalent under it are equal values; so the floats' order is taken when it is
+// shown to be the wide points' strict order from one to the next (the differences of equal floats
+// are equal points). False where that is not shown: for a coordinate not finite, for two floats
+// whose differences round to one value, and for -0 where the centroid's coordinate is 0 (+0 and -0
+// then give points of the two zeros that the sort cannot tell apart).
+bool SortPoints(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Real32 xt, Real32 yt,
+                std::vector<Point> *p)
+{
+    const size_t n = std::min(xs.size(), ys.size());
+    std::vector<uint64_t> keys(n);
+    uint32_t largest = 0, negativeZeroX = 0, negativeZeroY = 0, leastX = 0xffffffffu, mostX = 0;
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t bx, by;
+        std::memcpy(&bx, &xs[i], sizeof bx);
+        std::memcpy(&by, &ys[i], sizeof by);
+        const uint32_t mx = bx & 0x7fffffffu, my = by & 0x7fffffffu;
+        largest = std::max(largest, std::max(mx, my));
+        negativeZeroX |= static_cast<uint32_t>(bx == 0x80000000u);
+        negativeZeroY |= static_cast<uint32_t>(by == 0x80000000u);
+        // The two zeros give one key, and with a centroid off 0 one point.
+        const uint32_t kx = Ordered(mx == 0 ? 0 : bx), ky = Ordered(my == 0 ? 0 : by);
+        leastX = std::min(leastX, kx);
+        mostX = std::max(mostX, kx);
+        keys[i] = static_cast<uint64_t>(kx) << 32 | ky;
+    }
+    if (largest >= 0x7f800000u || !std::isfinite(xt) || !std::isfinite(yt) || (negativeZeroX != 0 && xt == 0) ||
+        (negativeZeroY != 0 && yt == 0))
+        return false;
+    SortKeys(&keys, leastX, mostX);
+    p->clear();
+    p->reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && keys[i] == keys[i - 1])
+            continue;
+        const Point q = {static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[i] >> 32))) - xt,
+                         static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[i]))) - yt};
+        if (!p->empty() && !(p->back().x < q.x || (p->back().x == q.x && p->back().y < q.y)))
+            return false;
+        p->push_back(q);
+    }
+    return true;
+}
+
+// Hull of the points (xs[i] - xt, ys[i] - yt), the very vertices, the points sorted by SortPoints;
+// false where SortPoints cannot show its order to be Hull's.
+bool SortedHull(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Real32 xt, Real32 yt,
+                std::vector<Point> *hull)
+{
+    std::vector<Point> p;
+    if (!SortPoints(xs, ys, xt, yt, &p))
+        return false;
+    if (p.size() < 3) {
+        *hull = p;
+        return true;
+    }
+    std::vector<Point> h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && Cross(h[k - 2], h[k - 1], p[i - 1]) <= 0)
+            --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k - 1);
+    // Every coordinate is finite here, where plain comparisons find what fmin and fmax do; of two
+    // zeros either gives the same size.
+    RealX low = p.front().y, high = p.front().y;
+    for (const Point &q : p) {
+        low = q.y < low ? q.y : low;
+        high = q.y > high ? q.y : high;
+    }
+    *hull = WithoutTwins(h, p.front(), p.back(), low, high);
+    return true;
 }
 
 Json JsonPoint(Real32 x, Real32 y)
@@ -204,29 +353,41 @@ void Fibres(const CalcResultRecord &calc, const std::vector<Real32> &xs, const s
     const RealX theta = static_cast<RealX>(calc.AngleJ1) / DEGREES_PER_RADIAN;
     const RealX c = std::cos(theta), s = std::sin(theta);
     const Real32 moments[AXIS_COUNT] = {p.Jx, p.Jy, calc.J1, calc.J2};
-    RealX best[AXIS_COUNT][2] = {};
-    for (size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
+    // The farthest point on the + side is the first with the greatest distance at or above 0 (-0
+    // included), on the - side the first with the least at or below 0: starting from the wide type's
+    // least magnitude below 0 and above 0, a strictly greater (less) distance takes the place, which
+    // no NaN does.
+    constexpr RealX TINY = std::numeric_limits<RealX>::denorm_min();
+    RealX best[AXIS_COUNT][2];
+    size_t at[AXIS_COUNT][2];
+    for (int a = 0; a < AXIS_COUNT; ++a) {
+        best[a][0] = -TINY;
+        best[a][1] = TINY;
+        at[a][0] = at[a][1] = SIZE_MAX;
+    }
+    const size_t n = std::min(xs.size(), ys.size());
+    for (size_t i = 0; i < n; ++i) {
         const RealX dx = static_cast<RealX>(xs[i]) - p.Xt, dy = static_cast<RealX>(ys[i]) - p.Yt;
         const RealX d[AXIS_COUNT] = {dy, dx, -dx * s + dy * c, dx * c + dy * s};
         for (int a = 0; a < AXIS_COUNT; ++a) {
-            for (int side = 0; side < 2; ++side) {
-                ResultsFibreRecord &f = r->Fibre[a][side];
-                const bool onSide = side == 0 ? d[a] >= 0 : d[a] <= 0;
-                const bool farther = side == 0 ? d[a] > best[a][side] : d[a] < best[a][side];
-                if (!onSide || (f.Found && !farther))
-                    continue;
-                f.Found = true;
-                best[a][side] = d[a];
-                f.X = xs[i];
-                f.Y = ys[i];
+            if (d[a] > best[a][0]) {
+                best[a][0] = d[a];
+                at[a][0] = i;
+            }
+            if (d[a] < best[a][1]) {
+                best[a][1] = d[a];
+                at[a][1] = i;
             }
         }
     }
     for (int a = 0; a < AXIS_COUNT; ++a) {
         for (int side = 0; side < 2; ++side) {
-            ResultsFibreRecord &f = r->Fibre[a][side];
-            if (!f.Found)
+            if (at[a][side] == SIZE_MAX)
                 continue;
+            ResultsFibreRecord &f = r->Fibre[a][side];
+            f.Found = true;
+            f.X = xs[at[a][side]];
+            f.Y = ys[at[a][side]];
             const RealX distance = std::fabs(best[a][side]);
             f.Distance = SaturatedReal32(distance);
             f.HasW = distance > 0 && moments[a] > 0;
@@ -245,13 +406,22 @@ void RESULTS_POINTS(std::vector<Real32> *x, std::vector<Real32> *y)
     const int slots = PROF_SLOTS_IN_USE();
     for (int i = 1; i <= slots; ++i) {
         const int16_t n = static_cast<int16_t>(i);
-        if (!HasArea(n))
+        int16_t kind, mirror;
+        Real32 x0, y0, angle;
+        PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
+        if (!PROF_HAS_AREA(kind))
             continue;
-        PROF_OUTLINE(n);
-        const int points = GeometryBuffer.PointCount;
-        for (int j = 1; j <= points; ++j) {
-            Real32 px, py, pz;
-            BUF_GET(static_cast<int16_t>(j), &px, &py, &pz);
+        OutlineView view;
+        const OutlinePoints points = PROF_OUTLINE_POINTS(n, x0, y0, &view);
+        const int count = points.PointCount();
+        if (points.kept != nullptr) {
+            x->insert(x->end(), view.X + 1, view.X + 1 + count);
+            y->insert(y->end(), view.Y + 1, view.Y + 1 + count);
+            continue;
+        }
+        Real32 px = 0, py = 0;
+        for (int j = 1; j <= count; ++j) {
+            points.Get(j, &px, &py);
             x->push_back(px);
             y->push_back(py);
         }
@@ -267,10 +437,14 @@ bool RESULTS_KERN(const SectionPropertiesRecord &p, const std::vector<Real32> &x
     // The stress field's own condition for bending stiffness (SECT_FIELD).
     if (!(area > 0) || !(jx > 0) || !(jy > 0) || !(1 - jxy * jxy / jx / jy > 0))
         return false;
-    std::vector<Point> points;
-    for (size_t i = 0; i < x.size() && i < y.size(); ++i)
-        points.push_back({static_cast<RealX>(x[i]) - p.Xt, static_cast<RealX>(y[i]) - p.Yt});
-    const std::vector<Point> hull = Hull(points);
+    std::vector<Point> hull;
+    if (!SortedHull(x, y, p.Xt, p.Yt, &hull)) {
+        std::vector<Point> points;
+        points.reserve(std::min(x.size(), y.size()));
+        for (size_t i = 0; i < x.size() && i < y.size(); ++i)
+            points.push_back({static_cast<RealX>(x[i]) - p.Xt, static_cast<RealX>(y[i]) - p.Yt});
+        hull = Hull(std::move(points));
+    }
     if (hull.size() < 3)
         return false;
     // A normal force N at e (from the centroid) gives sigma(q) = N / A (1 + a(q) ex + b(q) ey) with
