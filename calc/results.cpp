@@ -197,90 +197,102 @@ Real32 FromOrdered(uint32_t k)
     return v;
 }
 
-// Sorts the keys, whose upper halves are the Ordered x of the points: into as many buckets as keys
-// by x, spread linearly from the least to the greatest x, then by insertion, which moves each key
-// only within its bucket. The bucket is a non-decreasing function of x (a difference, a product with
-// a positive factor and a truncation, each rounded monotonically), so the buckets in turn hold the
-// keys in order. Buckets crowded enough to make the insertion slow are left to std::sort.
-void SortKeys(std::vector<uint64_t> *keys, uint32_t leastX, uint32_t mostX)
+// Sorts keys[0, n), whose upper halves are the Ordered x of the points xs: into as many buckets as
+// keys by x, spread linearly from low to high (the least and greatest x), then by insertion, which
+// moves each key only within its bucket. The bucket is a non-decreasing function of x (a difference,
+// a product with a positive factor and a truncation, each rounded monotonically; -0 and +0 share
+// one), so the buckets in turn hold the keys in order. Buckets crowded enough to make the insertion
+// slow are left to std::sort.
+void SortKeys(const Real32 *xs, Real32 low, Real32 high, uint64_t *keys, size_t n)
 {
-    const size_t n = keys->size();
-    uint64_t *k = keys->data();
-    const double low = FromOrdered(leastX), span = static_cast<double>(FromOrdered(mostX)) - low;
+    const double span = static_cast<double>(high) - low;
     if (n > 1 && span > 0) {
-        const double scale = static_cast<double>(n - 1) / span;
+        const double scale = static_cast<double>(n - 1) / span, last = static_cast<double>(n - 1);
         std::vector<uint32_t> bucket(n), next(n + 1, 0);
-        for (size_t i = 0; i < n; ++i) {
-            const double place = (static_cast<double>(FromOrdered(static_cast<uint32_t>(k[i] >> 32))) - low) * scale;
-            const uint32_t b = place < static_cast<double>(n - 1) ? static_cast<uint32_t>(place) : static_cast<uint32_t>(n - 1);
-            bucket[i] = b;
-            ++next[b + 1];
-        }
+        for (size_t i = 0; i < n; ++i)
+            bucket[i] = static_cast<uint32_t>(std::min((static_cast<double>(xs[i]) - low) * scale, last));
+        for (size_t i = 0; i < n; ++i)
+            ++next[bucket[i] + 1];
         for (size_t b = 1; b < n; ++b)
             next[b] += next[b - 1];
         std::vector<uint64_t> sorted(n);
         for (size_t i = 0; i < n; ++i)
-            sorted[next[bucket[i]]++] = k[i];
-        keys->swap(sorted);
-        k = keys->data();
+            sorted[next[bucket[i]]++] = keys[i];
+        std::copy(sorted.begin(), sorted.end(), keys);
     }
     size_t moves = 0;
     for (size_t i = 1; i < n; ++i) {
-        const uint64_t v = k[i];
+        const uint64_t v = keys[i];
+        if (keys[i - 1] <= v)
+            continue;
         size_t j = i;
-        for (; j > 0 && k[j - 1] > v; --j)
-            k[j] = k[j - 1];
-        k[j] = v;
+        do {
+            keys[j] = keys[j - 1];
+            --j;
+        } while (j > 0 && keys[j - 1] > v);
+        keys[j] = v;
         moves += i - j;
         if (moves > 8 * n) {
-            std::sort(k, k + n);
+            std::sort(keys, keys + n);
             return;
         }
     }
 }
 
 // The points (xs[i] - xt, ys[i] - yt) of the wide type sorted as Hull sorts them and taken once,
-// found by sorting the floats' order as integers. Two sequences sorted by one strict weak order are
-// equal when elements equivalent under it are equal values; so the floats' order is taken when it is
-// shown to be the wide points' strict order from one to the next (the differences of equal floats
-// are equal points). False where that is not shown: for a coordinate not finite, for two floats
-// whose differences round to one value, and for -0 where the centroid's coordinate is 0 (+0 and -0
-// then give points of the two zeros that the sort cannot tell apart).
+// found by sorting the floats' order as integers, and the least and greatest y of them. Two sequences
+// sorted by one strict weak order are equal when elements equivalent under it are equal values; so
+// the floats' order is taken when it is shown to be the wide points' strict order from one to the
+// next (the differences of equal floats are equal points). False where that is not shown: for a
+// coordinate not finite, for two floats whose differences round to one value, and for -0 where the
+// centroid's coordinate is 0 (+0 and -0 then give points of the two zeros that the sort cannot tell
+// apart). The difference with yt rounds monotonically, so the least y is that of the least float.
 bool SortPoints(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Real32 xt, Real32 yt,
-                std::vector<Point> *p)
+                std::vector<Point> *p, RealX *low, RealX *high)
 {
     const size_t n = std::min(xs.size(), ys.size());
+    if (n == 0 || !std::isfinite(xt) || !std::isfinite(yt))
+        return false;
     std::vector<uint64_t> keys(n);
-    uint32_t largest = 0, negativeZeroX = 0, negativeZeroY = 0, leastX = 0xffffffffu, mostX = 0;
+    uint32_t largest = 0, leastX = 0xffffffffu, mostX = 0, leastY = 0xffffffffu, mostY = 0;
     for (size_t i = 0; i < n; ++i) {
         uint32_t bx, by;
         std::memcpy(&bx, &xs[i], sizeof bx);
         std::memcpy(&by, &ys[i], sizeof by);
         const uint32_t mx = bx & 0x7fffffffu, my = by & 0x7fffffffu;
         largest = std::max(largest, std::max(mx, my));
-        negativeZeroX |= static_cast<uint32_t>(bx == 0x80000000u);
-        negativeZeroY |= static_cast<uint32_t>(by == 0x80000000u);
-        // The two zeros give one key, and with a centroid off 0 one point.
+        // the two zeros give one key, and with a centroid off 0 one point
         const uint32_t kx = Ordered(mx == 0 ? 0 : bx), ky = Ordered(my == 0 ? 0 : by);
         leastX = std::min(leastX, kx);
         mostX = std::max(mostX, kx);
+        leastY = std::min(leastY, ky);
+        mostY = std::max(mostY, ky);
         keys[i] = static_cast<uint64_t>(kx) << 32 | ky;
     }
-    if (largest >= 0x7f800000u || !std::isfinite(xt) || !std::isfinite(yt) || (negativeZeroX != 0 && xt == 0) ||
-        (negativeZeroY != 0 && yt == 0))
+    if (largest >= 0x7f800000u)
         return false;
-    SortKeys(&keys, leastX, mostX);
-    p->clear();
-    p->reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0 && keys[i] == keys[i - 1])
+    for (const std::vector<Real32> *coordinate : {xt == 0 ? &xs : nullptr, yt == 0 ? &ys : nullptr})
+        if (coordinate != nullptr)
+            for (size_t i = 0; i < n; ++i)
+                if ((*coordinate)[i] == 0 && std::signbit((*coordinate)[i]))
+                    return false;
+    SortKeys(xs.data(), FromOrdered(leastX), FromOrdered(mostX), keys.data(), n);
+    p->resize(n);
+    Point *out = p->data();
+    *out = {static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[0] >> 32))) - xt,
+            static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[0]))) - yt};
+    for (size_t i = 1; i < n; ++i) {
+        if (keys[i] == keys[i - 1])
             continue;
         const Point q = {static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[i] >> 32))) - xt,
                          static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[i]))) - yt};
-        if (!p->empty() && !(p->back().x < q.x || (p->back().x == q.x && p->back().y < q.y)))
+        if (!(out->x < q.x || (out->x == q.x && out->y < q.y)))
             return false;
-        p->push_back(q);
+        *++out = q;
     }
+    p->resize(static_cast<size_t>(out - p->data()) + 1);
+    *low = static_cast<RealX>(FromOrdered(leastY)) - yt;
+    *high = static_cast<RealX>(FromOrdered(mostY)) - yt;
     return true;
 }
 
@@ -290,7 +302,8 @@ bool SortedHull(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Re
                 std::vector<Point> *hull)
 {
     std::vector<Point> p;
-    if (!SortPoints(xs, ys, xt, yt, &p))
+    RealX low = 0, high = 0;
+    if (!SortPoints(xs, ys, xt, yt, &p, &low, &high))
         return false;
     if (p.size() < 3) {
         *hull = p;
@@ -309,13 +322,8 @@ bool SortedHull(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Re
         h[k++] = p[i - 1];
     }
     h.resize(k - 1);
-    // Every coordinate is finite here, where plain comparisons find what fmin and fmax do; of two
-    // zeros either gives the same size.
-    RealX low = p.front().y, high = p.front().y;
-    for (const Point &q : p) {
-        low = q.y < low ? q.y : low;
-        high = q.y > high ? q.y : high;
-    }
+    // Every coordinate is finite here, where the least and greatest y are what fmin and fmax find;
+    // of two zeros either gives the same size.
     *hull = WithoutTwins(h, p.front(), p.back(), low, high);
     return true;
 }
@@ -542,56 +550,59 @@ void RESULTS_SECTION(const CalcResultRecord &calc, const ResultsOptionsRecord &o
 
 std::string RESULTS_TABLE(const ResultsRecord &r)
 {
-    std::string out = "Extreme fibres  outline points of the profiles with area farthest from each centroidal axis\n";
-    char line[200];
-    std::snprintf(line, sizeof line, "  %-6s%-4s%14s%14s%14s%14s%s\n", "Axis", "Side", "X", "Y", "Distance", "W",
-                  r.ShowSigma ? "         Sigma" : "");
-    out += line;
+    std::string out;
+    out.reserve(4096);
+    out += "Extreme fibres  outline points of the profiles with area farthest from each centroidal axis\n";
+    out += "  Axis  Side";
+    for (const char *head : {"X", "Y", "Distance", "W"})
+        CALC_PAD(&out, head, 14);
+    out += r.ShowSigma ? "         Sigma\n" : "\n";
     // the units of the columns, in the units asked for
-    std::snprintf(line, sizeof line, "  %-10s%14s%14s%14s%14s%s\n", "", CALC_UNIT(DIM_LENGTH), CALC_UNIT(DIM_LENGTH),
-                  CALC_UNIT(DIM_LENGTH), CALC_UNIT(DIM_MODULUS), r.ShowSigma ? "         " : "");
-    out += line;
+    out.append(12, ' ');
+    for (const CalcDimension d : {DIM_LENGTH, DIM_LENGTH, DIM_LENGTH, DIM_MODULUS})
+        CALC_PAD(&out, CALC_UNIT(d), 14);
     if (r.ShowSigma) {
-        out.pop_back();
-        std::snprintf(line, sizeof line, "%5s\n", CALC_UNIT(DIM_STRESS));
-        out += line;
+        out.append(9, ' ');
+        CALC_PAD(&out, CALC_UNIT(DIM_STRESS), 5);
     }
+    out += '\n';
     for (int a = 0; a < AXIS_COUNT; ++a) {
         for (int side = 0; side < 2; ++side) {
             const ResultsFibreRecord &f = r.Fibre[a][side];
+            out += "  ";
+            CALC_PAD(&out, AXIS_NAMES[a], -6);
+            CALC_PAD(&out, SIDE_NAMES[side], -4);
             if (!f.Found) {
-                std::snprintf(line, sizeof line, "  %-6s%-4s%14s\n", AXIS_NAMES[a], SIDE_NAMES[side], "-");
-                out += line;
+                CALC_PAD(&out, "-", 14);
+                out += '\n';
                 continue;
             }
-            std::snprintf(line, sizeof line, "  %-6s%-4s%14s%14s%14s%14s", AXIS_NAMES[a], SIDE_NAMES[side],
-                          CALC_NUMBER(CALC_IN_UNITS(f.X, DIM_LENGTH)).c_str(),
-                          CALC_NUMBER(CALC_IN_UNITS(f.Y, DIM_LENGTH)).c_str(),
-                          CALC_NUMBER(CALC_IN_UNITS(f.Distance, DIM_LENGTH)).c_str(),
-                          f.HasW ? CALC_NUMBER(CALC_IN_UNITS(f.W, DIM_MODULUS)).c_str() : "-");
-            out += line;
-            if (r.ShowSigma) {
-                std::snprintf(line, sizeof line, "%14s", CALC_NUMBER(CALC_IN_UNITS(f.Sigma, DIM_STRESS)).c_str());
-                out += line;
-            }
-            out += "\n";
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(f.X, DIM_LENGTH)), 14);
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(f.Y, DIM_LENGTH)), 14);
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(f.Distance, DIM_LENGTH)), 14);
+            CALC_PAD(&out, f.HasW ? CALC_NUMBER(CALC_IN_UNITS(f.W, DIM_MODULUS)) : std::string("-"), 14);
+            if (r.ShowSigma)
+                CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(f.Sigma, DIM_STRESS)), 14);
+            out += '\n';
         }
     }
 
     if (!r.HasKern) {
         out += "Kern  none: the section has no area or no bending stiffness\n";
     } else {
-        std::snprintf(line, sizeof line, "Kern  %d vertices, counter-clockwise\n", static_cast<int>(r.Kern.size()));
-        out += line;
-        std::snprintf(line, sizeof line, "  %6s%14s%14s\n", "Vertex", "X", "Y");
-        out += line;
-        std::snprintf(line, sizeof line, "  %6s%14s%14s\n", "", CALC_UNIT(DIM_LENGTH), CALC_UNIT(DIM_LENGTH));
-        out += line;
+        out += "Kern  " + std::to_string(r.Kern.size()) + " vertices, counter-clockwise\n";
+        out += "  Vertex             X             Y\n";
+        out.append(8, ' ');
+        CALC_PAD(&out, CALC_UNIT(DIM_LENGTH), 14);
+        CALC_PAD(&out, CALC_UNIT(DIM_LENGTH), 14);
+        out += '\n';
         int i = 0;
         for (const ResultsKernPoint &k : r.Kern) {
-            std::snprintf(line, sizeof line, "  %6d%14s%14s\n", ++i, CALC_NUMBER(CALC_IN_UNITS(k.X, DIM_LENGTH)).c_str(),
-                          CALC_NUMBER(CALC_IN_UNITS(k.Y, DIM_LENGTH)).c_str());
-            out += line;
+            out += "  ";
+            CALC_PAD(&out, std::to_string(++i), 6);
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(k.X, DIM_LENGTH)), 14);
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(k.Y, DIM_LENGTH)), 14);
+            out += '\n';
         }
     }
 
@@ -607,16 +618,17 @@ std::string RESULTS_TABLE(const ResultsRecord &r)
 
     if (!r.At.empty()) {
         out += "Stress at points  load case of the file\n";
-        std::snprintf(line, sizeof line, "  %14s%14s%14s\n", "X", "Y", "Sigma");
-        out += line;
-        std::snprintf(line, sizeof line, "  %14s%14s%14s\n", CALC_UNIT(DIM_LENGTH), CALC_UNIT(DIM_LENGTH),
-                      CALC_UNIT(DIM_STRESS));
-        out += line;
+        out += "               X             Y         Sigma\n";
+        out += "  ";
+        for (const CalcDimension d : {DIM_LENGTH, DIM_LENGTH, DIM_STRESS})
+            CALC_PAD(&out, CALC_UNIT(d), 14);
+        out += '\n';
         for (const ResultsPointRecord &at : r.At) {
-            std::snprintf(line, sizeof line, "  %14s%14s%14s\n", CALC_NUMBER(CALC_IN_UNITS(at.X, DIM_LENGTH)).c_str(),
-                          CALC_NUMBER(CALC_IN_UNITS(at.Y, DIM_LENGTH)).c_str(),
-                          CALC_NUMBER(CALC_IN_UNITS(at.Sigma, DIM_STRESS)).c_str());
-            out += line;
+            out += "  ";
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(at.X, DIM_LENGTH)), 14);
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(at.Y, DIM_LENGTH)), 14);
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(at.Sigma, DIM_STRESS)), 14);
+            out += '\n';
         }
     }
 
