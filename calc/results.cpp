@@ -436,23 +436,25 @@ void RESULTS_POINTS(std::vector<Real32> *x, std::vector<Real32> *y)
     }
 }
 
-bool RESULTS_KERN(const SectionPropertiesRecord &p, const std::vector<Real32> &x, const std::vector<Real32> &y,
-                  std::vector<ResultsKernPoint> *kern)
+namespace {
+
+// The points' hull by the wide type's own sort.
+std::vector<Point> WideSortHull(const SectionPropertiesRecord &p, const std::vector<Real32> &x,
+                                const std::vector<Real32> &y)
+{
+    std::vector<Point> points;
+    points.reserve(std::min(x.size(), y.size()));
+    for (size_t i = 0; i < x.size() && i < y.size(); ++i)
+        points.push_back({static_cast<RealX>(x[i]) - p.Xt, static_cast<RealX>(y[i]) - p.Yt});
+    return Hull(std::move(points));
+}
+
+// The kern of the section with these properties whose points have this hull.
+bool Kern(const SectionPropertiesRecord &p, const std::vector<Point> &hull, std::vector<ResultsKernPoint> *kern)
 {
     kern->clear();
     const RealX jx = p.Jx, jy = p.Jy, jxy = p.Jxy, area = p.Area;
     const RealX det = jx * jy - jxy * jxy;
-    // The stress field's own condition for bending stiffness (SECT_FIELD).
-    if (!(area > 0) || !(jx > 0) || !(jy > 0) || !(1 - jxy * jxy / jx / jy > 0))
-        return false;
-    std::vector<Point> hull;
-    if (!SortedHull(x, y, p.Xt, p.Yt, &hull)) {
-        std::vector<Point> points;
-        points.reserve(std::min(x.size(), y.size()));
-        for (size_t i = 0; i < x.size() && i < y.size(); ++i)
-            points.push_back({static_cast<RealX>(x[i]) - p.Xt, static_cast<RealX>(y[i]) - p.Yt});
-        hull = Hull(std::move(points));
-    }
     if (hull.size() < 3)
         return false;
     // A normal force N at e (from the centroid) gives sigma(q) = N / A (1 + a(q) ex + b(q) ey) with
@@ -478,6 +480,34 @@ bool RESULTS_KERN(const SectionPropertiesRecord &p, const std::vector<Real32> &x
         vertices.pop_back();
     *kern = vertices;
     return true;
+}
+
+// The stress field's own condition for bending stiffness (SECT_FIELD).
+bool Stiff(const SectionPropertiesRecord &p)
+{
+    const RealX jx = p.Jx, jy = p.Jy, jxy = p.Jxy, area = p.Area;
+    return area > 0 && jx > 0 && jy > 0 && 1 - jxy * jxy / jx / jy > 0;
+}
+
+} // namespace
+
+bool RESULTS_KERN(const SectionPropertiesRecord &p, const std::vector<Real32> &x, const std::vector<Real32> &y,
+                  std::vector<ResultsKernPoint> *kern)
+{
+    kern->clear();
+    if (!Stiff(p))
+        return false;
+    std::vector<Point> hull;
+    if (!SortedHull(x, y, p.Xt, p.Yt, &hull))
+        hull = WideSortHull(p, x, y);
+    return Kern(p, hull, kern);
+}
+
+bool RESULTS_KERN_WIDE_SORT(const SectionPropertiesRecord &p, const std::vector<Real32> &x,
+                            const std::vector<Real32> &y, std::vector<ResultsKernPoint> *kern)
+{
+    kern->clear();
+    return Stiff(p) && Kern(p, WideSortHull(p, x, y), kern);
 }
 
 void RESULTS_CUT(const SectionPropertiesRecord &p, Real32 y, ResultsCutRecord *cut)
