@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "calc/regions.h"
 #include "calc/units.h"
@@ -197,28 +198,28 @@ Real32 FromOrdered(uint32_t k)
     return v;
 }
 
-// Sorts keys[0, n), whose upper halves are the Ordered x of the points xs: into as many buckets as
+// Sorts keys[0, n), whose upper halves are the Ordered x of the points xs, into keys or spare, and
+// returns which: into as many buckets as
 // keys by x, spread linearly from low to high (the least and greatest x), then by insertion, which
 // moves each key only within its bucket. The bucket is a non-decreasing function of x (a difference,
 // a product with a positive factor and a truncation, each rounded monotonically; -0 and +0 share
 // one), so the buckets in turn hold the keys in order. Buckets crowded enough to make the insertion
 // slow are left to std::sort.
-void SortKeys(const Real32 *xs, Real32 low, Real32 high, uint64_t *keys, size_t n)
+uint64_t *SortKeys(const Real32 *xs, Real32 low, Real32 high, uint64_t *keys, uint64_t *spare, size_t n)
 {
     const double span = static_cast<double>(high) - low;
     if (n > 1 && span > 0) {
         const double scale = static_cast<double>(n - 1) / span, last = static_cast<double>(n - 1);
-        std::vector<uint32_t> bucket(n), next(n + 1, 0);
+        const std::unique_ptr<uint32_t[]> bucket(new uint32_t[n]), next(new uint32_t[n + 1]());
         for (size_t i = 0; i < n; ++i)
             bucket[i] = static_cast<uint32_t>(std::min((static_cast<double>(xs[i]) - low) * scale, last));
         for (size_t i = 0; i < n; ++i)
             ++next[bucket[i] + 1];
         for (size_t b = 1; b < n; ++b)
             next[b] += next[b - 1];
-        std::vector<uint64_t> sorted(n);
         for (size_t i = 0; i < n; ++i)
-            sorted[next[bucket[i]]++] = keys[i];
-        std::copy(sorted.begin(), sorted.end(), keys);
+            spare[next[bucket[i]]++] = keys[i];
+        keys = spare;
     }
     size_t moves = 0;
     for (size_t i = 1; i < n; ++i) {
@@ -234,9 +235,10 @@ void SortKeys(const Real32 *xs, Real32 low, Real32 high, uint64_t *keys, size_t 
         moves += i - j;
         if (moves > 8 * n) {
             std::sort(keys, keys + n);
-            return;
+            break;
         }
     }
+    return keys;
 }
 
 // The points (xs[i] - xt, ys[i] - yt) of the wide type sorted as Hull sorts them and taken once,
@@ -253,7 +255,8 @@ bool SortPoints(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Re
     const size_t n = std::min(xs.size(), ys.size());
     if (n == 0 || !std::isfinite(xt) || !std::isfinite(yt))
         return false;
-    std::vector<uint64_t> keys(n);
+    const std::unique_ptr<uint64_t[]> buffer(new uint64_t[2 * n]);
+    uint64_t *keys = buffer.get();
     uint32_t largest = 0, leastX = 0xffffffffu, mostX = 0, leastY = 0xffffffffu, mostY = 0;
     for (size_t i = 0; i < n; ++i) {
         uint32_t bx, by;
@@ -276,7 +279,7 @@ bool SortPoints(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Re
             for (size_t i = 0; i < n; ++i)
                 if ((*coordinate)[i] == 0 && std::signbit((*coordinate)[i]))
                     return false;
-    SortKeys(xs.data(), FromOrdered(leastX), FromOrdered(mostX), keys.data(), n);
+    keys = SortKeys(xs.data(), FromOrdered(leastX), FromOrdered(mostX), keys, buffer.get() + n, n);
     p->resize(n);
     Point *out = p->data();
     *out = {static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[0] >> 32))) - xt,
@@ -309,7 +312,7 @@ bool SortedHull(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Re
         *hull = p;
         return true;
     }
-    std::vector<Point> h(2 * p.size());
+    const std::unique_ptr<Point[]> h(new Point[2 * p.size()]);
     size_t k = 0;
     for (size_t i = 0; i < p.size(); ++i) {
         while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0)
@@ -321,10 +324,9 @@ bool SortedHull(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Re
             --k;
         h[k++] = p[i - 1];
     }
-    h.resize(k - 1);
     // Every coordinate is finite here, where the least and greatest y are what fmin and fmax find;
     // of two zeros either gives the same size.
-    *hull = WithoutTwins(h, p.front(), p.back(), low, high);
+    *hull = WithoutTwins(std::vector<Point>(h.get(), h.get() + k - 1), p.front(), p.back(), low, high);
     return true;
 }
 
