@@ -211,10 +211,10 @@ uint64_t *SortKeys(const Real32 *xs, Real32 low, Real32 high, uint64_t *keys, ui
     if (n > 1 && span > 0) {
         const double scale = static_cast<double>(n - 1) / span, last = static_cast<double>(n - 1);
         const std::unique_ptr<uint32_t[]> bucket(new uint32_t[n]), next(new uint32_t[n + 1]());
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n; ++i) {
             bucket[i] = static_cast<uint32_t>(std::min((static_cast<double>(xs[i]) - low) * scale, last));
-        for (size_t i = 0; i < n; ++i)
             ++next[bucket[i] + 1];
+        }
         for (size_t b = 1; b < n; ++b)
             next[b] += next[b - 1];
         for (size_t i = 0; i < n; ++i)
@@ -257,22 +257,22 @@ bool SortPoints(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Re
         return false;
     const std::unique_ptr<uint64_t[]> buffer(new uint64_t[2 * n]);
     uint64_t *keys = buffer.get();
-    uint32_t largest = 0, leastX = 0xffffffffu, mostX = 0, leastY = 0xffffffffu, mostY = 0;
+    uint32_t leastX = 0xffffffffu, mostX = 0, leastY = 0xffffffffu, mostY = 0;
     for (size_t i = 0; i < n; ++i) {
         uint32_t bx, by;
         std::memcpy(&bx, &xs[i], sizeof bx);
         std::memcpy(&by, &ys[i], sizeof by);
-        const uint32_t mx = bx & 0x7fffffffu, my = by & 0x7fffffffu;
-        largest = std::max(largest, std::max(mx, my));
         // the two zeros give one key, and with a centroid off 0 one point
-        const uint32_t kx = Ordered(mx == 0 ? 0 : bx), ky = Ordered(my == 0 ? 0 : by);
+        const uint32_t kx = Ordered((bx & 0x7fffffffu) == 0 ? 0 : bx), ky = Ordered((by & 0x7fffffffu) == 0 ? 0 : by);
         leastX = std::min(leastX, kx);
         mostX = std::max(mostX, kx);
         leastY = std::min(leastY, ky);
         mostY = std::max(mostY, ky);
         keys[i] = static_cast<uint64_t>(kx) << 32 | ky;
     }
-    if (largest >= 0x7f800000u)
+    // the infinities and NaNs are Ordered beyond every finite float
+    const uint32_t belowFinite = Ordered(0xff800000u), aboveFinite = Ordered(0x7f800000u);
+    if (leastX <= belowFinite || leastY <= belowFinite || mostX >= aboveFinite || mostY >= aboveFinite)
         return false;
     for (const std::vector<Real32> *coordinate : {xt == 0 ? &xs : nullptr, yt == 0 ? &ys : nullptr})
         if (coordinate != nullptr)
@@ -312,21 +312,25 @@ bool SortedHull(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Re
         *hull = p;
         return true;
     }
-    const std::unique_ptr<Point[]> h(new Point[2 * p.size()]);
+    // the chain of Hull, holding the places of the points
+    const std::unique_ptr<const Point *[]> h(new const Point *[2 * p.size()]);
     size_t k = 0;
     for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0)
+        while (k >= 2 && Cross(*h[k - 2], *h[k - 1], p[i]) <= 0)
             --k;
-        h[k++] = p[i];
+        h[k++] = &p[i];
     }
     for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
-        while (k >= lower && Cross(h[k - 2], h[k - 1], p[i - 1]) <= 0)
+        while (k >= lower && Cross(*h[k - 2], *h[k - 1], p[i - 1]) <= 0)
             --k;
-        h[k++] = p[i - 1];
+        h[k++] = &p[i - 1];
     }
+    std::vector<Point> chain(k - 1);
+    for (size_t i = 0; i + 1 < k; ++i)
+        chain[i] = *h[i];
     // Every coordinate is finite here, where the least and greatest y are what fmin and fmax find;
     // of two zeros either gives the same size.
-    *hull = WithoutTwins(std::vector<Point>(h.get(), h.get() + k - 1), p.front(), p.back(), low, high);
+    *hull = WithoutTwins(chain, p.front(), p.back(), low, high);
     return true;
 }
 
