@@ -226,7 +226,8 @@ void Generate(int16_t n, Real32 x, Real32 y)
 
     // The turn runs for every profile, also at angle 0, so every outline passes the same arithmetic.
     const RealX a = angle / DEGREES_PER_RADIAN;
-    const RealX c = std::cos(a), s = std::sin(a);
+    RealX c, s;
+    CosSinX(a, &c, &s);
     for (int i = 1; i <= count; ++i) {
         BUF_GET(static_cast<int16_t>(i), &px, &py, &pz);
         const RealX dx = static_cast<RealX>(px) - x, dy = static_cast<RealX>(py) - y;
