@@ -187,10 +187,10 @@ bool DecimalDigits(float v, int precision, uint64_t *digits, int *exp10)
     const uint64_t m = biased == 0 ? bits & 0x7fffffu : (bits & 0x7fffffu) | 0x800000u;
     const int e = (biased == 0 ? 1 : biased) - 127 - 23;
     const uint64_t low = static_cast<uint64_t>(TEN.p[precision - 1]), high = low * 10;
-    // the binary exponent of |v| times log10(2) (just above 0.30103), at most one below the
-    // decimal exponent
+    // floor(binary log10(2)), binary the exponent of |v|'s leading bit, is at most one below the
+    // decimal exponent; 78913 / 2^18 is log10(2) closely enough for every float
     const int binary = 63 - __builtin_clzll(m) + e;
-    int k = static_cast<int>(std::floor(binary * 0.30102999566398120));
+    int k = (binary * 78913) >> 18;
     for (int attempt = 0; attempt < 3; attempt++) {
         // |v| 10^s = num / den, s = precision - 1 - k, both whole
         const int s = precision - 1 - k;

@@ -198,13 +198,12 @@ Real32 FromOrdered(uint32_t k)
     return v;
 }
 
-// Sorts keys[0, n), whose upper halves are the Ordered x of the points xs, into keys or spare, and
-// returns which: into as many buckets as
-// keys by x, spread linearly from low to high (the least and greatest x), then by insertion, which
-// moves each key only within its bucket. The bucket is a non-decreasing function of x (a difference,
-// a product with a positive factor and a truncation, each rounded monotonically; -0 and +0 share
-// one), so the buckets in turn hold the keys in order. Buckets crowded enough to make the insertion
-// slow are left to std::sort.
+// Sorts keys[0, n), whose upper halves are the Ordered x of the points xs, and returns where they
+// stand sorted, in keys or in spare: into as many buckets as keys by x, spread linearly from low to
+// high (the least and greatest x), then by insertion, which moves each key only within its bucket.
+// The bucket is a non-decreasing function of x (a difference, a product with a positive factor and a
+// truncation, each rounded monotonically; -0 and +0 share one), so the buckets in turn hold the keys
+// in order. Buckets crowded enough to make the insertion slow are left to std::sort.
 uint64_t *SortKeys(const Real32 *xs, Real32 low, Real32 high, uint64_t *keys, uint64_t *spare, size_t n)
 {
     const double span = static_cast<double>(high) - low;
@@ -368,9 +367,9 @@ void Fibres(const CalcResultRecord &calc, const std::vector<Real32> &xs, const s
     const RealX c = std::cos(theta), s = std::sin(theta);
     const Real32 moments[AXIS_COUNT] = {p.Jx, p.Jy, calc.J1, calc.J2};
     // The farthest point on the + side is the first with the greatest distance at or above 0 (-0
-    // included), on the - side the first with the least at or below 0: starting from the wide type's
-    // least magnitude below 0 and above 0, a strictly greater (less) distance takes the place, which
-    // no NaN does.
+    // included), on the - side the first with the least at or below 0. No value of the wide type
+    // lies between -TINY and -0, nor between +0 and TINY, so starting from -TINY (TINY) and taking
+    // each strictly greater (less) distance finds it; a NaN is never greater or less.
     constexpr RealX TINY = std::numeric_limits<RealX>::denorm_min();
     RealX best[AXIS_COUNT][2];
     size_t at[AXIS_COUNT][2];
