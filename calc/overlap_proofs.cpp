@@ -63,13 +63,14 @@ double GapAlong(const Segment &a, const Segment &b, double dx, double dy)
 // largest of those gaps is the distance itself.
 bool Apart(const Segment &a, const Segment &b, double margin)
 {
-    double best = GapAlong(a, b, a.y0 - a.y1, a.x1 - a.x0);
-    best = std::max(best, GapAlong(a, b, b.y0 - b.y1, b.x1 - b.x0));
+    if (GapAlong(a, b, a.y0 - a.y1, a.x1 - a.x0) > margin || GapAlong(a, b, b.y0 - b.y1, b.x1 - b.x0) > margin)
+        return true;
     const double ax[2] = {a.x0, a.x1}, ay[2] = {a.y0, a.y1}, bx[2] = {b.x0, b.x1}, by[2] = {b.y0, b.y1};
-    for (int i = 0; i < 2 && best <= margin; i++)
-        for (int j = 0; j < 2 && best <= margin; j++)
-            best = std::max(best, GapAlong(a, b, bx[j] - ax[i], by[j] - ay[i]));
-    return best > margin;
+    for (int i = 0; i < 2; i++)
+        for (int j = 0; j < 2; j++)
+            if (GapAlong(a, b, bx[j] - ax[i], by[j] - ay[i]) > margin)
+                return true;
+    return false;
 }
 
 // True when the corner prev-cur-next is surely no spike to Boost: clearly turned, or going on.
@@ -118,8 +119,8 @@ Verdict Prove(const OverlapPolygon &polygon, const std::vector<Segment> &segment
             return UNPROVED;
         for (size_t i = 0; i + 1 < n; i++) {
             const OverlapPoint &p = ring[i], &q = ring[i + 1];
-            // a bore beyond the outer ring's box is left to is_valid
-            if (!(p.x() >= xmin && p.x() <= xmax && p.y() >= ymin && p.y() <= ymax))
+            // a bore beyond the outer ring's box is left to is_valid (the outer ring makes the box)
+            if (r > 0 && !(p.x() >= xmin && p.x() <= xmax && p.y() >= ymin && p.y() <= ymax))
                 return UNPROVED;
             const double dx = q.x() - p.x(), dy = q.y() - p.y();
             if (!(dx * dx + dy * dy > margin * margin))
@@ -230,16 +231,18 @@ Verdict Farther(const OverlapPolygon &a, const std::vector<Segment> &sa, const O
 
 void OVERLAPS_SEGMENTS(const OverlapPolygon &polygon, std::vector<OverlapSegment> *segments)
 {
-    segments->clear();
-    size_t count = 0;
-    for (int r = 0; r <= static_cast<int>(polygon.inners().size()); r++)
-        count += RingOf(polygon, r).size();
-    segments->reserve(count);
     const int rings = 1 + static_cast<int>(polygon.inners().size());
+    size_t count = 0;
+    for (int r = 0; r < rings; r++) {
+        const size_t points = RingOf(polygon, r).size();
+        count += points > 0 ? points - 1 : 0;
+    }
+    segments->resize(count);
+    Segment *out = segments->data();
     for (int r = 0; r < rings; r++) {
         const Ring &ring = RingOf(polygon, r);
         for (size_t i = 0; i + 1 < ring.size(); i++)
-            segments->push_back(MakeSegment(ring[i].x(), ring[i].y(), ring[i + 1].x(), ring[i + 1].y(), r, static_cast<int>(i)));
+            *out++ = MakeSegment(ring[i].x(), ring[i].y(), ring[i + 1].x(), ring[i + 1].y(), r, static_cast<int>(i));
     }
 }
 
