@@ -73,6 +73,32 @@ bool Apart(const Segment &a, const Segment &b, double margin)
     return false;
 }
 
+// Where the side of (x, y) to the line through the segment from (px, py) to (qx, qy) is surely
+// told by the sign of the cross product: it lies clear of the rounding of the differences and the
+// products (a few units of 1e-16 of the terms).
+constexpr double CLEAR_SIDE = 1e-9;
+
+// The side of (x, y) to the line from p to q: 1 on the left, -1 on the right, 0 where the sign may
+// be the rounding's.
+int Side(double px, double py, double qx, double qy, double x, double y)
+{
+    const double ux = qx - px, uy = qy - py, vx = x - px, vy = y - py;
+    const double cross = ux * vy - uy * vx;
+    const double scale = (std::fabs(ux) + std::fabs(uy)) * (std::fabs(vx) + std::fabs(vy));
+    return cross > CLEAR_SIDE * scale ? 1 : cross < -CLEAR_SIDE * scale ? -1 : 0;
+}
+
+// True when a and b surely cross at a point inside both: the ends of each lie clearly on either
+// side of the other's line.
+bool Cross(const Segment &a, const Segment &b)
+{
+    const int b0 = Side(a.x0, a.y0, a.x1, a.y1, b.x0, b.y0), b1 = Side(a.x0, a.y0, a.x1, a.y1, b.x1, b.y1);
+    if (b0 == 0 || b0 != -b1)
+        return false;
+    const int a0 = Side(b.x0, b.y0, b.x1, b.y1, a.x0, a.y0), a1 = Side(b.x0, b.y0, b.x1, b.y1, a.x1, a.y1);
+    return a0 != 0 && a0 == -a1;
+}
+
 // True when the corner prev-cur-next is surely no spike to Boost: clearly turned, or going on.
 bool NoSpike(double px, double py, double cx, double cy, double nx, double ny, double size)
 {
@@ -217,10 +243,17 @@ Verdict Farther(const OverlapPolygon &a, const std::vector<Segment> &sa, const O
     }
     if (near[0].size() * near[1].size() > MOST_NEAR_PAIRS)
         return UNPROVED;
+    // Two boundaries that clearly cross meet: Boost.Geometry's distance finds them intersecting.
+    bool nearPair = false;
     for (const Segment *p : near[0])
         for (const Segment *q : near[1])
-            if (!BoxesApart(*p, *q, need) && !Apart(*p, *q, need))
-                return UNPROVED;
+            if (!BoxesApart(*p, *q, need) && !Apart(*p, *q, need)) {
+                if (Cross(*p, *q))
+                    return PROVED_FALSE;
+                nearPair = true;
+            }
+    if (nearPair)
+        return UNPROVED;
     // The boundaries lie more than tol apart: so do the outlines, unless one lies inside the other.
     if (bg::covered_by(a.outer().front(), b) || bg::covered_by(b.outer().front(), a))
         return PROVED_FALSE;
