@@ -226,7 +226,8 @@ void Generate(int16_t n, Real32 x, Real32 y)
 
     // The turn runs for every profile, also at angle 0, so every outline passes the same arithmetic.
     const RealX a = angle / DEGREES_PER_RADIAN;
-    const RealX c = std::cos(a), s = std::sin(a);
+    RealX c, s;
+    CosSinX(a, &c, &s);
     for (int i = 1; i <= count; ++i) {
         BUF_GET(static_cast<int16_t>(i), &px, &py, &pz);
         const RealX dx = static_cast<RealX>(px) - x, dy = static_cast<RealX>(py) - y;
@@ -241,6 +242,7 @@ constexpr int KEPT_MAX_ELEMENTS = 32;
 struct KeptOutlineRecord {
     bool kept;                                 // the points below are those of key
     OutlineKey key;
+    uint64_t stamp;                            // this generation's number, never given twice
     int16_t pointCount, elementCount;
     int16_t start[KEPT_MAX_ELEMENTS + 2];      // the buffer's entries 0..elementCount + 1
     std::vector<Real32> x, y, z;               // index = point number, 0 unused
@@ -252,6 +254,8 @@ struct OutlineStoreRecord {
     KeptOutlineRecord origin[MAX_PROFILES + 1];
 };
 OutlineStoreRecord OutlineStore;
+// The number of the last outline kept; it only grows, so a stamp outlives every forgetting.
+uint64_t LastStamp = 0;
 
 static_assert(sizeof(OutlineKey) == 2 * sizeof(int16_t) + 9 * sizeof(Real32), "the key has no padding to compare");
 
@@ -271,6 +275,7 @@ void Keep(KeptOutlineRecord *k, const OutlineKey &key)
     k->x.assign(g.X, g.X + g.PointCount + 1);
     k->y.assign(g.Y, g.Y + g.PointCount + 1);
     k->z.assign(g.Z, g.Z + g.PointCount + 1);
+    k->stamp = ++LastStamp;
     k->kept = true;
 }
 
@@ -331,6 +336,7 @@ void PROF_OUTLINE_START(void)
         for (KeptOutlineRecord *k : {&OutlineStore.placed[n], &OutlineStore.origin[n]}) {
             k->kept = false;
             k->key = OutlineKey{};
+            k->stamp = 0;
             k->pointCount = 0;
             k->elementCount = 0;
             std::memset(k->start, 0, sizeof k->start);
@@ -355,7 +361,7 @@ bool PROF_KEPT_OUTLINE(int16_t n, Real32 x, Real32 y, OutlineView *view)
     const KeptOutlineRecord *k = Kept(n, x, y, &inBuffer);
     if (!k)
         return false;
-    *view = OutlineView{k->x.data(), k->y.data(), k->z.data(), k->start, k->pointCount, k->elementCount};
+    *view = OutlineView{k->x.data(), k->y.data(), k->z.data(), k->start, k->pointCount, k->elementCount, k->stamp};
     return true;
 }
 
