@@ -37,12 +37,14 @@ struct Shape {
 };
 
 // The points of one profile with area as its outline records them, taken in one pass with the
-// section's size: the points of its first element, then those of its second (the pipe's bore).
+// section's size: read in place from the kept outline (which nothing made in the comparison
+// changes), else copied from the geometry buffer, which the next outline takes over.
 struct Outline {
     int16_t slot, kind;
     bool incomplete; // the group could not be stored whole
-    std::vector<Point> points;
-    size_t firstCount; // points of the first element; the rest are the second's
+    const Real32 *x, *y; // the points, by number
+    int16_t first[2], last[2]; // the first element's points and the second's (the pipe's bore)
+    std::vector<Real32> copyX, copyY;
 };
 
 // The running size of the section: the largest coordinate, and the box of the points so far. A
@@ -71,54 +73,35 @@ double SizeOf(const SectionExtent &e)
     return side > e.size ? side : e.size;
 }
 
-// The points start..last of an element onto the end of *points; none for an element of no points.
-void TakeElement(const OutlinePoints &outline, int16_t e, std::vector<Point> *points)
-{
-    int16_t start = 0, last = 0;
-    outline.Range(e, &start, &last);
-    if (start <= 0 || last < start)
-        return;
-    points->reserve(points->size() + static_cast<size_t>(last - start) + 1);
-    if (outline.kept) {
-        const Real32 *x = outline.kept->X, *y = outline.kept->Y;
-        for (int i = start; i <= last; i++)
-            points->emplace_back(x[i], y[i]);
-        return;
-    }
-    for (int i = start; i <= last; i++) {
-        Real32 x, y;
-        outline.Get(i, &x, &y);
-        points->emplace_back(x, y);
-    }
-}
-
-// Slot n's outline: its points into *outline and every point of its group into the section's extent.
+// Slot n's outline into *outline, and every point of its group into the section's extent.
 void TakeOutline(int16_t n, int16_t kind, SectionExtent *extent, Outline *outline)
 {
     OutlineView view;
     const OutlinePoints points = PROF_OUTLINE_POINTS(n, ProfileTable.X[n], ProfileTable.Y[n], &view);
     const int count = points.PointCount();
-    if (points.kept) {
-        for (int i = 1; i <= count; i++)
-            Extend(extent, view.X[i], view.Y[i]);
-    } else {
-        for (int i = 1; i <= count; i++) {
-            Real32 x = 0, y = 0;
-            points.Get(i, &x, &y);
-            Extend(extent, x, y);
-        }
-    }
     outline->slot = n;
     outline->kind = kind;
     outline->incomplete = points.kept == nullptr && GeometryBuffer.Incomplete;
-    outline->points.clear();
-    outline->firstCount = 0;
-    if (outline->incomplete)
-        return;
-    TakeElement(points, 1, &outline->points);
-    outline->firstCount = outline->points.size();
-    if (kind == KIND_PIPE || kind == KIND_HOLLOW)
-        TakeElement(points, 2, &outline->points);
+    if (points.kept) {
+        outline->x = view.X;
+        outline->y = view.Y;
+    } else {
+        outline->copyX.assign(static_cast<size_t>(count) + 1, 0.0f);
+        outline->copyY.assign(static_cast<size_t>(count) + 1, 0.0f);
+        for (int i = 1; i <= count; i++)
+            points.Get(i, &outline->copyX[static_cast<size_t>(i)], &outline->copyY[static_cast<size_t>(i)]);
+        outline->x = outline->copyX.data();
+        outline->y = outline->copyY.data();
+    }
+    for (int i = 1; i <= count; i++)
+        Extend(extent, outline->x[i], outline->y[i]);
+    const bool bore = kind == KIND_PIPE || kind == KIND_HOLLOW;
+    for (int e = 0; e < 2; e++) {
+        outline->first[e] = 0;
+        outline->last[e] = -1;
+        if (e == 0 || bore)
+            points.Range(static_cast<int16_t>(e + 1), &outline->first[e], &outline->last[e]);
+    }
 }
 
 // boost::geometry::distance of two points, as its Pythagoras strategy computes it.
@@ -128,17 +111,21 @@ double PointDistance(const Point &a, const Point &b)
     return std::sqrt(dy * dy + dx * dx);
 }
 
-// The ring of points p[0..count-1], consecutive points within tol of each other taken once and the
+// The ring of element e's points, consecutive points within tol of each other taken once and the
 // last left out when it comes back to the first; closed again at the end. Empty when fewer than
 // three points are left.
-void MakeRing(const Point *p, size_t count, double tol, Ring *ring)
+void MakeRing(const Outline &outline, int e, double tol, Ring *ring)
 {
     ring->clear();
-    ring->reserve(count + 1);
-    for (size_t i = 0; i < count; i++) {
-        if (!ring->empty() && PointDistance(ring->back(), p[i]) <= tol)
+    const int16_t start = outline.first[e], last = outline.last[e];
+    if (start <= 0 || last < start)
+        return;
+    ring->reserve(static_cast<size_t>(last - start) + 2);
+    for (int i = start; i <= last; i++) {
+        const Point p(outline.x[i], outline.y[i]);
+        if (!ring->empty() && PointDistance(ring->back(), p) <= tol)
             continue;
-        ring->push_back(p[i]);
+        ring->push_back(p);
     }
     while (ring->size() > 1 && PointDistance(ring->back(), ring->front()) <= tol)
         ring->pop_back();
@@ -185,14 +172,14 @@ bool MakeShape(const Outline &outline, double tol, Shape *shape)
     shape->slot = outline.slot;
     shape->polygon.clear();
     Ring &outer = shape->polygon.outer();
-    MakeRing(outline.points.data(), outline.firstCount, tol, &outer);
+    MakeRing(outline, 0, tol, &outer);
     double outerArea = bg::area(outer), boreArea = 0;
     bool hasBore = false;
     if (outline.kind == KIND_PIPE || outline.kind == KIND_HOLLOW) {
         // The larger ring is the wall's outside, whatever order the diameters were given in; a bore
         // of no size is no hole.
         Ring bore;
-        MakeRing(outline.points.data() + outline.firstCount, outline.points.size() - outline.firstCount, tol, &bore);
+        MakeRing(outline, 1, tol, &bore);
         boreArea = bg::area(bore);
         if (std::fabs(boreArea) > std::fabs(outerArea)) {
             outer.swap(bore);
