@@ -117,7 +117,7 @@ const Ring &RingOf(const OverlapPolygon &polygon, int r)
     return r == 0 ? polygon.outer() : polygon.inners()[static_cast<size_t>(r - 1)];
 }
 
-Verdict Prove(const OverlapPolygon &polygon, const std::vector<Segment> &segments)
+Verdict Prove(const OverlapPolygon &polygon, const std::vector<Segment> &segments, const double *areas)
 {
     const Ring &outer = polygon.outer();
     if (polygon.inners().size() > 1 || outer.size() < 4)
@@ -193,11 +193,11 @@ Verdict Prove(const OverlapPolygon &polygon, const std::vector<Segment> &segment
 
     // No two segments meet: what is left of is_valid is the rings' orientation and the bore lying
     // inside the outer ring, decided by Boost.Geometry's own procedures.
-    if (!(bg::area(outer) > 0))
+    if (!((areas ? areas[0] : bg::area(outer)) > 0))
         return PROVED_FALSE;
     if (rings > 1) {
         const Ring &bore = polygon.inners()[0];
-        if (!(bg::area(bore) < 0) || !bg::covered_by(bore.front(), outer))
+        if (!((areas ? areas[1] : bg::area(bore)) < 0) || !bg::covered_by(bore.front(), outer))
             return PROVED_FALSE;
     }
     return PROVED_TRUE;
@@ -290,9 +290,10 @@ bool OVERLAPS_FARTHER(const OverlapPolygon &a, const std::vector<OverlapSegment>
     return bg::distance(a, b) > tol;
 }
 
-bool OVERLAPS_VALID(const OverlapPolygon &polygon, const std::vector<OverlapSegment> &segments, bool *proved)
+bool OVERLAPS_VALID(const OverlapPolygon &polygon, const std::vector<OverlapSegment> &segments, bool *proved,
+                    const double *areas)
 {
-    const Verdict verdict = Prove(polygon, segments);
+    const Verdict verdict = Prove(polygon, segments, areas);
     if (proved != nullptr)
         *proved = verdict != UNPROVED;
     if (verdict != UNPROVED)

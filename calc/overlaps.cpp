@@ -212,7 +212,8 @@ bool MakeShape(const Outline &outline, double tol, Shape *shape)
     if (!(shape->area > 0))
         return false;
     OVERLAPS_SEGMENTS(shape->polygon, &shape->segments);
-    if (!OVERLAPS_VALID(shape->polygon, shape->segments))
+    const double areas[2] = {outerArea, boreArea};
+    if (!OVERLAPS_VALID(shape->polygon, shape->segments, nullptr, areas))
         return false;
     shape->depth = EXACT_CHORD_DEPTH(outline.slot);
     return true;
