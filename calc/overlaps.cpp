@@ -233,17 +233,23 @@ int16_t Root(int16_t *parent, int16_t s)
     return s;
 }
 
-std::string SlotList(const OverlapsRecord &o, int16_t part)
+// The slots of every part, "1, 2, 5 | 3 | 4": the parts in their order, each part's slots in theirs.
+std::string PartLists(const OverlapsRecord &o)
 {
-    std::string list;
+    std::vector<std::string> lists(static_cast<size_t>(o.Parts) + 1);
     for (int n = 1; n <= MAX_PROFILES; n++) {
-        if (o.Part[n] != part)
+        const int16_t part = o.Part[n];
+        if (part < 1 || part > o.Parts)
             continue;
+        std::string &list = lists[static_cast<size_t>(part)];
         if (!list.empty())
             list += ", ";
         list += std::to_string(n);
     }
-    return list;
+    std::string parts;
+    for (int16_t k = 1; k <= o.Parts; k++)
+        parts += (k > 1 ? " | " : "") + lists[static_cast<size_t>(k)];
+    return parts;
 }
 
 } // namespace
@@ -334,9 +340,7 @@ std::vector<std::string> OVERLAP_WARNINGS(const OverlapsRecord &o, bool russian)
         lines.push_back(line);
     }
     if (o.Parts > 1) {
-        std::string parts;
-        for (int16_t k = 1; k <= o.Parts; k++)
-            parts += (k > 1 ? " | " : "") + SlotList(o, k);
+        const std::string parts = PartLists(o);
         char head[120];
         if (russian)
             std::snprintf(head, sizeof head, "Сечение состоит из %d несвязанных частей: ", static_cast<int>(o.Parts));
