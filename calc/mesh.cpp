@@ -10,6 +10,9 @@
 #include <unordered_map>
 #include <utility>
 
+// The crossings are inserted one by one on purpose (see Cdt below); the advice to keep a hierarchy of
+// constraints instead is not wanted on the error stream.
+#define CGAL_NO_CDT_2_WARNING
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Delaunay_mesh_face_base_2.h>
 #include <CGAL/Delaunay_mesh_size_criteria_2.h>
@@ -411,11 +414,13 @@ bool Mesh(const RegionsRecord &regions, Real64 maxArea, MeshRecord *mesh, std::s
 
 bool MESH_SECTION(const RegionsRecord &regions, Real64 maxArea, MeshRecord *mesh, std::string *error)
 {
+    // Where CGAL's own checks are compiled in, they fail at the same points, a step earlier.
     try {
         return Mesh(regions, maxArea, mesh, error);
     } catch (const Unmeshable &) {
-        *mesh = MeshRecord{};
-        *error = "outlines cross or meet within a rounding error of each other's corners: the mesh cannot be made";
-        return false;
+    } catch (const CGAL::Failure_exception &) {
     }
+    *mesh = MeshRecord{};
+    *error = "outlines cross or meet within a rounding error of each other's corners: the mesh cannot be made";
+    return false;
 }
