@@ -358,27 +358,30 @@ bool Unseen(const PenPlaceRecord &pen, int32_t l, int32_t t, int32_t r, int32_t 
     return r < pen.left || l > pen.right || b < pen.top || t > pen.bottom;
 }
 
-// Whether glyph g placed so cannot leave a pixel in the shown box. The pixel of a point is a
-// truncated quotient of a linear form of its grid position, which never decreases as the form
-// grows: every point's pixel lies between those of the corners of the glyph's box, unless a corner
-// falls beyond 16 bits, where the pixel would wrap round (such a glyph is drawn as it goes). The
-// first point's line, where it has one, starts at the pen.
+// The least and the greatest pixel along one axis of the points of a glyph box placed so: the
+// pixel is origin + (Y * h + X * a) / s truncated, which never decreases as the sum grows, and the
+// sum is least (greatest) where each of its two terms is. False where one of them falls beyond 16
+// bits, where a pixel would wrap round.
+bool GlyphSpan(int32_t origin, int32_t h, int32_t a, int32_t s, int32_t minX, int32_t maxX, int32_t minY,
+               int32_t maxY, int32_t *low, int32_t *high)
+{
+    const int32_t y0 = minY * h, y1 = maxY * h, x0 = minX * a, x1 = maxX * a;
+    *low = origin + (std::min(y0, y1) + std::min(x0, x1)) / s;
+    *high = origin + (std::max(y0, y1) + std::max(x0, x1)) / s;
+    return *low >= INT16_MIN && *high <= INT16_MAX;
+}
+
+// Whether glyph g placed so cannot leave a pixel in the shown box: its points' pixels, and the pen
+// where its first line starts, all lie beyond one side of it.
 bool GlyphUnseen(int g, const GlyphPlaceRecord &p, const PenPlaceRecord &pen)
 {
     const GlyphBoxRecord &b = GlyphBoxes;
     if (!b.startsWithMove[g] && !pen.known)
         return false;
-    int32_t l = INT32_MAX, t = INT32_MAX, r = INT32_MIN, bottom = INT32_MIN;
-    for (int corner = 0; corner < 4; ++corner) {
-        const int32_t X = corner & 1 ? b.maxX[g] : b.minX[g], Y = corner & 2 ? b.maxY[g] : b.minY[g];
-        const int32_t x = GlyphPixelX(p, X, Y), y = GlyphPixelY(p, X, Y);
-        if (x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX)
-            return false;
-        l = std::min(l, x);
-        r = std::max(r, x);
-        t = std::min(t, y);
-        bottom = std::max(bottom, y);
-    }
+    int32_t l, r, t, bottom;
+    if (!GlyphSpan(p.px, p.Hx, p.aix, p.s, b.minX[g], b.maxX[g], b.minY[g], b.maxY[g], &l, &r) ||
+        !GlyphSpan(p.py, p.Hy, p.aiy, p.s, b.minX[g], b.maxX[g], b.minY[g], b.maxY[g], &t, &bottom))
+        return false;
     if (!b.startsWithMove[g]) {
         l = std::min<int32_t>(l, pen.x);
         r = std::max<int32_t>(r, pen.x);
