@@ -12,6 +12,7 @@
 #include "app/export_host.h"
 #include "device/graphics_device.h"
 #include "geometry/buffer.h"
+#include "base/host_replace.h"
 #include "base/host_workers.h"
 #include "calc/calc_jobs.h"
 #include "calc/calc_report.h"
@@ -142,6 +143,20 @@ void Emit(const CalcFileOutput &out, void *context)
     s->first = false;
 }
 
+// The geometry buffer's overflow files of a computing run are its own, in a folder of its own (each
+// worker process in one inside it) that goes with the run: none in the current folder, where another
+// run, or another worker of this one, would write the same file.
+bool OverflowFolder(std::string *folder)
+{
+    std::string why;
+    if (!HostPrivateFolderMake(folder, &why)) {
+        std::fprintf(stderr, "kremika-calc: no folder for the overflow files can be made (%s)\n", why.c_str());
+        return false;
+    }
+    BufferFolder = *folder;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -256,6 +271,11 @@ int main(int argc, char **argv)
             return Usage("--catalogue, --profile and --add/--out are used alone");
         FillDeviceDefaults(&GraphicsDevice);
         BUF_START();
+        std::string scratch;
+        if (!OverflowFolder(&scratch)) {
+            BUF_SHUTDOWN();
+            return 1;
+        }
         int code = 0;
         if (catalogueOption->count() > 0) {
             code = files.empty() ? CATCMD_LIST(pattern) : Usage("--catalogue takes no FILE");
@@ -270,6 +290,7 @@ int main(int argc, char **argv)
         }
         const int finished = Finish(code != 0);
         BUF_SHUTDOWN();
+        HostPrivateFolderRemove(scratch);
         return code != 0 ? code : finished;
     }
 
@@ -338,11 +359,17 @@ int main(int argc, char **argv)
     // What the designer's start-up sets before it loads a file.
     FillDeviceDefaults(&GraphicsDevice);
     BUF_START();
+    std::string scratch;
+    if (!OverflowFolder(&scratch)) {
+        BUF_SHUTDOWN();
+        return 1;
+    }
     PROF_START();
     SECT_START();
 
     CALC_JOBS(files, json, exact, jobs, Emit, &output);
     const int code = Finish(output.failed);
     BUF_SHUTDOWN();
+    HostPrivateFolderRemove(scratch);
     return code;
 }

@@ -242,6 +242,19 @@ bool HostPrivateFolderMake(std::string *path, std::string *why)
     return true;
 }
 
+bool HostPrivateSubfolderMake(const std::string &parent, const std::string &name, std::string *path,
+                              std::string *why)
+{
+    const std::string made = parent + "/" + name;
+    if (::mkdir(made.c_str(), 0700) != 0) {
+        *why = std::strerror(errno);
+        path->clear();
+        return false;
+    }
+    *path = made;
+    return true;
+}
+
 void HostPrivateFolderRemove(const std::string &path)
 {
     if (path.empty())

@@ -42,6 +42,10 @@ bool HostReplaceWithBytes(const std::string &path, std::string_view bytes, Text 
 // ($TMPDIR, else /tmp) and open to the user alone. False with *why (the system's words) when none
 // can be made.
 bool HostPrivateFolderMake(std::string *path, std::string *why);
+// A folder of its own inside such a folder, named name and open to the user alone: each process of a
+// run that forks keeps its scratch files in its own. False with *why when it cannot be made.
+bool HostPrivateSubfolderMake(const std::string &parent, const std::string &name, std::string *path,
+                              std::string *why);
 // Removes a folder made so, with whatever is still in it.
 void HostPrivateFolderRemove(const std::string &path);
 

@@ -16,6 +16,8 @@
 #include <new>
 #include <vector>
 
+int HostWorkerNumber = 0;
+
 namespace {
 
 // One worker: its process, the read end of its pipe and what has come through it so far.
@@ -129,6 +131,7 @@ void HOST_RUN_WORKERS(size_t count, int workers, HostWorkItem work, HostWorkResu
             break;
         const pid_t pid = ::fork();
         if (pid == 0) {
+            HostWorkerNumber = static_cast<int>(k) + 1;
             ::close(ends[0]);
             for (const Worker &w : pool)
                 ::close(w.fd);

@@ -18,5 +18,9 @@ typedef void (*HostWorkResult)(size_t index, bool delivered, const std::string &
 // before is written again by a worker, and a worker ends without running this process's exit handlers.
 void HOST_RUN_WORKERS(size_t count, int workers, HostWorkItem work, HostWorkResult take, void *context);
 
+// 0 in the process that runs HOST_RUN_WORKERS, k in its k-th worker (from 1): what a worker keeps of
+// its own (scratch files) it names by it.
+extern int HostWorkerNumber;
+
 // The number of processors this process may run on, at least 1.
 int HOST_PROCESSORS(void);

@@ -93,6 +93,40 @@ template <typename T> NumberParse PortableParse(const char *begin, const char *e
     return NUMBER_OK;
 }
 
+// The plain decimals the files are written in ("-150.000", "12.5", "7"): an optional "-", at most
+// seven digits, and at most ten of them after a ".". Their digits m and the power 10^k are both
+// floats exactly (m < 2^24, 5^10 < 2^24), so the one rounding of the float division m / 10^k is the
+// correctly rounded value, which is what every complete reading gives. False for any other text.
+bool PlainDecimal(const char *begin, const char *end, float *v)
+{
+    static constexpr float POWERS[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const char *p = begin;
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        p++;
+    uint32_t m = 0;
+    int digits = 0, decimals = 0;
+    bool point = false, before = false, after = false;
+    for (; p < end; p++) {
+        if (*p >= '0' && *p <= '9') {
+            if (++digits > 7)
+                return false;
+            m = m * 10 + static_cast<uint32_t>(*p - '0');
+            (point ? after : before) = true;
+            decimals += point ? 1 : 0;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!before || (point && !after) || decimals > 10)
+        return false;
+    const float q = static_cast<float>(m) / POWERS[decimals];
+    *v = negative ? -q : q;
+    return true;
+}
+
 #if defined(__cpp_lib_to_chars)
 template <typename T> NumberParse StandardParse(const char *begin, const char *end, T *v)
 {
@@ -230,6 +264,8 @@ int32_t GeneralText(double v, int precision, char *buf, int32_t size)
 
 NumberParse ParseNumber(const char *begin, const char *end, float *v)
 {
+    if (PlainDecimal(begin, end, v))
+        return NUMBER_OK;
     return StandardParse(begin, end, v);
 }
 
@@ -252,6 +288,8 @@ int32_t GeneralText(double v, int precision, char *buf, int32_t size)
 
 NumberParse ParseNumber(const char *begin, const char *end, float *v)
 {
+    if (PlainDecimal(begin, end, v))
+        return NUMBER_OK;
     return PortableParse(begin, end, v);
 }
 

@@ -22,6 +22,11 @@ inline int32_t RoundTiesEven(RealX v) { return static_cast<int32_t>(std::rint(v)
 // Nearest integer, a half going away from zero (character origins of the stroke font).
 int32_t RoundHalfAway(RealX v);
 
+// The cosine and sine of a, the very numbers std::cos(a) and std::sin(a) give. The outlines turn
+// and cut their arcs by the same few angles again and again (every profile twice, at its place and at
+// the origin; every fillet by the same quarter turn), so the last angles' values are remembered.
+void CosSinX(RealX a, RealX *c, RealX *s);
+
 // True when v is a finite value that a Real32 can hold without overflowing to infinity.
 bool FitsReal32(RealX v);
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/host_replace.h"
 #include "base/host_workers.h"
+#include "geometry/buffer.h"
 #include "calc/calc_report.h"
 #include "calc/capacity.h"
 #include "calc/report.h"
@@ -45,9 +47,30 @@ bool Decode(const std::string &bytes, CalcFileOutput *out)
     return true;
 }
 
+// A worker's overflow files go into a folder of its own inside the run's: the processes of a run
+// share one folder, and two of them writing one overflow file would read each other's points.
+bool OwnOverflowFolder(std::string *error)
+{
+    static std::string own;
+    if (HostWorkerNumber == 0 || BufferFolder.empty() || !own.empty())
+        return true;
+    std::string why;
+    if (!HostPrivateSubfolderMake(BufferFolder, "worker-" + std::to_string(HostWorkerNumber), &own, &why)) {
+        *error = "no folder for the overflow files of a worker process can be made (" + why + ")";
+        return false;
+    }
+    BufferFolder = own;
+    return true;
+}
+
 void Work(size_t index, std::string *result, void *context)
 {
     const JobsRecord &jobs = *static_cast<const JobsRecord *>(context);
+    std::string error;
+    if (!OwnOverflowFolder(&error)) {
+        Encode(CalcFileOutput{false, std::string(), (*jobs.files)[index] + ": " + error}, result);
+        return;
+    }
     CalcFileOutput out;
     CALC_FILE_WORK((*jobs.files)[index], jobs.json, jobs.exact, &out);
     Encode(out, result);

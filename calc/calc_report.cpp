@@ -226,12 +226,13 @@ void CALC_SECTION(const std::string &file, CalcResultRecord *r)
         r->HasUnusable = r->HasUnusable || own.Unusable != nullptr;
         Real32 jx, jy, jxy;
         PROF_PROPS(n, &own.Area, &own.Xc, &own.Yc, &jx, &jy, &jxy);
-        PROF_OUTLINE(n);
+        OutlineView view;
+        const OutlinePoints outline = PROF_OUTLINE_POINTS(n, x0, y0, &view);
         const bool hasArea = PROF_HAS_AREA(kind);
-        const int points = GeometryBuffer.PointCount;
+        const int points = outline.PointCount();
         for (int j = 1; j <= points; ++j) {
-            Real32 x, y, z;
-            BUF_GET(static_cast<int16_t>(j), &x, &y, &z);
+            Real32 x = 0, y = 0;
+            outline.Get(j, &x, &y);
             if (!r->HasBox) {
                 r->HasBox = true;
                 r->BoxXMin = r->BoxXMax = x;
@@ -255,6 +256,8 @@ void CALC_SECTION(const std::string &file, CalcResultRecord *r)
             }
         }
     }
+    if (slots > 0)
+        PROF_OUTLINE(static_cast<int16_t>(slots)); // the last profile's outline stays in the buffer
     r->Held = HeldValueCount;
 }
 

@@ -214,7 +214,7 @@ void BUF_BEGIN(void) { BeginElement(1, ELEMENT_POLYLINE); }
 
 void BUF_BEGINPAIRS(void) { BeginElement(-1, ELEMENT_SEGMENT_PAIRS); }
 
-void BUF_POINT(Real32 x, Real32 y, Real32 z)
+void BUF_POINT_BEYOND(Real32 x, Real32 y, Real32 z)
 {
     GeometryBufferRecord &g = GeometryBuffer;
     if (g.PointCount >= kMaxPoints) {

@@ -70,7 +70,7 @@ void BUF_SHUTDOWN(void);
 void BUF_CLEAR(void);
 void BUF_BEGIN(void);
 void BUF_BEGINPAIRS(void);
-void BUF_POINT(Real32 x, Real32 y, Real32 z);
+// BUF_POINT (below, inline: it stands in every arc's loop) appends one point to the current element.
 void BUF_END(void);
 // Points, entries and labels by number; a number outside the store is ignored, and a read that
 // cannot be served leaves the outputs as they were. The points in memory are read and written inline,
@@ -104,6 +104,18 @@ inline void BUF_GET(int16_t i, Real32 *x, Real32 *y, Real32 *z)
         return;
     }
     BUF_GET_BEYOND(i, x, y, z);
+}
+// A point beyond those in memory, or one the group refuses.
+void BUF_POINT_BEYOND(Real32 x, Real32 y, Real32 z);
+inline void BUF_POINT(Real32 x, Real32 y, Real32 z)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    if (g.PointCount >= 0 && g.PointCount < BUF_MEMORY_POINTS) {
+        g.PointCount += 1;
+        BUF_PUT(g.PointCount, x, y, z);
+        return;
+    }
+    BUF_POINT_BEYOND(x, y, z);
 }
 void BUF_PUTNA(int16_t a, int16_t start, int16_t kind, int16_t colour);
 void BUF_GETNA(int16_t a, int16_t *start, int16_t *kind, int16_t *colour);

@@ -20,13 +20,30 @@ int32_t ArcSegments(Real32 r, Real32 a0, Real32 a1, Real32 t, int16_t n)
     return segments > kMaxArcSegments ? kMaxArcSegments : segments;
 }
 
-// P0 + c·U + s·V, component by component.
-void ArcPoint(const Real32 p0[3], const Real32 u[3], const Real32 v[3], Real32 c, Real32 s)
+// Whether f is +0 itself (not -0).
+bool PlusZero(Real32 f)
+{
+    return f == 0 && !std::signbit(f);
+}
+
+// P0 + c·U + s·V, component by component. flat tells that P0, U and V lie in the plane z = +0 (every
+// outline's arcs): there z comes out +0 for every finite c and s (+0 + ±0 + ±0 is +0), and is
+// taken so without the arithmetic.
+void ArcPoint(const Real32 p0[3], const Real32 u[3], const Real32 v[3], Real32 c, Real32 s, bool flat)
 {
     Real32 p[3];
-    for (int k = 0; k < 3; k++)
+    for (int k = 0; k < 2; k++)
         p[k] = static_cast<Real32>(p0[k] + static_cast<RealX>(c) * u[k] + static_cast<RealX>(s) * v[k]);
+    if (flat && std::isfinite(c) && std::isfinite(s))
+        p[2] = 0.0f;
+    else
+        p[2] = static_cast<Real32>(p0[2] + static_cast<RealX>(c) * u[2] + static_cast<RealX>(s) * v[2]);
     BUF_POINT(p[0], p[1], p[2]);
+}
+
+bool Flat(const Real32 p0[3], const Real32 u[3], const Real32 v[3])
+{
+    return PlusZero(p0[2]) && PlusZero(u[2]) && PlusZero(v[2]);
 }
 
 } // namespace
@@ -35,12 +52,16 @@ void BUF_ARC(Real32 p0x, Real32 p0y, Real32 p0z, Real32 ux, Real32 uy, Real32 uz
              Real32 vz, Real32 r, Real32 a0, Real32 a1, Real32 t, int16_t n)
 {
     const Real32 p0[3] = {p0x, p0y, p0z}, u[3] = {ux, uy, uz}, v[3] = {vx, vy, vz};
+    const bool flat = Flat(p0, u, v);
     int32_t segments = ArcSegments(r, a0, a1, t, n);
     Real32 step = static_cast<Real32>((static_cast<RealX>(a1) - a0) / segments);
-    Real32 c = static_cast<Real32>(r * std::cos(static_cast<RealX>(a0)));
-    Real32 s = static_cast<Real32>(r * std::sin(static_cast<RealX>(a0)));
-    Real32 cs = static_cast<Real32>(std::cos(static_cast<RealX>(step)));
-    Real32 sn = static_cast<Real32>(std::sin(static_cast<RealX>(step)));
+    RealX c0, s0, cStep, sStep;
+    CosSinX(a0, &c0, &s0);
+    CosSinX(step, &cStep, &sStep);
+    Real32 c = static_cast<Real32>(r * c0);
+    Real32 s = static_cast<Real32>(r * s0);
+    const Real32 cs = static_cast<Real32>(cStep);
+    const Real32 sn = static_cast<Real32>(sStep);
     // The running vector is turned by the fixed step and kept in 32 bits at every step, so the
     // interior points are those the stored outlines were made of.
     for (int32_t k = 2; k <= segments; k++) {
@@ -48,7 +69,7 @@ void BUF_ARC(Real32 p0x, Real32 p0y, Real32 p0z, Real32 ux, Real32 uy, Real32 uz
         Real32 s2 = static_cast<Real32>(static_cast<RealX>(c) * sn + static_cast<RealX>(s) * cs);
         c = c2;
         s = s2;
-        ArcPoint(p0, u, v, c, s);
+        ArcPoint(p0, u, v, c, s, flat);
     }
 }
 
@@ -56,12 +77,14 @@ void BUF_CIRCLE(Real32 p0x, Real32 p0y, Real32 p0z, Real32 ux, Real32 uy, Real32
                 Real32 vz, Real32 r, Real32 a0, Real32 a1, Real32 t, int16_t n)
 {
     const Real32 p0[3] = {p0x, p0y, p0z}, u[3] = {ux, uy, uz}, v[3] = {vx, vy, vz};
+    const bool flat = Flat(p0, u, v);
+    RealX c, s;
     BUF_BEGIN();
-    ArcPoint(p0, u, v, static_cast<Real32>(r * std::cos(static_cast<RealX>(a0))),
-             static_cast<Real32>(r * std::sin(static_cast<RealX>(a0))));
+    CosSinX(a0, &c, &s);
+    ArcPoint(p0, u, v, static_cast<Real32>(r * c), static_cast<Real32>(r * s), flat);
     BUF_ARC(p0x, p0y, p0z, ux, uy, uz, vx, vy, vz, r, a0, a1, t, n);
-    ArcPoint(p0, u, v, static_cast<Real32>(r * std::cos(static_cast<RealX>(a1))),
-             static_cast<Real32>(r * std::sin(static_cast<RealX>(a1))));
+    CosSinX(a1, &c, &s);
+    ArcPoint(p0, u, v, static_cast<Real32>(r * c), static_cast<Real32>(r * s), flat);
 }
 
 void BUF_LABEL(const Text &s, Real32 x, Real32 y, Real32 z, Real32 sinA, Real32 cosA, Real32 h, Real32 w,

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "geometry/buffer.h"
 #include "section/profiles.h"
@@ -226,7 +225,8 @@ void Generate(int16_t n, Real32 x, Real32 y)
 
     // The turn runs for every profile, also at angle 0, so every outline passes the same arithmetic.
     const RealX a = angle / DEGREES_PER_RADIAN;
-    const RealX c = std::cos(a), s = std::sin(a);
+    RealX c, s;
+    CosSinX(a, &c, &s);
     for (int i = 1; i <= count; ++i) {
         BUF_GET(static_cast<int16_t>(i), &px, &py, &pz);
         const RealX dx = static_cast<RealX>(px) - x, dy = static_cast<RealX>(py) - y;
@@ -241,9 +241,12 @@ constexpr int KEPT_MAX_ELEMENTS = 32;
 struct KeptOutlineRecord {
     bool kept;                                 // the points below are those of key
     OutlineKey key;
+    uint64_t stamp;                            // this generation's number, never given twice
     int16_t pointCount, elementCount;
     int16_t start[KEPT_MAX_ELEMENTS + 2];      // the buffer's entries 0..elementCount + 1
-    std::vector<Real32> x, y, z;               // index = point number, 0 unused
+    Real32 x[BUF_MEMORY_POINTS + 1];           // index = point number, 0 unused
+    Real32 y[BUF_MEMORY_POINTS + 1];
+    Real32 z[BUF_MEMORY_POINTS + 1];
 };
 
 // The kept outlines of every slot: at its reference point, and at (0, 0) for the properties.
@@ -252,6 +255,8 @@ struct OutlineStoreRecord {
     KeptOutlineRecord origin[MAX_PROFILES + 1];
 };
 OutlineStoreRecord OutlineStore;
+// The number of the last outline kept; it only grows, so a stamp outlives every forgetting.
+uint64_t LastStamp = 0;
 
 static_assert(sizeof(OutlineKey) == 2 * sizeof(int16_t) + 9 * sizeof(Real32), "the key has no padding to compare");
 
@@ -268,9 +273,11 @@ void Keep(KeptOutlineRecord *k, const OutlineKey &key)
     k->elementCount = g.ElementCount;
     for (int e = 0; e <= g.ElementCount + 1; e++)
         k->start[e] = g.Start[e];
-    k->x.assign(g.X, g.X + g.PointCount + 1);
-    k->y.assign(g.Y, g.Y + g.PointCount + 1);
-    k->z.assign(g.Z, g.Z + g.PointCount + 1);
+    const size_t bytes = (static_cast<size_t>(g.PointCount) + 1) * sizeof(Real32);
+    std::memcpy(k->x, g.X, bytes);
+    std::memcpy(k->y, g.Y, bytes);
+    std::memcpy(k->z, g.Z, bytes);
+    k->stamp = ++LastStamp;
     k->kept = true;
 }
 
@@ -289,9 +296,9 @@ void Restore(const KeptOutlineRecord &k)
             BUF_BEGIN();
     }
     const size_t bytes = static_cast<size_t>(k.pointCount) * sizeof(Real32);
-    std::memcpy(g.X + 1, k.x.data() + 1, bytes);
-    std::memcpy(g.Y + 1, k.y.data() + 1, bytes);
-    std::memcpy(g.Z + 1, k.z.data() + 1, bytes);
+    std::memcpy(g.X + 1, k.x + 1, bytes);
+    std::memcpy(g.Y + 1, k.y + 1, bytes);
+    std::memcpy(g.Z + 1, k.z + 1, bytes);
     g.PointCount = k.pointCount;
     BUF_END();
 }
@@ -331,12 +338,10 @@ void PROF_OUTLINE_START(void)
         for (KeptOutlineRecord *k : {&OutlineStore.placed[n], &OutlineStore.origin[n]}) {
             k->kept = false;
             k->key = OutlineKey{};
+            k->stamp = 0;
             k->pointCount = 0;
             k->elementCount = 0;
             std::memset(k->start, 0, sizeof k->start);
-            k->x.clear();
-            k->y.clear();
-            k->z.clear();
         }
     }
 }
@@ -355,7 +360,7 @@ bool PROF_KEPT_OUTLINE(int16_t n, Real32 x, Real32 y, OutlineView *view)
     const KeptOutlineRecord *k = Kept(n, x, y, &inBuffer);
     if (!k)
         return false;
-    *view = OutlineView{k->x.data(), k->y.data(), k->z.data(), k->start, k->pointCount, k->elementCount};
+    *view = OutlineView{k->x, k->y, k->z, k->start, k->pointCount, k->elementCount, k->stamp};
     return true;
 }
 

@@ -32,6 +32,7 @@ struct OutlineView {
     const Real32 *X, *Y, *Z;
     const int16_t *Start;
     int16_t PointCount, ElementCount;
+    uint64_t Stamp; // the generation the points come from: equal stamps, the very same points
 };
 
 // Every outline is generated once per change of its slot and kept, one at the slot's own reference

@@ -109,8 +109,12 @@ void SkipLine(Reader *r)
 std::string_view NextToken(Reader *r)
 {
     const std::string &b = *r->bytes;
-    while (r->pos < b.size() && IsBlank(b[r->pos]))
-        Step(r);
+    while (r->pos < b.size() && IsBlank(b[r->pos])) {
+        if (b[r->pos] == ' ' || b[r->pos] == '\t')
+            r->pos++; // no line end to count
+        else
+            Step(r);
+    }
     size_t start = r->pos;
     while (r->pos < b.size() && !IsBlank(b[r->pos]))
         r->pos++;

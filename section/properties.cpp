@@ -48,19 +48,24 @@ ShoelaceSums Shoelace(const OutlinePoints &points)
 }
 
 // The moments last made from each slot's sums: the same sums give the same moments, so they are taken
-// again rather than divided out anew.
+// again rather than divided out anew. The sums are those of the kept outline stamped outlineStamp (0:
+// of no kept outline), whose summing held heldInSums values.
 struct KeptMomentsRecord {
     bool kept;
     ShoelaceSums sums;
     ProfileMoments moments;
+    uint64_t outlineStamp;
+    uint32_t heldInSums;
 };
 KeptMomentsRecord KeptMoments[MAX_PROFILES + 1];
 
 void Moments(const ShoelaceSums &sums, ProfileMoments *m);
 
 // Integrates slot n with the shoelace formulas over its outline at (0, 0). False for a bolt, which
-// has no area and is not generated, and for a slot outside the table.
-bool Integrate(int16_t n, ProfileMoments *m)
+// has no area and is not generated, and for a slot outside the table. With sumsAgain false, sums over
+// the very points last summed (the same kept outline) are taken again, with the values their summing
+// held counted again, as a new summing would count them; the section's properties sum every time.
+bool Integrate(int16_t n, ProfileMoments *m, bool sumsAgain)
 {
     *m = ProfileMoments{};
     if (n < 1 || n > MAX_PROFILES)
@@ -71,16 +76,29 @@ bool Integrate(int16_t n, ProfileMoments *m)
     if (!PROF_HAS_AREA(kind))
         return false;
     OutlineView view;
-    const ShoelaceSums sums = Shoelace(PROF_OUTLINE_POINTS(n, 0.0f, 0.0f, &view));
+    const OutlinePoints points = PROF_OUTLINE_POINTS(n, 0.0f, 0.0f, &view);
+    const uint64_t stamp = points.kept ? view.Stamp : 0;
     KeptMomentsRecord &kept = KeptMoments[n];
+    if (!sumsAgain && stamp != 0 && kept.kept && kept.outlineStamp == stamp) {
+        HeldValueCount += kept.heldInSums;
+        *m = kept.moments;
+        return true;
+    }
+    const uint32_t heldBefore = HeldValueCount;
+    const ShoelaceSums sums = Shoelace(points);
+    const uint32_t held = HeldValueCount - heldBefore;
     if (kept.kept && std::memcmp(&kept.sums, &sums, sizeof sums) == 0) {
         *m = kept.moments;
+        kept.outlineStamp = stamp;
+        kept.heldInSums = held;
         return true;
     }
     Moments(sums, m);
     kept.kept = true;
     kept.sums = sums;
     kept.moments = *m;
+    kept.outlineStamp = stamp;
+    kept.heldInSums = held;
     return true;
 }
 
@@ -120,7 +138,7 @@ void SECT_PROPS_START(void)
 void PROF_PROPS(int16_t n, Real32 *a, Real32 *xc, Real32 *yc, Real32 *jx, Real32 *jy, Real32 *jxy)
 {
     ProfileMoments m;
-    const bool generated = Integrate(n, &m);
+    const bool generated = Integrate(n, &m, false);
     int16_t kind = 0, mirror = 0;
     Real32 x0 = 0, y0 = 0, angle = 0;
     if (generated)
@@ -154,7 +172,7 @@ void SECT_PROPS(void)
             oy = y0;
         }
         ProfileMoments m;
-        if (!Integrate(static_cast<int16_t>(i), &m))
+        if (!Integrate(static_cast<int16_t>(i), &m, true))
             continue;
         last = static_cast<int16_t>(i);
         const RealX a = m.a;

@@ -96,12 +96,6 @@ void SECT_FIELD(Real32 n, Real32 mx, Real32 my, Real32 xf, Real32 yf, Real32 are
     field->Sigma0 = area != 0 ? SaturatedReal32(static_cast<RealX>(n) / area) : 0.0f;
 }
 
-Real32 SECT_SIGMA(const StressFieldRecord &field, Real32 x, Real32 y)
-{
-    return SaturatedReal32((static_cast<RealX>(x) - field.Xt) * field.Gx + field.Sigma0 +
-                   (static_cast<RealX>(y) - field.Yt) * field.Gy);
-}
-
 void SECT_STRESS(Real32 n, Real32 mx, Real32 my, Real32 xf, Real32 yf, Real32 area, Real32 xt, Real32 yt,
                  Real32 jx, Real32 jy, Real32 jxy)
 {

@@ -35,8 +35,12 @@ struct StressFieldRecord {
 void SECT_FIELD(Real32 n, Real32 mx, Real32 my, Real32 xf, Real32 yf, Real32 area, Real32 xt, Real32 yt,
                 Real32 jx, Real32 jy, Real32 jxy, StressFieldRecord *field);
 
-// The stress of the field at a section point.
-Real32 SECT_SIGMA(const StressFieldRecord &field, Real32 x, Real32 y);
+// The stress of the field at a section point; inline, as it stands in the loops over outline points.
+inline Real32 SECT_SIGMA(const StressFieldRecord &field, Real32 x, Real32 y)
+{
+    return SaturatedReal32((static_cast<RealX>(x) - field.Xt) * field.Gx + field.Sigma0 +
+                           (static_cast<RealX>(y) - field.Yt) * field.Gy);
+}
 
 // Fills StressState from the load case and the properties just computed; every outline point of
 // slots 1..Count counts for the extents and extreme fibres, bolts included. Leaves the last

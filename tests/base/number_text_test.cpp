@@ -132,6 +132,28 @@ TEST(NumberText, PortableParseIsTheStandardOne)
     }
 }
 
+// Short plain decimals, as the files hold them, are read by a division of their own: every one of
+// them, and the texts beside them that it must leave to the complete reading, as the C library reads
+// them.
+TEST(NumberText, PlainDecimalsAreReadCorrectlyRounded)
+{
+    std::mt19937 random(23);
+    std::vector<std::string> texts = {"0", "-0", "-0.000", "0.0000000", "9999999", "-9999.999", "0.0000001",
+                                      "1.0000000", "16777217", "5.", ".5", "-.5", "+1", "1..2", "1.2.3", "-",
+                                      "", ".", "12345678", "0.00000000001", "3.4028235", "00000007"};
+    for (int i = 0; i < 200000; i++) {
+        std::string t = random() % 3 == 0 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 9);
+        for (int d = 0; d < digits; d++)
+            t += static_cast<char>('0' + random() % 10);
+        if (random() % 4 != 0)
+            t.insert(t.size() - random() % (static_cast<size_t>(digits) + 1), ".");
+        texts.push_back(t);
+    }
+    for (const std::string &t : texts)
+        ExpectSameParse<float>(t);
+}
+
 TEST(NumberText, StrictParseRanges)
 {
     struct Case {

@@ -88,6 +88,39 @@ TEST_F(CalcProcessTest, JobsGiveTheOutputOfOneProcess)
     EXPECT_EQ(Calc("--jobs 0" + files).code, 2);
 }
 
+// Outlines too long for the buffer's memory go on in its overflow files. Each process of a run keeps
+// those in a folder of its own, so workers computing such sections side by side give the figures of
+// one process, and nothing is left in the current folder.
+TEST_F(CalcProcessTest, WorkersOverflowingTheBufferKeepTheirOwnFiles)
+{
+    // a hollow section and an I-beam so large that their arcs take the most chords
+    const std::string section = Cp866(
+        "Сечение\r\n  0\r\n Профилей\r\n       2\r\n I      X\r\n"
+        "  1    0.000    0.000   30.000  17   0 191696.282 344917.342 6507.159 24313.109 11894.081  6.140 10.000 45.000\r\n"
+        "  2 300000.000    0.000    0.000   5   0 256788.812 336046.618 2831.783 2033.931 21989.124  0.000 10.000 45.000\r\n"
+        "       1000.0       2000.0    0.000    0.000    0.000\r\n");
+    std::string files;
+    for (int k = 1; k <= 8; k++) {
+        const std::string name = "BIG" + std::to_string(k) + ".ZEL";
+        Write(name, section);
+        files += " " + name;
+    }
+    const CommandRun one = Calc("--jobs 1 BIG1.ZEL");
+    ASSERT_EQ(one.code, 0) << one.err;
+    const std::string figures = one.out.substr(one.out.find('\n'));
+    const CommandRun many = Calc("--jobs 8" + files);
+    ASSERT_EQ(many.code, 0) << many.err;
+    size_t at = 0;
+    for (int k = 1; k <= 8; k++) {
+        const std::string head = "BIG" + std::to_string(k) + ".ZEL";
+        ASSERT_EQ(many.out.compare(at, head.size(), head), 0) << many.out;
+        EXPECT_EQ(many.out.compare(at + head.size(), figures.size(), figures), 0) << head;
+        at += head.size() + figures.size() + 1; // the blank line between files
+    }
+    for (const auto &entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().extension(), ".ZEL") << entry.path();
+}
+
 TEST_F(CalcProcessTest, HelpVersionAndUsage)
 {
     CommandRun r = Calc("--version");
