@@ -139,8 +139,9 @@ TEST_F(TextVisibleBoxTest, AGlyphWhoseFirstLineStartsAtAnUnknownPenIsDrawn)
         int all = 0, leftOut = 0;
         const std::vector<uint32_t> expected = Draw(c, false, &all);
         EXPECT_EQ(Draw(c, true, &leftOut), expected) << c.what;
-        if (c.fewer)
+        if (c.fewer) {
             EXPECT_LT(leftOut, all) << c.what;
+        }
     }
 }
 
