@@ -36,7 +36,7 @@ struct TextCase {
     int16_t x0, y0, x1, y1, x2, y2;   // origin, baseline end, top of the first character
     int16_t set, writeMode, escapeMode;
     const char *text;
-    bool fewer; // some glyphs lie wholly outside: fewer moves reach the device
+    enum { FEWER, ALL, EITHER } moves; // of those with everything given, reaching the device
 };
 
 class TextVisibleBoxTest : public DeviceTest {
@@ -76,6 +76,18 @@ protected:
         return Snapshot();
     }
 
+    void Check(const TextCase &c)
+    {
+        int all = 0, leftOut = 0;
+        const std::vector<uint32_t> expected = Draw(c, false, &all);
+        EXPECT_EQ(Draw(c, true, &leftOut), expected) << c.what;
+        if (c.moves == TextCase::FEWER) {
+            EXPECT_LT(leftOut, all) << c.what;
+        } else if (c.moves == TextCase::ALL) {
+            EXPECT_EQ(leftOut, all) << c.what;
+        }
+    }
+
     void (*shown)(int16_t *, int16_t *, int16_t *, int16_t *);
     void (*everything)(int16_t *, int16_t *, int16_t *, int16_t *);
 };
@@ -85,38 +97,30 @@ TEST_F(TextVisibleBoxTest, LeftOutGlyphsChangeNoPixelAndLeaveThePenWhereItWouldB
     // The drawing area is 64 by 48 pixels.
     const TextCase cases[] = {
         {"a menu line running off the right", 0, 0, 64, 48, 5, 5, 2, 20, 262, 20, 2, 10, 0, 0, 0,
-         "1 NEW PROFILE  2 DIALOG  3 DELETE", true},
+         "1 NEW PROFILE  2 DIALOG  3 DELETE", TextCase::FEWER},
         {"wholly above the area", 0, 0, 64, 48, 5, 5, 2, -30, 200, -30, 2, -40, 0, 0, 0, "HIDDEN TEXT",
-         true},
+         TextCase::FEWER},
         {"wholly left of it, after a pen far off", 0, 0, 64, 48, -500, 300, -300, 30, -100, 30, -300, 18,
-         0, 0, 0, "OFF TO THE LEFT", true},
+         0, 0, 0, "OFF TO THE LEFT", TextCase::FEWER},
         {"vertical, crossing the area", 0, 0, 64, 48, 5, 5, 30, 80, 30, -120, 10, 80, 0, 0, 0,
-         "UPWARDS ACROSS", true},
+         "UPWARDS ACROSS", TextCase::FEWER},
         {"slanted from below the area", 0, 0, 64, 48, 5, 5, -40, 90, 120, -10, -34, 80, 0, 0, 0,
-         "SLANTED LABEL", true},
+         "SLANTED LABEL", TextCase::FEWER},
         {"set 1 and exclusive-or", 0, 0, 64, 48, 5, 5, 10, 30, 210, 30, 10, 18, 1, 1, 0,
-         "XOR XOR XOR XOR", true},
+         "XOR XOR XOR XOR", TextCase::FEWER},
         {"lowered and raised parts drawn", 0, 0, 64, 48, 5, 5, 20, 30, 180, 30, 20, 14, 0, 0, 1,
-         "A\\2|B|3\\C", true},
+         "A\\2|B|3\\C", TextCase::FEWER},
         {"dots for a tiny text", 0, 0, 64, 48, 5, 5, 40, 20, 100, 20, 40, 18, 0, 0, 0,
-         "TINY TEXT RUNNING OFF", true},
+         "TINY TEXT RUNNING OFF", TextCase::FEWER},
         {"a viewport inside the area", 10, 8, 40, 30, 3, 3, -12, 12, 88, 12, -12, 2, 0, 0, 0,
-         "EDGES ON BOTH SIDES", true},
+         "EDGES ON BOTH SIDES", TextCase::FEWER},
         {"a viewport beyond the area", 70, 0, 120, 40, 3, 3, 0, 20, 100, 20, 0, 10, 0, 0, 0,
-         "NOTHING SHOWS", true},
+         "NOTHING SHOWS", TextCase::FEWER},
         {"glyphs reaching past 16 bits wrap round as drawn", 0, 0, 64, 48, 5, 5, 31000, 30, 31400, 30,
-         32767, 10, 0, 0, 0, "WRAP", false},
+         32767, 10, 0, 0, 0, "WRAP", TextCase::ALL},
     };
-    for (const TextCase &c : cases) {
-        int all = 0, leftOut = 0;
-        const std::vector<uint32_t> expected = Draw(c, false, &all);
-        EXPECT_EQ(Draw(c, true, &leftOut), expected) << c.what;
-        if (c.fewer) {
-            EXPECT_LT(leftOut, all) << c.what;
-        } else {
-            EXPECT_EQ(leftOut, all) << c.what;
-        }
-    }
+    for (const TextCase &c : cases)
+        Check(c);
 }
 
 TEST_F(TextVisibleBoxTest, AGlyphWhoseFirstLineStartsAtAnUnknownPenIsDrawn)
@@ -129,20 +133,15 @@ TEST_F(TextVisibleBoxTest, AGlyphWhoseFirstLineStartsAtAnUnknownPenIsDrawn)
     FontTable = table.data();
     LoadStrokeFont(0);
     const TextCase cases[] = {
-        {"from a pen in view", 0, 0, 64, 48, 30, 24, -300, 30, -100, 30, -300, 10, 0, 0, 0, "LLLL", true},
+        {"from a pen in view", 0, 0, 64, 48, 30, 24, -300, 30, -100, 30, -300, 10, 0, 0, 0, "LLLL",
+         TextCase::FEWER},
         {"from a pen beyond the area", 0, 0, 64, 48, -400, -400, 80, 30, 300, 30, 80, 10, 0, 0, 0, "LLLL",
-         true},
+         TextCase::FEWER},
         {"the text's lines cross the area", 0, 0, 64, 48, 5, 5, -200, 30, 200, 60, -200, 10, 0, 0, 0,
-         "LLLLLLLL", false},
+         "LLLLLLLL", TextCase::EITHER},
     };
-    for (const TextCase &c : cases) {
-        int all = 0, leftOut = 0;
-        const std::vector<uint32_t> expected = Draw(c, false, &all);
-        EXPECT_EQ(Draw(c, true, &leftOut), expected) << c.what;
-        if (c.fewer) {
-            EXPECT_LT(leftOut, all) << c.what;
-        }
-    }
+    for (const TextCase &c : cases)
+        Check(c);
 }
 
 } // namespace
