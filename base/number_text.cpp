@@ -161,6 +161,97 @@ float ReadBack(uint64_t m, int p, int e)
     return std::strtof(text, nullptr);
 }
 
+#if defined(__SIZEOF_INT128__)
+using Wide = unsigned __int128;
+
+// 10^i for i = 0..38, all that 128 bits hold.
+struct PowersOfTen {
+    Wide p[39];
+    constexpr PowersOfTen() : p()
+    {
+        p[0] = 1;
+        for (int i = 1; i < 39; i++)
+            p[i] = p[i - 1] * 10;
+    }
+};
+constexpr PowersOfTen TEN;
+
+// The precision-digit integer nearest to |v| / 10^(exp10 - precision + 1), ties to the even one, for
+// a finite v other than 0, and exp10 with 10^(precision-1) <= that integer < 10^precision; false
+// where the numbers of the exact quotient do not fit 128 bits. |v| = m 2^e exactly, m below 2^24.
+bool DecimalDigits(float v, int precision, uint64_t *digits, int *exp10)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>(bits >> 23 & 0xff);
+    const uint64_t m = biased == 0 ? bits & 0x7fffffu : (bits & 0x7fffffu) | 0x800000u;
+    const int e = (biased == 0 ? 1 : biased) - 127 - 23;
+    const uint64_t low = static_cast<uint64_t>(TEN.p[precision - 1]), high = low * 10;
+    // floor(binary log10(2)), binary the exponent of |v|'s leading bit, is at most one below the
+    // decimal exponent; 78913 / 2^18 is log10(2) closely enough for every float
+    const int binary = 63 - __builtin_clzll(m) + e;
+    int k = (binary * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; attempt++) {
+        // |v| 10^s = num / den, s = precision - 1 - k, both whole
+        const int s = precision - 1 - k;
+        if (s > 38 || -s > 38)
+            return false;
+        Wide num = m, den = 1;
+        if (s >= 0) {
+            if (s > 31)
+                return false;
+            num *= TEN.p[s];
+        } else {
+            den = TEN.p[-s];
+        }
+        if (e >= 0) {
+            if (e > 126 || (num >> (126 - e)) != 0)
+                return false;
+            num <<= e;
+        } else {
+            if (-e > 126 || (den >> (126 + e)) != 0)
+                return false;
+            den <<= -e;
+        }
+        Wide q, rest;
+        if ((num >> 64) == 0 && (den >> 64) == 0) {
+            const uint64_t n64 = static_cast<uint64_t>(num), d64 = static_cast<uint64_t>(den);
+            q = n64 / d64;
+            rest = n64 % d64;
+        } else {
+            q = num / den;
+            rest = num - q * den;
+        }
+        if (q >= high) {
+            ++k;
+            continue;
+        }
+        if (q < low) {
+            --k;
+            continue;
+        }
+        uint64_t n = static_cast<uint64_t>(q);
+        // rest against half of den, which is below 2^127
+        const Wide twice = rest << 1;
+        if (twice > den || (twice == den && (n & 1) != 0))
+            ++n;
+        if (n == high) {
+            n = low;
+            ++k;
+        }
+        *digits = n;
+        *exp10 = k;
+        return true;
+    }
+    return false;
+}
+#else
+bool DecimalDigits(float, int, uint64_t *, int *)
+{
+    return false;
+}
+#endif
+
 } // namespace
 
 int32_t ShortestTextPortable(float v, char *buf, int32_t size)
@@ -217,6 +308,65 @@ int32_t ShortestTextPortable(float v, char *buf, int32_t size)
         fixed = "0." + std::string(static_cast<size_t>(-exp10 - 1), '0') + digits;
     }
     return Put(sign + (fixed.size() <= sci.size() ? fixed : sci), buf, size);
+}
+
+int32_t GeneralTextFloat(float v, int precision, char *buf, int32_t size)
+{
+    uint64_t n = 0;
+    int k = 0;
+    if (!std::isfinite(v) || v == 0 || precision < 1 || precision > 9 || size < 32 || !DecimalDigits(v, precision, &n, &k))
+        return GeneralText(static_cast<double>(v), precision, buf, size);
+    // printf's %g: scientific below 10^-4 and from 10^precision on, fixed otherwise, without the
+    // trailing zeros of the fraction and without a point that ends it
+    char digits[16];
+    int count = precision;
+    for (int i = precision - 1; i >= 0; i--, n /= 10)
+        digits[i] = static_cast<char>('0' + n % 10);
+    char *p = buf;
+    if (std::signbit(v))
+        *p++ = '-';
+    if (k < -4 || k >= precision) {
+        while (count > 1 && digits[count - 1] == '0')
+            --count;
+        *p++ = digits[0];
+        if (count > 1) {
+            *p++ = '.';
+            for (int i = 1; i < count; i++)
+                *p++ = digits[i];
+        }
+        *p++ = 'e';
+        *p++ = k < 0 ? '-' : '+';
+        const int a = k < 0 ? -k : k;
+        if (a >= 100)
+            *p++ = static_cast<char>('0' + a / 100);
+        *p++ = static_cast<char>('0' + a / 10 % 10);
+        *p++ = static_cast<char>('0' + a % 10);
+    } else {
+        // precision - 1 - k digits after the point
+        const int whole = k + 1;
+        while (count > (whole > 0 ? whole : 0) && digits[count - 1] == '0')
+            --count;
+        if (whole <= 0) {
+            *p++ = '0';
+            if (count > 0) {
+                *p++ = '.';
+                for (int i = whole; i < 0; i++)
+                    *p++ = '0';
+                for (int i = 0; i < count; i++)
+                    *p++ = digits[i];
+            }
+        } else {
+            for (int i = 0; i < whole; i++)
+                *p++ = digits[i];
+            if (count > whole) {
+                *p++ = '.';
+                for (int i = whole; i < count; i++)
+                    *p++ = digits[i];
+            }
+        }
+    }
+    *p = '\0';
+    return static_cast<int32_t>(p - buf);
 }
 
 double ShortestDecimal(float v)

@@ -23,6 +23,11 @@ int32_t ShortestText(float v, char *buf, int32_t size);
 // to_chars is specified to give the very same text, and is several times quicker.
 int32_t GeneralText(double v, int precision, char *buf, int32_t size);
 
+// GeneralText of a float's value (precision 1 to 9), the very same text: the decimal digits worked
+// out exactly in integers where the value lies between about 1e-25 and the float's largest, and by
+// GeneralText elsewhere.
+int32_t GeneralTextFloat(float v, int precision, char *buf, int32_t size);
+
 // The double nearest to v's shortest text, which a JSON writer then writes as that very text.
 double ShortestDecimal(float v);
 

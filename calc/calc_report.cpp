@@ -161,17 +161,37 @@ std::string CALC_WITH_UNIT(Real32 v, CalcDimension d)
     return CALC_NUMBER(CALC_IN_UNITS(v, d)) + (unit.empty() ? "" : " " + unit);
 }
 
-void CALC_UNIT_ROW(std::string *out, const char *name, Real32 value, CalcDimension d, const std::string &note)
+void CALC_PAD(std::string *out, std::string_view text, int width)
 {
-    char line[200];
-    std::snprintf(line, sizeof line, "  %-14s%14s %-6s", name, CALC_NUMBER(CALC_IN_UNITS(value, d)).c_str(),
-                  CALC_UNIT(d));
-    std::string text = line;
-    if (!note.empty())
-        text += "  " + note;
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    *out += text + "\n";
+    const size_t column = static_cast<size_t>(width < 0 ? -width : width);
+    const size_t blanks = text.size() < column ? column - text.size() : 0;
+    if (width > 0)
+        out->append(blanks, ' ');
+    out->append(text);
+    if (width < 0)
+        out->append(blanks, ' ');
+}
+
+void CALC_UNIT_ROW(std::string *out, const char *name, Real32 value, CalcDimension d, std::string_view note)
+{
+    // "  %-14s%14s %-6s" into a line of 200 characters, which these never fill
+    const size_t begin = out->size();
+    out->append("  ");
+    CALC_PAD(out, name, -14);
+    CALC_PAD(out, CALC_NUMBER(CALC_IN_UNITS(value, d)), 14);
+    out->push_back(' ');
+    CALC_PAD(out, CALC_UNIT(d), -6);
+    if (out->size() - begin > 199)
+        out->resize(begin + 199);
+    if (!note.empty()) {
+        out->append("  ");
+        out->append(note);
+    }
+    size_t end = out->size();
+    while (end > begin && (*out)[end - 1] == ' ')
+        --end;
+    out->resize(end);
+    out->push_back('\n');
 }
 
 void CALC_SECTION(const std::string &file, CalcResultRecord *r)
@@ -320,15 +340,19 @@ const char *CALC_KIND_NAME(int16_t kind)
 std::string CALC_NUMBER(Real32 v)
 {
     char buf[48];
-    const int32_t n = GeneralText(Plain(v), 7, buf, sizeof buf);
+    const int32_t n = GeneralTextFloat(v == 0 ? 0.0f : v, 7, buf, sizeof buf);
     return std::string(buf, static_cast<size_t>(n));
 }
 
-void CALC_ROW(std::string *out, const char *name, const std::string &value, const std::string &note)
+void CALC_ROW(std::string *out, const char *name, std::string_view value, std::string_view note)
 {
-    char line[160];
-    std::snprintf(line, sizeof line, "  %-14s%14s", name, value.c_str());
-    out->append(line);
+    // "  %-14s%14s" into a line of 160 characters
+    const size_t begin = out->size();
+    out->append("  ");
+    CALC_PAD(out, name, -14);
+    CALC_PAD(out, value, 14);
+    if (out->size() - begin > 159)
+        out->resize(begin + 159);
     if (!note.empty()) {
         out->append("  ");
         out->append(note);
@@ -338,10 +362,11 @@ void CALC_ROW(std::string *out, const char *name, const std::string &value, cons
 
 std::string CALC_TABLE(const CalcResultRecord &r)
 {
-    std::string out = r.File + "\n";
-    char count[16];
-    std::snprintf(count, sizeof count, "%d", static_cast<int>(r.Count));
-    CALC_ROW(&out, "Count", count, "profiles");
+    std::string out;
+    out.reserve(4096);
+    out.append(r.File);
+    out.push_back('\n');
+    CALC_ROW(&out, "Count", std::to_string(r.Count), "profiles");
     // the profiles whose shape is a catalogue row, by its name
     for (int16_t i = 0; i < r.Profiles && i < MAX_PROFILES; i++) {
         const std::string name = CAT_PROFILE_NAME(r.Profile[i].Kind, r.Profile[i].D);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -75,16 +76,20 @@ bool CALC_FILE(const std::string &file, CalcResultRecord *result, std::string *e
 // A number as the text table writes it: seven significant digits ("%.7g"), no negative zero.
 std::string CALC_NUMBER(Real32 v);
 
+// Appends text as printf's "%*s" writes it for a width above 0 (blanks before it up to the width)
+// and "%-*s" for a width below 0 (blanks after it).
+void CALC_PAD(std::string *out, std::string_view text, int width);
+
 // One line of a text block appended to *out: two blanks, the name in a column of 14, the value
 // right-aligned in 14, then the note (if any) after two blanks.
-void CALC_ROW(std::string *out, const char *name, const std::string &value, const std::string &note = "");
+void CALC_ROW(std::string *out, const char *name, std::string_view value, std::string_view note = "");
 
 // A figure of the section's own units in the units asked for, with its unit after a blank ("12.5 cm").
 std::string CALC_WITH_UNIT(Real32 value, CalcDimension d);
 
 // A line of CALC_ROW's layout for a figure of the section's own units: the figure in the units asked
 // for, its unit in a column of 6, then the note.
-void CALC_UNIT_ROW(std::string *out, const char *name, Real32 value, CalcDimension d, const std::string &note = "");
+void CALC_UNIT_ROW(std::string *out, const char *name, Real32 value, CalcDimension d, std::string_view note = "");
 
 // The aligned UTF-8 text block of one file: its name on a line of its own, then one line per
 // quantity, names left-aligned in one column and values right-aligned in the next.

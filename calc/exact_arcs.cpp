@@ -349,8 +349,9 @@ bool ProfileSums(int16_t n, ExactSumsRecord *sums, RealX *depth, Walk *bound = n
         return false;
     // The recorded outline tells how many chords the designer gives each arc.
     PROF_OUTLINE_AT(n, 0.0f, 0.0f);
+    // Bounding the depths needs the arcs alone, not where their points are placed.
     const RealX a = angle / kDegreesPerRadian;
-    const Placement f{mirror > 0, std::cos(a), std::sin(a)};
+    const Placement f{mirror > 0, bound == nullptr ? std::cos(a) : 1, bound == nullptr ? std::sin(a) : 0};
     Walk own{false, 0, 0, 0, 0, sums, 0, false, true, 0, 0};
     Walk &w = bound != nullptr ? *bound : own;
 

@@ -63,13 +63,40 @@ double GapAlong(const Segment &a, const Segment &b, double dx, double dy)
 // largest of those gaps is the distance itself.
 bool Apart(const Segment &a, const Segment &b, double margin)
 {
-    double best = GapAlong(a, b, a.y0 - a.y1, a.x1 - a.x0);
-    best = std::max(best, GapAlong(a, b, b.y0 - b.y1, b.x1 - b.x0));
+    if (GapAlong(a, b, a.y0 - a.y1, a.x1 - a.x0) > margin || GapAlong(a, b, b.y0 - b.y1, b.x1 - b.x0) > margin)
+        return true;
     const double ax[2] = {a.x0, a.x1}, ay[2] = {a.y0, a.y1}, bx[2] = {b.x0, b.x1}, by[2] = {b.y0, b.y1};
-    for (int i = 0; i < 2 && best <= margin; i++)
-        for (int j = 0; j < 2 && best <= margin; j++)
-            best = std::max(best, GapAlong(a, b, bx[j] - ax[i], by[j] - ay[i]));
-    return best > margin;
+    for (int i = 0; i < 2; i++)
+        for (int j = 0; j < 2; j++)
+            if (GapAlong(a, b, bx[j] - ax[i], by[j] - ay[i]) > margin)
+                return true;
+    return false;
+}
+
+// Where the side of (x, y) to the line through the segment from (px, py) to (qx, qy) is surely
+// told by the sign of the cross product: it lies clear of the rounding of the differences and the
+// products (a few units of 1e-16 of the terms).
+constexpr double CLEAR_SIDE = 1e-9;
+
+// The side of (x, y) to the line from p to q: 1 on the left, -1 on the right, 0 where the sign may
+// be the rounding's.
+int Side(double px, double py, double qx, double qy, double x, double y)
+{
+    const double ux = qx - px, uy = qy - py, vx = x - px, vy = y - py;
+    const double cross = ux * vy - uy * vx;
+    const double scale = (std::fabs(ux) + std::fabs(uy)) * (std::fabs(vx) + std::fabs(vy));
+    return cross > CLEAR_SIDE * scale ? 1 : cross < -CLEAR_SIDE * scale ? -1 : 0;
+}
+
+// True when a and b surely cross at a point inside both: the ends of each lie clearly on either
+// side of the other's line.
+bool Cross(const Segment &a, const Segment &b)
+{
+    const int b0 = Side(a.x0, a.y0, a.x1, a.y1, b.x0, b.y0), b1 = Side(a.x0, a.y0, a.x1, a.y1, b.x1, b.y1);
+    if (b0 == 0 || b0 != -b1)
+        return false;
+    const int a0 = Side(b.x0, b.y0, b.x1, b.y1, a.x0, a.y0), a1 = Side(b.x0, b.y0, b.x1, b.y1, a.x1, a.y1);
+    return a0 != 0 && a0 == -a1;
 }
 
 // True when the corner prev-cur-next is surely no spike to Boost: clearly turned, or going on.
@@ -90,7 +117,7 @@ const Ring &RingOf(const OverlapPolygon &polygon, int r)
     return r == 0 ? polygon.outer() : polygon.inners()[static_cast<size_t>(r - 1)];
 }
 
-Verdict Prove(const OverlapPolygon &polygon, const std::vector<Segment> &segments)
+Verdict Prove(const OverlapPolygon &polygon, const std::vector<Segment> &segments, const double *areas)
 {
     const Ring &outer = polygon.outer();
     if (polygon.inners().size() > 1 || outer.size() < 4)
@@ -118,8 +145,8 @@ Verdict Prove(const OverlapPolygon &polygon, const std::vector<Segment> &segment
             return UNPROVED;
         for (size_t i = 0; i + 1 < n; i++) {
             const OverlapPoint &p = ring[i], &q = ring[i + 1];
-            // a bore beyond the outer ring's box is left to is_valid
-            if (!(p.x() >= xmin && p.x() <= xmax && p.y() >= ymin && p.y() <= ymax))
+            // a bore beyond the outer ring's box is left to is_valid (the outer ring makes the box)
+            if (r > 0 && !(p.x() >= xmin && p.x() <= xmax && p.y() >= ymin && p.y() <= ymax))
                 return UNPROVED;
             const double dx = q.x() - p.x(), dy = q.y() - p.y();
             if (!(dx * dx + dy * dy > margin * margin))
@@ -166,11 +193,11 @@ Verdict Prove(const OverlapPolygon &polygon, const std::vector<Segment> &segment
 
     // No two segments meet: what is left of is_valid is the rings' orientation and the bore lying
     // inside the outer ring, decided by Boost.Geometry's own procedures.
-    if (!(bg::area(outer) > 0))
+    if (!((areas ? areas[0] : bg::area(outer)) > 0))
         return PROVED_FALSE;
     if (rings > 1) {
         const Ring &bore = polygon.inners()[0];
-        if (!(bg::area(bore) < 0) || !bg::covered_by(bore.front(), outer))
+        if (!((areas ? areas[1] : bg::area(bore)) < 0) || !bg::covered_by(bore.front(), outer))
             return PROVED_FALSE;
     }
     return PROVED_TRUE;
@@ -216,10 +243,17 @@ Verdict Farther(const OverlapPolygon &a, const std::vector<Segment> &sa, const O
     }
     if (near[0].size() * near[1].size() > MOST_NEAR_PAIRS)
         return UNPROVED;
+    // Two boundaries that clearly cross meet: Boost.Geometry's distance finds them intersecting.
+    bool nearPair = false;
     for (const Segment *p : near[0])
         for (const Segment *q : near[1])
-            if (!BoxesApart(*p, *q, need) && !Apart(*p, *q, need))
-                return UNPROVED;
+            if (!BoxesApart(*p, *q, need) && !Apart(*p, *q, need)) {
+                if (Cross(*p, *q))
+                    return PROVED_FALSE;
+                nearPair = true;
+            }
+    if (nearPair)
+        return UNPROVED;
     // The boundaries lie more than tol apart: so do the outlines, unless one lies inside the other.
     if (bg::covered_by(a.outer().front(), b) || bg::covered_by(b.outer().front(), a))
         return PROVED_FALSE;
@@ -230,16 +264,18 @@ Verdict Farther(const OverlapPolygon &a, const std::vector<Segment> &sa, const O
 
 void OVERLAPS_SEGMENTS(const OverlapPolygon &polygon, std::vector<OverlapSegment> *segments)
 {
-    segments->clear();
-    size_t count = 0;
-    for (int r = 0; r <= static_cast<int>(polygon.inners().size()); r++)
-        count += RingOf(polygon, r).size();
-    segments->reserve(count);
     const int rings = 1 + static_cast<int>(polygon.inners().size());
+    size_t count = 0;
+    for (int r = 0; r < rings; r++) {
+        const size_t points = RingOf(polygon, r).size();
+        count += points > 0 ? points - 1 : 0;
+    }
+    segments->resize(count);
+    Segment *out = segments->data();
     for (int r = 0; r < rings; r++) {
         const Ring &ring = RingOf(polygon, r);
         for (size_t i = 0; i + 1 < ring.size(); i++)
-            segments->push_back(MakeSegment(ring[i].x(), ring[i].y(), ring[i + 1].x(), ring[i + 1].y(), r, static_cast<int>(i)));
+            *out++ = MakeSegment(ring[i].x(), ring[i].y(), ring[i + 1].x(), ring[i + 1].y(), r, static_cast<int>(i));
     }
 }
 
@@ -254,9 +290,10 @@ bool OVERLAPS_FARTHER(const OverlapPolygon &a, const std::vector<OverlapSegment>
     return bg::distance(a, b) > tol;
 }
 
-bool OVERLAPS_VALID(const OverlapPolygon &polygon, const std::vector<OverlapSegment> &segments, bool *proved)
+bool OVERLAPS_VALID(const OverlapPolygon &polygon, const std::vector<OverlapSegment> &segments, bool *proved,
+                    const double *areas)
 {
-    const Verdict verdict = Prove(polygon, segments);
+    const Verdict verdict = Prove(polygon, segments, areas);
     if (proved != nullptr)
         *proved = verdict != UNPROVED;
     if (verdict != UNPROVED)

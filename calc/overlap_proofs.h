@@ -40,9 +40,10 @@ void OVERLAPS_SEGMENTS(const OverlapPolygon &polygon, std::vector<OverlapSegment
 // ring) with Boost.Geometry's own area and point-in-ring procedures. Where it cannot prove that (a
 // crossing, segments almost touching, a corner almost turned back, coordinates far from their
 // outline's size), is_valid decides. segments are the polygon's, as OVERLAPS_SEGMENTS lists them.
-// *proved, when given, tells whether the fast test decided.
+// *proved, when given, tells whether the fast test decided. areas, when given, are the areas
+// boost::geometry::area gives the outer ring and the bore, so they need not be taken again.
 bool OVERLAPS_VALID(const OverlapPolygon &polygon, const std::vector<OverlapSegment> &segments,
-                    bool *proved = nullptr);
+                    bool *proved = nullptr, const double *areas = nullptr);
 
 // boost::geometry::distance(a, b) > tol, bit for bit in its decision; sa and sb are the polygons'
 // segments. Proved where every two segments of the two lie clearly more than tol apart (then the

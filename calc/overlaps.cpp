@@ -2,6 +2,7 @@
 // records: pairwise intersection areas, and the parts the touching profiles make.
 #include "calc/overlaps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,68 +36,104 @@ struct Shape {
     std::vector<OverlapSegment> segments;
 };
 
-// The points of element e of the group, consecutive points within tol of each other taken once and
-// the last left out when it comes back to the first; closed again at the end.
-Ring ElementRing(int16_t e, double tol)
+// The points of one profile with area as its outline records them, taken in one pass with the
+// section's size: read in place from the kept outline (which nothing made in the comparison
+// changes), else copied from the geometry buffer, which the next outline takes over.
+struct Outline {
+    int16_t slot, kind;
+    bool incomplete; // the group could not be stored whole
+    const Real32 *x, *y; // the points, by number
+    int16_t first[2], last[2]; // the first element's points and the second's (the pipe's bore)
+    std::vector<Real32> copyX, copyY;
+};
+
+// The running size of the section: the largest coordinate, and the box of the points so far. A
+// NaN coordinate is passed over (no comparison takes it); which zero comes of +0 and -0 does not
+// matter here, where only sizes come of them.
+struct SectionExtent {
+    Real32 size = 0, xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+};
+
+void Extend(SectionExtent *e, Real32 x, Real32 y)
 {
-    Ring ring;
-    int16_t start = 0, last = 0;
-    BUF_RANGE(e, &start, &last);
+    const Real32 ax = std::fabs(x), ay = std::fabs(y);
+    e->size = ax > e->size ? ax : e->size;
+    e->size = ay > e->size ? ay : e->size;
+    e->xmin = x < e->xmin ? x : e->xmin;
+    e->xmax = x > e->xmax ? x : e->xmax;
+    e->ymin = y < e->ymin ? y : e->ymin;
+    e->ymax = y > e->ymax ? y : e->ymax;
+}
+
+// The largest coordinate or box side of the points taken (a side of no points gives way).
+double SizeOf(const SectionExtent &e)
+{
+    const double width = static_cast<double>(e.xmax) - e.xmin, height = static_cast<double>(e.ymax) - e.ymin;
+    const double side = std::isnan(width) ? height : std::isnan(height) || width > height ? width : height;
+    return side > e.size ? side : e.size;
+}
+
+// Slot n's outline into *outline, and every point of its group into the section's extent.
+void TakeOutline(int16_t n, int16_t kind, SectionExtent *extent, Outline *outline)
+{
+    OutlineView view;
+    const OutlinePoints points = PROF_OUTLINE_POINTS(n, ProfileTable.X[n], ProfileTable.Y[n], &view);
+    const int count = points.PointCount();
+    outline->slot = n;
+    outline->kind = kind;
+    outline->incomplete = points.kept == nullptr && GeometryBuffer.Incomplete;
+    if (points.kept) {
+        outline->x = view.X;
+        outline->y = view.Y;
+    } else {
+        outline->copyX.assign(static_cast<size_t>(count) + 1, 0.0f);
+        outline->copyY.assign(static_cast<size_t>(count) + 1, 0.0f);
+        for (int i = 1; i <= count; i++)
+            points.Get(i, &outline->copyX[static_cast<size_t>(i)], &outline->copyY[static_cast<size_t>(i)]);
+        outline->x = outline->copyX.data();
+        outline->y = outline->copyY.data();
+    }
+    for (int i = 1; i <= count; i++)
+        Extend(extent, outline->x[i], outline->y[i]);
+    const bool bore = kind == KIND_PIPE || kind == KIND_HOLLOW;
+    for (int e = 0; e < 2; e++) {
+        outline->first[e] = 0;
+        outline->last[e] = -1;
+        if (e == 0 || bore)
+            points.Range(static_cast<int16_t>(e + 1), &outline->first[e], &outline->last[e]);
+    }
+}
+
+// boost::geometry::distance of two points, as its Pythagoras strategy computes it.
+double PointDistance(const Point &a, const Point &b)
+{
+    const double dy = a.y() - b.y(), dx = a.x() - b.x();
+    return std::sqrt(dy * dy + dx * dx);
+}
+
+// The ring of element e's points, consecutive points within tol of each other taken once and the
+// last left out when it comes back to the first; closed again at the end. Empty when fewer than
+// three points are left.
+void MakeRing(const Outline &outline, int e, double tol, Ring *ring)
+{
+    ring->clear();
+    const int16_t start = outline.first[e], last = outline.last[e];
     if (start <= 0 || last < start)
-        return ring;
-    ring.reserve(static_cast<size_t>(last - start) + 2);
+        return;
+    ring->reserve(static_cast<size_t>(last - start) + 2);
     for (int i = start; i <= last; i++) {
-        Real32 x, y, z;
-        BUF_GET(static_cast<int16_t>(i), &x, &y, &z);
-        const Point p(x, y);
-        if (!ring.empty() && bg::distance(ring.back(), p) <= tol)
+        const Point p(outline.x[i], outline.y[i]);
+        if (!ring->empty() && PointDistance(ring->back(), p) <= tol)
             continue;
-        ring.push_back(p);
+        ring->push_back(p);
     }
-    while (ring.size() > 1 && bg::distance(ring.back(), ring.front()) <= tol)
-        ring.pop_back();
-    if (ring.size() < 3)
-        return Ring{};
-    ring.push_back(ring.front());
-    return ring;
-}
-
-// std::fmax and std::fmin (a NaN gives way to the other value) without a call into the C library;
-// which zero they give of +0 and -0 does not matter here, where only sizes come of them.
-double Larger(double a, double b)
-{
-    return std::isnan(a) ? b : std::isnan(b) ? a : a > b ? a : b;
-}
-
-double Smaller(double a, double b)
-{
-    return std::isnan(a) ? b : std::isnan(b) ? a : a < b ? a : b;
-}
-
-// The largest coordinate or box side of the outlines of slots 1..count of the kinds with an area.
-double SectionSize(int count)
-{
-    double size = 0, xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-    bool any = false;
-    for (int n = 1; n <= count; n++) {
-        int16_t kind, mirror;
-        Real32 x0, y0, angle;
-        PROF_GET(static_cast<int16_t>(n), &kind, &mirror, &x0, &y0, &angle);
-        if (!PROF_HAS_AREA(kind))
-            continue;
-        PROF_OUTLINE(static_cast<int16_t>(n));
-        for (int i = 1; i <= GeometryBuffer.PointCount; i++) {
-            Real32 x, y, z;
-            BUF_GET(static_cast<int16_t>(i), &x, &y, &z);
-            size = Larger(size, Larger(std::fabs(x), std::fabs(y)));
-            xmin = any ? Smaller(xmin, x) : x;
-            xmax = any ? Larger(xmax, x) : x;
-            ymin = any ? Smaller(ymin, y) : y;
-            ymax = any ? Larger(ymax, y) : y;
-            any = true;
-        }
+    while (ring->size() > 1 && PointDistance(ring->back(), ring->front()) <= tol)
+        ring->pop_back();
+    if (ring->size() < 3) {
+        ring->clear();
+        return;
     }
-    return Larger(size, Larger(xmax - xmin, ymax - ymin));
+    ring->push_back(ring->front());
 }
 
 // The largest coordinate handed to Boost.Geometry: its validity check and overlay move the points to
@@ -112,42 +149,73 @@ bool WithinCompared(const Box &box)
            std::fabs(bg::get<bg::max_corner, 1>(box)) <= LARGEST_COMPARED;
 }
 
-// Slot n as a polygon; false when it has no area, its outline crosses itself, or it lies beyond the
-// coordinates that are compared.
-bool MakeShape(int16_t n, double tol, Shape *shape)
+// The box of the ring's points (as boost::geometry::envelope gives it; the points are finite).
+Box RingBox(const Ring &ring)
 {
-    PROF_OUTLINE(n);
-    if (GeometryBuffer.Incomplete)
+    double xmin = ring[0].x(), xmax = xmin, ymin = ring[0].y(), ymax = ymin;
+    for (const Point &p : ring) {
+        xmin = p.x() < xmin ? p.x() : xmin;
+        xmax = p.x() > xmax ? p.x() : xmax;
+        ymin = p.y() < ymin ? p.y() : ymin;
+        ymax = p.y() > ymax ? p.y() : ymax;
+    }
+    return Box(Point(xmin, ymin), Point(xmax, ymax));
+}
+
+// The outline as a polygon; false when it has no area, its outline crosses itself, or it lies
+// beyond the coordinates that are compared. The rings are put right as boost::geometry::correct
+// does, each ring's area taken once more only where it is turned.
+bool MakeShape(const Outline &outline, double tol, Shape *shape)
+{
+    if (outline.incomplete)
         return false;
-    int16_t kind, mirror;
-    Real32 x0, y0, angle;
-    PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
-    shape->slot = n;
+    shape->slot = outline.slot;
     shape->polygon.clear();
-    Ring outer = ElementRing(1, tol);
-    if (kind == KIND_PIPE || kind == KIND_HOLLOW) {
+    Ring &outer = shape->polygon.outer();
+    MakeRing(outline, 0, tol, &outer);
+    double outerArea = bg::area(outer), boreArea = 0;
+    bool hasBore = false;
+    if (outline.kind == KIND_PIPE || outline.kind == KIND_HOLLOW) {
         // The larger ring is the wall's outside, whatever order the diameters were given in; a bore
         // of no size is no hole.
-        Ring bore = ElementRing(2, tol);
-        if (std::fabs(bg::area(bore)) > std::fabs(bg::area(outer)))
+        Ring bore;
+        MakeRing(outline, 1, tol, &bore);
+        boreArea = bg::area(bore);
+        if (std::fabs(boreArea) > std::fabs(outerArea)) {
             outer.swap(bore);
-        if (!bore.empty())
-            shape->polygon.inners().push_back(bore);
+            std::swap(outerArea, boreArea);
+        }
+        if (!bore.empty()) {
+            shape->polygon.inners().push_back(std::move(bore));
+            hasBore = true;
+        }
     }
     if (outer.empty())
         return false;
-    shape->polygon.outer() = outer;
-    bg::envelope(shape->polygon, shape->box);
+    shape->box = RingBox(outer);
     if (!WithinCompared(shape->box))
         return false;
-    bg::correct(shape->polygon);
-    shape->area = bg::area(shape->polygon);
+    if (outerArea < 0) {
+        std::reverse(outer.begin(), outer.end());
+        outerArea = bg::area(outer);
+    }
+    if (hasBore && boreArea > 0) {
+        Ring &bore = shape->polygon.inners()[0];
+        std::reverse(bore.begin(), bore.end());
+        boreArea = bg::area(bore);
+    }
+    // the polygon's area as boost::geometry::area sums it: the outer ring, then the holes from 0
+    double holes = 0;
+    if (hasBore)
+        holes += boreArea;
+    shape->area = outerArea + holes;
     if (!(shape->area > 0))
         return false;
     OVERLAPS_SEGMENTS(shape->polygon, &shape->segments);
-    if (!OVERLAPS_VALID(shape->polygon, shape->segments))
+    const double areas[2] = {outerArea, boreArea};
+    if (!OVERLAPS_VALID(shape->polygon, shape->segments, nullptr, areas))
         return false;
-    shape->depth = EXACT_CHORD_DEPTH(n);
+    shape->depth = EXACT_CHORD_DEPTH(outline.slot);
     return true;
 }
 
@@ -165,17 +233,23 @@ int16_t Root(int16_t *parent, int16_t s)
     return s;
 }
 
-std::string SlotList(const OverlapsRecord &o, int16_t part)
+// The slots of every part, "1, 2, 5 | 3 | 4": the parts in their order, each part's slots in theirs.
+std::string PartLists(const OverlapsRecord &o)
 {
-    std::string list;
+    std::vector<std::string> lists(static_cast<size_t>(o.Parts) + 1);
     for (int n = 1; n <= MAX_PROFILES; n++) {
-        if (o.Part[n] != part)
+        const int16_t part = o.Part[n];
+        if (part < 1 || part > o.Parts)
             continue;
+        std::string &list = lists[static_cast<size_t>(part)];
         if (!list.empty())
             list += ", ";
         list += std::to_string(n);
     }
-    return list;
+    std::string parts;
+    for (int16_t k = 1; k <= o.Parts; k++)
+        parts += (k > 1 ? " | " : "") + lists[static_cast<size_t>(k)];
+    return parts;
 }
 
 } // namespace
@@ -184,22 +258,34 @@ void OVERLAPS_SECTION(OverlapsRecord *o)
 {
     *o = OverlapsRecord{};
     const int count = PROF_SLOTS_IN_USE();
-    const double size = SectionSize(count);
-    const double rounding = static_cast<double>(OVERLAP_TOUCH_PART) * (size > 0 ? size : 1);
-
-    std::vector<Shape> shapes;
+    // One pass over the outlines takes their points and the section's size, which the rings need.
+    SectionExtent extent;
+    std::vector<Outline> outlines;
     for (int n = 1; n <= count; n++) {
         int16_t kind, mirror;
         Real32 x0, y0, angle;
         PROF_GET(static_cast<int16_t>(n), &kind, &mirror, &x0, &y0, &angle);
         if (!PROF_HAS_AREA(kind))
             continue;
-        Shape shape;
-        if (MakeShape(static_cast<int16_t>(n), rounding, &shape))
-            shapes.push_back(std::move(shape));
-        else
-            o->Left[o->Unusable++] = static_cast<int16_t>(n);
+        outlines.emplace_back();
+        TakeOutline(static_cast<int16_t>(n), kind, &extent, &outlines.back());
     }
+    const double size = SizeOf(extent);
+    const double rounding = static_cast<double>(OVERLAP_TOUCH_PART) * (size > 0 ? size : 1);
+
+    std::vector<Shape> shapes;
+    shapes.reserve(outlines.size());
+    for (const Outline &outline : outlines) {
+        shapes.emplace_back();
+        if (!MakeShape(outline, rounding, &shapes.back())) {
+            shapes.pop_back();
+            o->Left[o->Unusable++] = outline.slot;
+        }
+    }
+    // The geometry buffer is left with what the last profile's comparison put there: its outline
+    // at the origin where its chords were measured, else its outline in place.
+    if (!outlines.empty() && (shapes.empty() || shapes.back().slot != outlines.back().slot))
+        PROF_OUTLINE(outlines.back().slot);
     o->Checked = static_cast<int16_t>(shapes.size());
 
     int16_t parent[MAX_PROFILES + 1];
@@ -254,9 +340,7 @@ std::vector<std::string> OVERLAP_WARNINGS(const OverlapsRecord &o, bool russian)
         lines.push_back(line);
     }
     if (o.Parts > 1) {
-        std::string parts;
-        for (int16_t k = 1; k <= o.Parts; k++)
-            parts += (k > 1 ? " | " : "") + SlotList(o, k);
+        const std::string parts = PartLists(o);
         char head[120];
         if (russian)
             std::snprintf(head, sizeof head, "Сечение состоит из %d несвязанных частей: ", static_cast<int>(o.Parts));

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
 
 #include "calc/regions.h"
 #include "calc/units.h"
@@ -130,7 +134,28 @@ RealX Cross(const Point &o, const Point &a, const Point &b)
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-// The convex hull, counter-clockwise, without points in the middle of its edges.
+// The hull's own vertices: a ring's last point repeats its first within float precision, and such a
+// near twin would add an edge of no length whose direction is noise, so vertices closer than a
+// millionth of the size of the points (from the first to the last in x, from low to high in y) are
+// taken once.
+std::vector<Point> WithoutTwins(const std::vector<Point> &h, const Point &first, const Point &last, RealX low,
+                                RealX high)
+{
+    const RealX near = 1e-6L * std::hypot(last.x - first.x, high - low);
+    std::vector<Point> kept;
+    kept.reserve(h.size());
+    for (const Point &q : h) {
+        if (!kept.empty() && std::hypot(q.x - kept.back().x, q.y - kept.back().y) <= near)
+            continue;
+        kept.push_back(q);
+    }
+    while (kept.size() > 1 && std::hypot(kept.back().x - kept.front().x, kept.back().y - kept.front().y) <= near)
+        kept.pop_back();
+    return kept;
+}
+
+// The convex hull, counter-clockwise, without points in the middle of its edges: the monotone chain
+// over the points sorted by x, then y.
 std::vector<Point> Hull(std::vector<Point> p)
 {
     std::sort(p.begin(), p.end(), [](const Point &a, const Point &b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
@@ -151,24 +176,161 @@ std::vector<Point> Hull(std::vector<Point> p)
         h[k++] = p[i - 1];
     }
     h.resize(k - 1);
-    // A ring's last point repeats its first within float precision; such a near twin would add an
-    // edge of no length whose direction is noise, so vertices closer than a millionth of the hull's
-    // size are taken once.
     RealX low = p.front().y, high = p.front().y;
     for (const Point &q : p) {
         low = std::fmin(low, q.y);
         high = std::fmax(high, q.y);
     }
-    const RealX near = 1e-6L * std::hypot(p.back().x - p.front().x, high - low);
-    std::vector<Point> kept;
-    for (const Point &q : h) {
-        if (!kept.empty() && std::hypot(q.x - kept.back().x, q.y - kept.back().y) <= near)
-            continue;
-        kept.push_back(q);
+    return WithoutTwins(h, p.front(), p.back(), low, high);
+}
+
+// The bits of a float as an unsigned integer in the order of the reals (-0 before +0), and back.
+uint32_t Ordered(uint32_t bits)
+{
+    return bits ^ (static_cast<uint32_t>(static_cast<int32_t>(bits) >> 31) | 0x80000000u);
+}
+
+Real32 FromOrdered(uint32_t k)
+{
+    const uint32_t bits = k ^ (((k >> 31) - 1) | 0x80000000u);
+    Real32 v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// Sorts keys[0, n), whose upper halves are the Ordered x of the points xs, and returns where they
+// stand sorted, in keys or in spare: into as many buckets as keys by x, spread linearly from low to
+// high (the least and greatest x), then by insertion, which moves each key only within its bucket.
+// The bucket is a non-decreasing function of x (a difference, a product with a positive factor and a
+// truncation, each rounded monotonically; -0 and +0 share one), so the buckets in turn hold the keys
+// in order. Buckets crowded enough to make the insertion slow are left to std::sort.
+uint64_t *SortKeys(const Real32 *xs, Real32 low, Real32 high, uint64_t *keys, uint64_t *spare, size_t n)
+{
+    const double span = static_cast<double>(high) - low;
+    if (n > 1 && span > 0) {
+        const double scale = static_cast<double>(n - 1) / span, last = static_cast<double>(n - 1);
+        const std::unique_ptr<uint32_t[]> bucket(new uint32_t[n]), next(new uint32_t[n + 1]());
+        for (size_t i = 0; i < n; ++i) {
+            bucket[i] = static_cast<uint32_t>(std::min((static_cast<double>(xs[i]) - low) * scale, last));
+            ++next[bucket[i] + 1];
+        }
+        for (size_t b = 1; b < n; ++b)
+            next[b] += next[b - 1];
+        for (size_t i = 0; i < n; ++i)
+            spare[next[bucket[i]]++] = keys[i];
+        keys = spare;
     }
-    while (kept.size() > 1 && std::hypot(kept.back().x - kept.front().x, kept.back().y - kept.front().y) <= near)
-        kept.pop_back();
-    return kept;
+    size_t moves = 0;
+    for (size_t i = 1; i < n; ++i) {
+        const uint64_t v = keys[i];
+        if (keys[i - 1] <= v)
+            continue;
+        size_t j = i;
+        do {
+            keys[j] = keys[j - 1];
+            --j;
+        } while (j > 0 && keys[j - 1] > v);
+        keys[j] = v;
+        moves += i - j;
+        if (moves > 8 * n) {
+            std::sort(keys, keys + n);
+            break;
+        }
+    }
+    return keys;
+}
+
+// The points (xs[i] - xt, ys[i] - yt) of the wide type sorted as Hull sorts them and taken once,
+// found by sorting the floats' order as integers, and the least and greatest y of them. Two sequences
+// sorted by one strict weak order are equal when elements equivalent under it are equal values; so
+// the floats' order is taken when it is shown to be the wide points' strict order from one to the
+// next (the differences of equal floats are equal points). False where that is not shown: for a
+// coordinate not finite, for two floats whose differences round to one value, and for -0 where the
+// centroid's coordinate is 0 (+0 and -0 then give points of the two zeros that the sort cannot tell
+// apart). The difference with yt rounds monotonically, so the least y is that of the least float.
+bool SortPoints(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Real32 xt, Real32 yt,
+                std::vector<Point> *p, RealX *low, RealX *high)
+{
+    const size_t n = std::min(xs.size(), ys.size());
+    if (n == 0 || !std::isfinite(xt) || !std::isfinite(yt))
+        return false;
+    const std::unique_ptr<uint64_t[]> buffer(new uint64_t[2 * n]);
+    uint64_t *keys = buffer.get();
+    uint32_t leastX = 0xffffffffu, mostX = 0, leastY = 0xffffffffu, mostY = 0;
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t bx, by;
+        std::memcpy(&bx, &xs[i], sizeof bx);
+        std::memcpy(&by, &ys[i], sizeof by);
+        // the two zeros give one key, and with a centroid off 0 one point
+        const uint32_t kx = Ordered((bx & 0x7fffffffu) == 0 ? 0 : bx), ky = Ordered((by & 0x7fffffffu) == 0 ? 0 : by);
+        leastX = std::min(leastX, kx);
+        mostX = std::max(mostX, kx);
+        leastY = std::min(leastY, ky);
+        mostY = std::max(mostY, ky);
+        keys[i] = static_cast<uint64_t>(kx) << 32 | ky;
+    }
+    // the infinities and NaNs are Ordered beyond every finite float
+    const uint32_t belowFinite = Ordered(0xff800000u), aboveFinite = Ordered(0x7f800000u);
+    if (leastX <= belowFinite || leastY <= belowFinite || mostX >= aboveFinite || mostY >= aboveFinite)
+        return false;
+    for (const std::vector<Real32> *coordinate : {xt == 0 ? &xs : nullptr, yt == 0 ? &ys : nullptr})
+        if (coordinate != nullptr)
+            for (size_t i = 0; i < n; ++i)
+                if ((*coordinate)[i] == 0 && std::signbit((*coordinate)[i]))
+                    return false;
+    keys = SortKeys(xs.data(), FromOrdered(leastX), FromOrdered(mostX), keys, buffer.get() + n, n);
+    p->resize(n);
+    Point *out = p->data();
+    *out = {static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[0] >> 32))) - xt,
+            static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[0]))) - yt};
+    for (size_t i = 1; i < n; ++i) {
+        if (keys[i] == keys[i - 1])
+            continue;
+        const Point q = {static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[i] >> 32))) - xt,
+                         static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[i]))) - yt};
+        if (!(out->x < q.x || (out->x == q.x && out->y < q.y)))
+            return false;
+        *++out = q;
+    }
+    p->resize(static_cast<size_t>(out - p->data()) + 1);
+    *low = static_cast<RealX>(FromOrdered(leastY)) - yt;
+    *high = static_cast<RealX>(FromOrdered(mostY)) - yt;
+    return true;
+}
+
+// Hull of the points (xs[i] - xt, ys[i] - yt), the very vertices, the points sorted by SortPoints;
+// false where SortPoints cannot show its order to be Hull's.
+bool SortedHull(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Real32 xt, Real32 yt,
+                std::vector<Point> *hull)
+{
+    std::vector<Point> p;
+    RealX low = 0, high = 0;
+    if (!SortPoints(xs, ys, xt, yt, &p, &low, &high))
+        return false;
+    if (p.size() < 3) {
+        *hull = p;
+        return true;
+    }
+    // the chain of Hull, holding the places of the points
+    const std::unique_ptr<const Point *[]> h(new const Point *[2 * p.size()]);
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Cross(*h[k - 2], *h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = &p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && Cross(*h[k - 2], *h[k - 1], p[i - 1]) <= 0)
+            --k;
+        h[k++] = &p[i - 1];
+    }
+    std::vector<Point> chain(k - 1);
+    for (size_t i = 0; i + 1 < k; ++i)
+        chain[i] = *h[i];
+    // Every coordinate is finite here, where the least and greatest y are what fmin and fmax find;
+    // of two zeros either gives the same size.
+    *hull = WithoutTwins(chain, p.front(), p.back(), low, high);
+    return true;
 }
 
 Json JsonPoint(Real32 x, Real32 y)
@@ -204,29 +366,41 @@ void Fibres(const CalcResultRecord &calc, const std::vector<Real32> &xs, const s
     const RealX theta = static_cast<RealX>(calc.AngleJ1) / DEGREES_PER_RADIAN;
     const RealX c = std::cos(theta), s = std::sin(theta);
     const Real32 moments[AXIS_COUNT] = {p.Jx, p.Jy, calc.J1, calc.J2};
-    RealX best[AXIS_COUNT][2] = {};
-    for (size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
+    // The farthest point on the + side is the first with the greatest distance at or above 0 (-0
+    // included), on the - side the first with the least at or below 0. No value of the wide type
+    // lies between -TINY and -0, nor between +0 and TINY, so starting from -TINY (TINY) and taking
+    // each strictly greater (less) distance finds it; a NaN is never greater or less.
+    constexpr RealX TINY = std::numeric_limits<RealX>::denorm_min();
+    RealX best[AXIS_COUNT][2];
+    size_t at[AXIS_COUNT][2];
+    for (int a = 0; a < AXIS_COUNT; ++a) {
+        best[a][0] = -TINY;
+        best[a][1] = TINY;
+        at[a][0] = at[a][1] = SIZE_MAX;
+    }
+    const size_t n = std::min(xs.size(), ys.size());
+    for (size_t i = 0; i < n; ++i) {
         const RealX dx = static_cast<RealX>(xs[i]) - p.Xt, dy = static_cast<RealX>(ys[i]) - p.Yt;
         const RealX d[AXIS_COUNT] = {dy, dx, -dx * s + dy * c, dx * c + dy * s};
         for (int a = 0; a < AXIS_COUNT; ++a) {
-            for (int side = 0; side < 2; ++side) {
-                ResultsFibreRecord &f = r->Fibre[a][side];
-                const bool onSide = side == 0 ? d[a] >= 0 : d[a] <= 0;
-                const bool farther = side == 0 ? d[a] > best[a][side] : d[a] < best[a][side];
-                if (!onSide || (f.Found && !farther))
-                    continue;
-                f.Found = true;
-                best[a][side] = d[a];
-                f.X = xs[i];
-                f.Y = ys[i];
+            if (d[a] > best[a][0]) {
+                best[a][0] = d[a];
+                at[a][0] = i;
+            }
+            if (d[a] < best[a][1]) {
+                best[a][1] = d[a];
+                at[a][1] = i;
             }
         }
     }
     for (int a = 0; a < AXIS_COUNT; ++a) {
         for (int side = 0; side < 2; ++side) {
-            ResultsFibreRecord &f = r->Fibre[a][side];
-            if (!f.Found)
+            if (at[a][side] == SIZE_MAX)
                 continue;
+            ResultsFibreRecord &f = r->Fibre[a][side];
+            f.Found = true;
+            f.X = xs[at[a][side]];
+            f.Y = ys[at[a][side]];
             const RealX distance = std::fabs(best[a][side]);
             f.Distance = SaturatedReal32(distance);
             f.HasW = distance > 0 && moments[a] > 0;
@@ -245,32 +419,47 @@ void RESULTS_POINTS(std::vector<Real32> *x, std::vector<Real32> *y)
     const int slots = PROF_SLOTS_IN_USE();
     for (int i = 1; i <= slots; ++i) {
         const int16_t n = static_cast<int16_t>(i);
-        if (!HasArea(n))
+        int16_t kind, mirror;
+        Real32 x0, y0, angle;
+        PROF_GET(n, &kind, &mirror, &x0, &y0, &angle);
+        if (!PROF_HAS_AREA(kind))
             continue;
-        PROF_OUTLINE(n);
-        const int points = GeometryBuffer.PointCount;
-        for (int j = 1; j <= points; ++j) {
-            Real32 px, py, pz;
-            BUF_GET(static_cast<int16_t>(j), &px, &py, &pz);
+        OutlineView view;
+        const OutlinePoints points = PROF_OUTLINE_POINTS(n, x0, y0, &view);
+        const int count = points.PointCount();
+        if (points.kept != nullptr) {
+            x->insert(x->end(), view.X + 1, view.X + 1 + count);
+            y->insert(y->end(), view.Y + 1, view.Y + 1 + count);
+            continue;
+        }
+        Real32 px = 0, py = 0;
+        for (int j = 1; j <= count; ++j) {
+            points.Get(j, &px, &py);
             x->push_back(px);
             y->push_back(py);
         }
     }
 }
 
-bool RESULTS_KERN(const SectionPropertiesRecord &p, const std::vector<Real32> &x, const std::vector<Real32> &y,
-                  std::vector<ResultsKernPoint> *kern)
+namespace {
+
+// The points' hull by the wide type's own sort.
+std::vector<Point> WideSortHull(const SectionPropertiesRecord &p, const std::vector<Real32> &x,
+                                const std::vector<Real32> &y)
+{
+    std::vector<Point> points;
+    points.reserve(std::min(x.size(), y.size()));
+    for (size_t i = 0; i < x.size() && i < y.size(); ++i)
+        points.push_back({static_cast<RealX>(x[i]) - p.Xt, static_cast<RealX>(y[i]) - p.Yt});
+    return Hull(std::move(points));
+}
+
+// The kern of the section with these properties whose points have this hull.
+bool Kern(const SectionPropertiesRecord &p, const std::vector<Point> &hull, std::vector<ResultsKernPoint> *kern)
 {
     kern->clear();
     const RealX jx = p.Jx, jy = p.Jy, jxy = p.Jxy, area = p.Area;
     const RealX det = jx * jy - jxy * jxy;
-    // The stress field's own condition for bending stiffness (SECT_FIELD).
-    if (!(area > 0) || !(jx > 0) || !(jy > 0) || !(1 - jxy * jxy / jx / jy > 0))
-        return false;
-    std::vector<Point> points;
-    for (size_t i = 0; i < x.size() && i < y.size(); ++i)
-        points.push_back({static_cast<RealX>(x[i]) - p.Xt, static_cast<RealX>(y[i]) - p.Yt});
-    const std::vector<Point> hull = Hull(points);
     if (hull.size() < 3)
         return false;
     // A normal force N at e (from the centroid) gives sigma(q) = N / A (1 + a(q) ex + b(q) ey) with
@@ -296,6 +485,34 @@ bool RESULTS_KERN(const SectionPropertiesRecord &p, const std::vector<Real32> &x
         vertices.pop_back();
     *kern = vertices;
     return true;
+}
+
+// The stress field's own condition for bending stiffness (SECT_FIELD).
+bool Stiff(const SectionPropertiesRecord &p)
+{
+    const RealX jx = p.Jx, jy = p.Jy, jxy = p.Jxy, area = p.Area;
+    return area > 0 && jx > 0 && jy > 0 && 1 - jxy * jxy / jx / jy > 0;
+}
+
+} // namespace
+
+bool RESULTS_KERN(const SectionPropertiesRecord &p, const std::vector<Real32> &x, const std::vector<Real32> &y,
+                  std::vector<ResultsKernPoint> *kern)
+{
+    kern->clear();
+    if (!Stiff(p))
+        return false;
+    std::vector<Point> hull;
+    if (!SortedHull(x, y, p.Xt, p.Yt, &hull))
+        hull = WideSortHull(p, x, y);
+    return Kern(p, hull, kern);
+}
+
+bool RESULTS_KERN_WIDE_SORT(const SectionPropertiesRecord &p, const std::vector<Real32> &x,
+                            const std::vector<Real32> &y, std::vector<ResultsKernPoint> *kern)
+{
+    kern->clear();
+    return Stiff(p) && Kern(p, WideSortHull(p, x, y), kern);
 }
 
 void RESULTS_CUT(const SectionPropertiesRecord &p, Real32 y, ResultsCutRecord *cut)
@@ -368,56 +585,59 @@ void RESULTS_SECTION(const CalcResultRecord &calc, const ResultsOptionsRecord &o
 
 std::string RESULTS_TABLE(const ResultsRecord &r)
 {
-    std::string out = "Extreme fibres  outline points of the profiles with area farthest from each centroidal axis\n";
-    char line[200];
-    std::snprintf(line, sizeof line, "  %-6s%-4s%14s%14s%14s%14s%s\n", "Axis", "Side", "X", "Y", "Distance", "W",
-                  r.ShowSigma ? "         Sigma" : "");
-    out += line;
+    std::string out;
+    out.reserve(4096);
+    out += "Extreme fibres  outline points of the profiles with area farthest from each centroidal axis\n";
+    out += "  Axis  Side";
+    for (const char *head : {"X", "Y", "Distance", "W"})
+        CALC_PAD(&out, head, 14);
+    out += r.ShowSigma ? "         Sigma\n" : "\n";
     // the units of the columns, in the units asked for
-    std::snprintf(line, sizeof line, "  %-10s%14s%14s%14s%14s%s\n", "", CALC_UNIT(DIM_LENGTH), CALC_UNIT(DIM_LENGTH),
-                  CALC_UNIT(DIM_LENGTH), CALC_UNIT(DIM_MODULUS), r.ShowSigma ? "         " : "");
-    out += line;
+    out.append(12, ' ');
+    for (const CalcDimension d : {DIM_LENGTH, DIM_LENGTH, DIM_LENGTH, DIM_MODULUS})
+        CALC_PAD(&out, CALC_UNIT(d), 14);
     if (r.ShowSigma) {
-        out.pop_back();
-        std::snprintf(line, sizeof line, "%5s\n", CALC_UNIT(DIM_STRESS));
-        out += line;
+        out.append(9, ' ');
+        CALC_PAD(&out, CALC_UNIT(DIM_STRESS), 5);
     }
+    out += '\n';
     for (int a = 0; a < AXIS_COUNT; ++a) {
         for (int side = 0; side < 2; ++side) {
             const ResultsFibreRecord &f = r.Fibre[a][side];
+            out += "  ";
+            CALC_PAD(&out, AXIS_NAMES[a], -6);
+            CALC_PAD(&out, SIDE_NAMES[side], -4);
             if (!f.Found) {
-                std::snprintf(line, sizeof line, "  %-6s%-4s%14s\n", AXIS_NAMES[a], SIDE_NAMES[side], "-");
-                out += line;
+                CALC_PAD(&out, "-", 14);
+                out += '\n';
                 continue;
             }
-            std::snprintf(line, sizeof line, "  %-6s%-4s%14s%14s%14s%14s", AXIS_NAMES[a], SIDE_NAMES[side],
-                          CALC_NUMBER(CALC_IN_UNITS(f.X, DIM_LENGTH)).c_str(),
-                          CALC_NUMBER(CALC_IN_UNITS(f.Y, DIM_LENGTH)).c_str(),
-                          CALC_NUMBER(CALC_IN_UNITS(f.Distance, DIM_LENGTH)).c_str(),
-                          f.HasW ? CALC_NUMBER(CALC_IN_UNITS(f.W, DIM_MODULUS)).c_str() : "-");
-            out += line;
-            if (r.ShowSigma) {
-                std::snprintf(line, sizeof line, "%14s", CALC_NUMBER(CALC_IN_UNITS(f.Sigma, DIM_STRESS)).c_str());
-                out += line;
-            }
-            out += "\n";
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(f.X, DIM_LENGTH)), 14);
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(f.Y, DIM_LENGTH)), 14);
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(f.Distance, DIM_LENGTH)), 14);
+            CALC_PAD(&out, f.HasW ? CALC_NUMBER(CALC_IN_UNITS(f.W, DIM_MODULUS)) : std::string("-"), 14);
+            if (r.ShowSigma)
+                CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(f.Sigma, DIM_STRESS)), 14);
+            out += '\n';
         }
     }
 
     if (!r.HasKern) {
         out += "Kern  none: the section has no area or no bending stiffness\n";
     } else {
-        std::snprintf(line, sizeof line, "Kern  %d vertices, counter-clockwise\n", static_cast<int>(r.Kern.size()));
-        out += line;
-        std::snprintf(line, sizeof line, "  %6s%14s%14s\n", "Vertex", "X", "Y");
-        out += line;
-        std::snprintf(line, sizeof line, "  %6s%14s%14s\n", "", CALC_UNIT(DIM_LENGTH), CALC_UNIT(DIM_LENGTH));
-        out += line;
+        out += "Kern  " + std::to_string(r.Kern.size()) + " vertices, counter-clockwise\n";
+        out += "  Vertex             X             Y\n";
+        out.append(8, ' ');
+        CALC_PAD(&out, CALC_UNIT(DIM_LENGTH), 14);
+        CALC_PAD(&out, CALC_UNIT(DIM_LENGTH), 14);
+        out += '\n';
         int i = 0;
         for (const ResultsKernPoint &k : r.Kern) {
-            std::snprintf(line, sizeof line, "  %6d%14s%14s\n", ++i, CALC_NUMBER(CALC_IN_UNITS(k.X, DIM_LENGTH)).c_str(),
-                          CALC_NUMBER(CALC_IN_UNITS(k.Y, DIM_LENGTH)).c_str());
-            out += line;
+            out += "  ";
+            CALC_PAD(&out, std::to_string(++i), 6);
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(k.X, DIM_LENGTH)), 14);
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(k.Y, DIM_LENGTH)), 14);
+            out += '\n';
         }
     }
 
@@ -433,16 +653,17 @@ std::string RESULTS_TABLE(const ResultsRecord &r)
 
     if (!r.At.empty()) {
         out += "Stress at points  load case of the file\n";
-        std::snprintf(line, sizeof line, "  %14s%14s%14s\n", "X", "Y", "Sigma");
-        out += line;
-        std::snprintf(line, sizeof line, "  %14s%14s%14s\n", CALC_UNIT(DIM_LENGTH), CALC_UNIT(DIM_LENGTH),
-                      CALC_UNIT(DIM_STRESS));
-        out += line;
+        out += "               X             Y         Sigma\n";
+        out += "  ";
+        for (const CalcDimension d : {DIM_LENGTH, DIM_LENGTH, DIM_STRESS})
+            CALC_PAD(&out, CALC_UNIT(d), 14);
+        out += '\n';
         for (const ResultsPointRecord &at : r.At) {
-            std::snprintf(line, sizeof line, "  %14s%14s%14s\n", CALC_NUMBER(CALC_IN_UNITS(at.X, DIM_LENGTH)).c_str(),
-                          CALC_NUMBER(CALC_IN_UNITS(at.Y, DIM_LENGTH)).c_str(),
-                          CALC_NUMBER(CALC_IN_UNITS(at.Sigma, DIM_STRESS)).c_str());
-            out += line;
+            out += "  ";
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(at.X, DIM_LENGTH)), 14);
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(at.Y, DIM_LENGTH)), 14);
+            CALC_PAD(&out, CALC_NUMBER(CALC_IN_UNITS(at.Sigma, DIM_STRESS)), 14);
+            out += '\n';
         }
     }
 

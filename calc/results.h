@@ -90,6 +90,12 @@ void RESULTS_POINTS(std::vector<Real32> *x, std::vector<Real32> *y);
 bool RESULTS_KERN(const SectionPropertiesRecord &props, const std::vector<Real32> &x, const std::vector<Real32> &y,
                   std::vector<ResultsKernPoint> *kern);
 
+// RESULTS_KERN with the hull's points sorted as the wide type compares them, the way RESULTS_KERN
+// takes where the floats' order cannot be shown to be theirs; here for the test that holds the two
+// to one result.
+bool RESULTS_KERN_WIDE_SORT(const SectionPropertiesRecord &props, const std::vector<Real32> &x,
+                            const std::vector<Real32> &y, std::vector<ResultsKernPoint> *kern);
+
 // The first moment and widths at a horizontal cut at height y through the profiles now in the table,
 // about the centroid of props.
 void RESULTS_CUT(const SectionPropertiesRecord &props, Real32 y, ResultsCutRecord *cut);

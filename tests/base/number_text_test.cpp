@@ -104,6 +104,39 @@ TEST(NumberText, GeneralTextIsPrintfs)
     }
 }
 
+TEST(NumberText, GeneralTextOfAFloatIsPrintfs)
+{
+    // Every float of a spread of bit patterns, the neighbours of decimal ties and of powers of ten,
+    // and the ends of the range worked out exactly.
+    std::vector<float> values = Sample();
+    std::mt19937 random(23);
+    for (int i = 0; i < 200000; i++)
+        values.push_back(std::bit_cast<float>(static_cast<uint32_t>(random())));
+    for (float v : {1234567.5f, 1234568.5f, 9999999.5f, 0.5f, 2.5f, 99999.95f, 1e-25f, 1e-26f, 3.4028235e38f,
+                    1.17549435e-38f, 1e-45f, 123456.75f, 0.00012345675f, 1e7f, 1e-4f, 1e-5f}) {
+        for (float w = v, steps = 0; steps < 3; steps++, w = std::nextafter(w, 0.0f)) {
+            values.push_back(w);
+            values.push_back(-w);
+        }
+    }
+    for (float p = 1e-30f; p < 1e38f; p *= 10) {
+        values.push_back(p);
+        values.push_back(std::nextafter(p, 0.0f));
+        values.push_back(std::nextafter(p, INFINITY));
+    }
+    for (float v : values) {
+        if (std::isnan(v))
+            continue;
+        for (int precision : {1, 6, 7, 9}) {
+            char fast[64], printed[64];
+            const int32_t n = GeneralTextFloat(v, precision, fast, sizeof fast);
+            std::snprintf(printed, sizeof printed, "%.*g", precision, static_cast<double>(v));
+            ASSERT_STREQ(fast, printed) << std::bit_cast<uint32_t>(v) << " at " << precision;
+            ASSERT_EQ(n, static_cast<int32_t>(std::strlen(printed)));
+        }
+    }
+}
+
 TEST(NumberText, PortableParseIsTheStandardOne)
 {
     std::mt19937 random(19);

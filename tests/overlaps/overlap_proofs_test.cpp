@@ -152,6 +152,35 @@ TEST(OverlapProofs, DistanceBeyondTheToleranceAsBoostDecidesIt)
     EXPECT_GT(asked, 150);
 }
 
+TEST(OverlapProofs, OutlinesThatClearlyCrossAreProvedToTouch)
+{
+    // Boundaries crossing at a clear angle meet, so the distance is 0 whatever the tolerance;
+    // boundaries that only come near (a corner a hair from the other's side) are left to Boost.
+    const double s = 1e-9;
+    struct Row {
+        const char *what;
+        OverlapPolygon a, b;
+        bool proved;
+    } rows[] = {
+        {"squares overlapping", Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), Polygon({{5, 5}, {15, 5}, {15, 15}, {5, 15}}), true},
+        {"a thin plate through a square", Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
+         Polygon({{-1, 4.999}, {11, 4.999}, {11, 5.001}, {-1, 5.001}}), true},
+        {"corner a hair inside", Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), Polygon({{10 - s, 5}, {20, 0}, {20, 10}}), false},
+    };
+    for (Row &row : rows) {
+        bg::correct(row.a);
+        bg::correct(row.b);
+        std::vector<OverlapSegment> sa, sb;
+        OVERLAPS_SEGMENTS(row.a, &sa);
+        OVERLAPS_SEGMENTS(row.b, &sb);
+        for (const double tol : {0.0, 0.002}) {
+            bool proved = false;
+            EXPECT_EQ(OVERLAPS_FARTHER(row.a, sa, row.b, sb, tol, &proved), bg::distance(row.a, row.b) > tol) << row.what;
+            EXPECT_EQ(proved, row.proved) << row.what;
+        }
+    }
+}
+
 using ChordDepthTest = AnalysisTest;
 
 TEST_F(ChordDepthTest, TheClosedFormsGiveTheChordPointsDepth)

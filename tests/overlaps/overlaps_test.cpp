@@ -7,6 +7,8 @@
 
 #include "../section/analysis_fixture.h"
 #include "calc/overlaps.h"
+#include "geometry/buffer.h"
+#include "section/outline.h"
 
 namespace {
 
@@ -149,6 +151,38 @@ TEST_F(OverlapsTest, ProfilesThatCannotBeComparedAreNamed)
     EXPECT_EQ(o.Parts, 1);
     EXPECT_EQ(Joined(OVERLAP_WARNINGS(o, false)),
               "not checked for overlaps (no area, or the outline crosses itself): 2, 3\n");
+}
+
+TEST_F(OverlapsTest, TheLastProfilesOutlineIsLeftInTheBuffer)
+{
+    // Compared, its chords were last measured on its outline at the origin; left out, its outline
+    // stands in place. A bolt after it changes nothing.
+    struct Row {
+        const char *what;
+        Real32 width; // of the last profile with area; 0: it has none
+    };
+    const Row rows[] = {{"compared", 4}, {"left out", 0}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        PROF_START();
+        PutProfile(KIND_RECTANGLE, 0, 0, 0, 10, 20);
+        const int16_t last = PutProfile(KIND_ANGLE, 30, 5, 20, 12, row.width, 2, 2, 1);
+        PutProfile(KIND_BOLT, 5, 5, 0, 4, 0, 10);
+        OverlapsRecord o;
+        OVERLAPS_SECTION(&o);
+        std::vector<BufferPoint> left;
+        for (int i = 1; i <= GeometryBuffer.PointCount; i++)
+            left.push_back(PointAt(i));
+        if (row.width > 0)
+            PROF_OUTLINE_AT(last, 0, 0);
+        else
+            PROF_OUTLINE(last);
+        ASSERT_EQ(left.size(), static_cast<size_t>(GeometryBuffer.PointCount));
+        for (size_t i = 0; i < left.size(); i++) {
+            EXPECT_EQ(left[i].x, PointAt(static_cast<int>(i) + 1).x) << i;
+            EXPECT_EQ(left[i].y, PointAt(static_cast<int>(i) + 1).y) << i;
+        }
+    }
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 // moments at cuts, and the stress at points in the designer's own field.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -331,6 +333,68 @@ TEST_F(SheetTest, KernKeepsTheWholeSectionUnderOneSign)
                 else
                     EXPECT_LT(least, -1e-3 * field.Sigma0);
             }
+        }
+    }
+}
+
+TEST_F(SheetTest, KernOfTheFloatsOrderIsThatOfTheWideSort)
+{
+    // The kern from the points sorted by their floats is the one from the wide points' own sort,
+    // bit for bit: on the examples' outlines, and on sets made to test the shortcut's edges.
+    struct Set {
+        const char *what;
+        std::vector<Real32> x, y;
+        Real32 xt, yt;
+    };
+    std::vector<Set> sets;
+    for (const char *name : {"ANGLES.ZEL", "CHANNELS.ZEL", "COVERED.ZEL", "PIPEBOLT.ZEL", "PLATE.ZEL", "WELDED.ZEL"}) {
+        LoadExample(name);
+        Set s{name, {}, {}, calc.Props.Xt, calc.Props.Yt};
+        RESULTS_POINTS(&s.x, &s.y);
+        sets.push_back(s);
+    }
+    std::mt19937 random(29);
+    Set grid{"a grid of whole numbers, each point three times", {}, {}, 4.5f, 4.5f};
+    for (int i = 0; i < 300; i++) {
+        const Real32 x = static_cast<Real32>(random() % 10), y = static_cast<Real32>(random() % 10);
+        for (int copy = 0; copy < 3; copy++) {
+            grid.x.push_back(x);
+            grid.y.push_back(y);
+        }
+    }
+    sets.push_back(grid);
+    Set crowd{"most points in one bucket", {}, {}, 0.5f, 0.5f};
+    for (int i = 0; i < 500; i++) {
+        crowd.x.push_back(i == 0 ? 1e6f : std::ldexp(static_cast<Real32>(random() % 4096), -12));
+        crowd.y.push_back(std::ldexp(static_cast<Real32>(random() % 4096), -12));
+    }
+    sets.push_back(crowd);
+    const std::vector<Real32> zeros = {-0.0f, 0.0f, -0.0f, 1, 1, -1, 0.0f, -0.0f};
+    const std::vector<Real32> ring = {1, -0.0f, 0.0f, -1, 0.0f, 1, -1, 0.5f};
+    sets.push_back({"both zeros, the centroid off 0", zeros, ring, 0.25f, -0.25f});
+    sets.push_back({"both zeros, the centroid at 0", zeros, ring, 0.0f, 0.0f});
+    // x - xt is one value for the first two, which the wide sort then takes in the order of y
+    sets.push_back({"differences that round to one", {1e-20f, 2e-20f, 64, 64}, {5, 3, 0, 10}, 1e20f, 0});
+    sets.push_back({"a vertical line", {3, 3, 3, 3}, {1, 4, 2, 3}, 1, 1});
+    sets.push_back({"on one line", {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, 2, 2});
+    sets.push_back({"three points", {0, 10, 0}, {0, 0, 10}, 3, 3});
+    sets.push_back({"a near twin", {0, 10, 10, 0, 1e-7f}, {0, 0, 10, 10, 0}, 5, 5});
+    sets.push_back({"an infinity", {0, 10, INFINITY, 0}, {0, 0, 5, 10}, 5, 5});
+    for (const Set &s : sets) {
+        SCOPED_TRACE(s.what);
+        SectionPropertiesRecord props = calc.Props;
+        props.Area = 1000;
+        props.Jx = 2e5f;
+        props.Jy = 3e5f;
+        props.Jxy = 1e4f;
+        props.Xt = s.xt;
+        props.Yt = s.yt;
+        std::vector<ResultsKernPoint> quick, wide;
+        ASSERT_EQ(RESULTS_KERN(props, s.x, s.y, &quick), RESULTS_KERN_WIDE_SORT(props, s.x, s.y, &wide));
+        ASSERT_EQ(quick.size(), wide.size());
+        for (size_t i = 0; i < quick.size(); i++) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(quick[i].X), std::bit_cast<uint32_t>(wide[i].X)) << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(quick[i].Y), std::bit_cast<uint32_t>(wide[i].Y)) << i;
         }
     }
 }
