@@ -3,23 +3,11 @@
 #include "view/projection.h"
 
 #include <cmath>
-#include <limits>
 
 #include "toolkit/vectors.h"
 #include "toolkit/view_state.h"
 
 namespace {
-
-constexpr RealX PowerOfTwo(int n)
-{
-    RealX p = 1;
-    for (int i = 0; i < n; i++)
-        p *= 2;
-    return p;
-}
-
-// One and a half times the power of two whose unit in the last place of a RealX is 1.
-constexpr RealX WholeSteps = 1.5L * PowerOfTwo(std::numeric_limits<RealX>::digits - 1);
 
 // Centre plus (or, for screen y, minus) the rounded offset of a view coordinate from its shift.
 int16_t Pixel(int16_t centre, int32_t sign, Real32 coordinate, Real32 shift, Real32 scale)
@@ -42,12 +30,7 @@ int16_t PixelFromWide(RealX v)
         return 32767;
     if (v <= -32767.0L)
         return -32767;
-    // RoundTiesEven without its call into the maths library, for the projection of every point:
-    // past WholeSteps no fraction bit is left, so the sum is rounded to a whole number there, under
-    // the one rounding mode the program has (a half to the even neighbour), and the difference is
-    // exact; the whole number then passes through a double exactly.
-    const RealX whole = (v + WholeSteps) - WholeSteps;
-    return static_cast<int16_t>(static_cast<int32_t>(static_cast<double>(whole)));
+    return static_cast<int16_t>(RoundTiesEven(v));
 }
 
 void WID_VIEW_UV(Real32 x, Real32 y, Real32 z, Real32 *u, Real32 *v)
