@@ -16,6 +16,13 @@ void DefaultNothing3(int16_t, int16_t, int16_t) {}
 void DefaultNothing4(int16_t, int16_t, int16_t, int16_t) {}
 void DefaultMouse(int16_t *, int16_t *, int16_t *) {}
 void DefaultFillPoly(int16_t, const ScreenPoint *) {}
+void DefaultVisibleBox(int16_t *left, int16_t *top, int16_t *right, int16_t *bottom)
+{
+    *left = INT16_MIN;
+    *top = INT16_MIN;
+    *right = INT16_MAX;
+    *bottom = INT16_MAX;
+}
 
 } // namespace
 
@@ -47,4 +54,5 @@ void FillDeviceDefaults(GraphicsDeviceTable *g)
     g->GetMouseState = DefaultMouse;
     g->GetMousePos = DefaultMouse;
     g->FillPoly = DefaultFillPoly;
+    g->VisibleBox = DefaultVisibleBox;
 }

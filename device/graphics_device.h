@@ -83,6 +83,10 @@ struct GraphicsDeviceTable {
     // Starts a listing: every entry when allDirs, else the plain files matching the CP866 mask.
     void (*DirFirst)(bool allDirs, const char *mask, DirEntryName *entry, int16_t *attr);
     void (*DirNext)(DirEntryName *entry, int16_t *attr); // next entry; attr -1 at the end
+    // The closed viewport-relative box outside which no pixel that MoveTo, LineTo or Line draw can
+    // show (right < left or bottom < top when none can): drawing wholly outside it may be left out,
+    // the pen set by a MoveTo to where it would have ended.
+    void (*VisibleBox)(int16_t *left, int16_t *top, int16_t *right, int16_t *bottom);
 };
 
 // The program's one device table.
@@ -101,6 +105,7 @@ struct DeviceHostTable {
 extern DeviceHostTable DeviceHost;
 
 // Fills every slot with the toolkit's do-nothing defaults: ReadKey returns " ", KeyPressed and
-// MousePresent false, GetColor, GetMaxX, GetMaxY 0, the procedures nothing. ReadKeyRaw, ClearDepth,
+// MousePresent false, GetColor, GetMaxX, GetMaxY 0, VisibleBox the whole 16-bit range (nothing is
+// left out, as a recording device sees every move), the procedures nothing. ReadKeyRaw, ClearDepth,
 // CloseGraph, PutPixel, the 3-D operations, DirFirst and DirNext get no default (null).
 void FillDeviceDefaults(GraphicsDeviceTable *g);

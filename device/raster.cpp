@@ -531,3 +531,24 @@ void WinDirNext(DirEntryName *entry, int16_t *attr)
     const int16_t result = Raster.listing ? PlatFindNext(&Raster.find) : int16_t{PLAT_FIND_NO_MORE};
     ListingResult(result, entry, attr);
 }
+
+void WinVisibleBox(int16_t *left, int16_t *top, int16_t *right, int16_t *bottom)
+{
+    // A question, not a drawing: it does not make the program busy, so a text whose moves are left
+    // out leaves the idle rule as it was. The visible part is half-open in drawing-area coordinates;
+    // a pen position is a 16-bit viewport-relative point, so the box is held to that range.
+    const PlatRect &vis = CurrentTarget().visible;
+    const Coord l = Coord{vis.left} - Raster.left, t = Coord{vis.top} - Raster.top;
+    const Coord r = Coord{vis.right} - 1 - Raster.left, b = Coord{vis.bottom} - 1 - Raster.top;
+    if (l > r || t > b || l > INT16_MAX || t > INT16_MAX || r < INT16_MIN || b < INT16_MIN) {
+        *left = 0;
+        *top = 0;
+        *right = -1;
+        *bottom = -1;
+        return;
+    }
+    *left = static_cast<int16_t>(l < INT16_MIN ? INT16_MIN : l);
+    *top = static_cast<int16_t>(t < INT16_MIN ? INT16_MIN : t);
+    *right = static_cast<int16_t>(r > INT16_MAX ? INT16_MAX : r);
+    *bottom = static_cast<int16_t>(b > INT16_MAX ? INT16_MAX : b);
+}

@@ -39,6 +39,7 @@ void FillWindowedDevice(GraphicsDeviceTable *g)
     g->FillPoly = WinFillPoly;           // shade brush by the colour index; always copied
     g->DirFirst = WinDirFirst;           // any search error ends the listing
     g->DirNext = WinDirNext;
+    g->VisibleBox = WinVisibleBox;       // the context's visible part; not a call that makes the program busy
 }
 
 void DeviceReset(void)

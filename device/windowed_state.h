@@ -77,6 +77,7 @@ void WinSetViewPort(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void WinFillPoly(int16_t n, const ScreenPoint *points);
 void WinDirFirst(bool allDirs, const char *mask, DirEntryName *entry, int16_t *attr);
 void WinDirNext(DirEntryName *entry, int16_t *attr);
+void WinVisibleBox(int16_t *left, int16_t *top, int16_t *right, int16_t *bottom);
 
 // --- slot procedures of the host window ---
 KeyCode WinReadKeyRaw(void);

@@ -2,6 +2,7 @@
 // it and the drawing of texts with it.
 #include "toolkit/stroke_font.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -280,6 +281,167 @@ bool IsEscape(uint8_t ch)
     return ch == '\\' || ch == '|';
 }
 
+// What a text's drawing knows of the device while it goes: the box the device shows, where the pen
+// stands when the text has moved it, and a pen position not yet given to the device.
+struct PenPlaceRecord {
+    int16_t left, top, right, bottom; // VisibleBox
+    bool known;                       // the pen stands at (x, y)
+    int16_t x, y;
+    bool pending;                     // ... which the device has not been told yet
+};
+
+// The box of each glyph slot's points in glyph units, found the first time the slot is drawn and
+// kept while its index entry stays as it was; every load or release of the font forgets them.
+struct GlyphBoxRecord {
+    bool found[FONT_SLOTS];
+    uint8_t count[FONT_SLOTS]; // the index entry the box was found for
+    int16_t first[FONT_SLOTS];
+    int16_t points[FONT_SLOTS]; // the points a loop over the glyph visits
+    int16_t minX[FONT_SLOTS], maxX[FONT_SLOTS], minY[FONT_SLOTS], maxY[FONT_SLOTS];
+    bool startsWithMove[FONT_SLOTS];
+};
+GlyphBoxRecord GlyphBoxes;
+
+void ForgetGlyphBoxes()
+{
+    std::memset(GlyphBoxes.found, 0, sizeof GlyphBoxes.found);
+}
+
+// The box of slot g, found afresh when its index entry has changed since.
+void FindGlyphBox(int g)
+{
+    GlyphBoxRecord &b = GlyphBoxes;
+    if (b.found[g] && b.count[g] == StrokeFont.count[g] && b.first[g] == StrokeFont.first[g])
+        return;
+    b.found[g] = true;
+    b.count[g] = StrokeFont.count[g];
+    b.first[g] = StrokeFont.first[g];
+    b.points[g] = 0;
+    b.minX[g] = b.minY[g] = INT16_MAX;
+    b.maxX[g] = b.maxY[g] = INT16_MIN;
+    b.startsWithMove[g] = false;
+    GlyphPointRecord q;
+    for (int j = 0; GlyphPoint(g, j, &q); ++j) {
+        if (j == 0)
+            b.startsWithMove[g] = q.move;
+        b.minX[g] = static_cast<int16_t>(std::min<int32_t>(b.minX[g], q.x));
+        b.maxX[g] = static_cast<int16_t>(std::max<int32_t>(b.maxX[g], q.x));
+        b.minY[g] = static_cast<int16_t>(std::min<int32_t>(b.minY[g], q.y));
+        b.maxY[g] = static_cast<int16_t>(std::max<int32_t>(b.maxY[g], q.y));
+        ++b.points[g];
+    }
+}
+
+// A glyph's placement on the device: its origin, its height vector, its x scale and the grid units
+// per height.
+struct GlyphPlaceRecord {
+    int16_t px, py;
+    int16_t Hx, Hy, aix, aiy;
+    int32_t s;
+};
+
+// The device pixel of a glyph point, as the point is drawn. The products are formed in 32 bits:
+// in 16 they wrap for glyphs taller than about 400 pixels, as zoomed labels are, and scramble them.
+int32_t GlyphPixelX(const GlyphPlaceRecord &p, int32_t X, int32_t Y)
+{
+    return p.px + (Y * p.Hx + X * p.aix) / p.s;
+}
+
+int32_t GlyphPixelY(const GlyphPlaceRecord &p, int32_t X, int32_t Y)
+{
+    return p.py + (Y * p.Hy + X * p.aiy) / p.s;
+}
+
+// Whether the box from (l, t) to (r, b) lies wholly outside the shown box.
+bool Unseen(const PenPlaceRecord &pen, int32_t l, int32_t t, int32_t r, int32_t b)
+{
+    return r < pen.left || l > pen.right || b < pen.top || t > pen.bottom;
+}
+
+// The least and the greatest pixel along one axis of the points of a glyph box placed so: the
+// pixel is origin + (Y * h + X * a) / s truncated, which never decreases as the sum grows, and the
+// sum is least (greatest) where each of its two terms is. False where one of them falls beyond 16
+// bits, where a pixel would wrap round.
+bool GlyphSpan(int32_t origin, int32_t h, int32_t a, int32_t s, int32_t minX, int32_t maxX, int32_t minY,
+               int32_t maxY, int32_t *low, int32_t *high)
+{
+    const int32_t y0 = minY * h, y1 = maxY * h, x0 = minX * a, x1 = maxX * a;
+    *low = origin + (std::min(y0, y1) + std::min(x0, x1)) / s;
+    *high = origin + (std::max(y0, y1) + std::max(x0, x1)) / s;
+    return *low >= INT16_MIN && *high <= INT16_MAX;
+}
+
+// Whether glyph g placed so cannot leave a pixel in the shown box: its points' pixels, and the pen
+// where its first line starts, all lie beyond one side of it.
+bool GlyphUnseen(int g, const GlyphPlaceRecord &p, const PenPlaceRecord &pen)
+{
+    const GlyphBoxRecord &b = GlyphBoxes;
+    if (!b.startsWithMove[g] && !pen.known)
+        return false;
+    int32_t l, r, t, bottom;
+    if (!GlyphSpan(p.px, p.Hx, p.aix, p.s, b.minX[g], b.maxX[g], b.minY[g], b.maxY[g], &l, &r) ||
+        !GlyphSpan(p.py, p.Hy, p.aiy, p.s, b.minX[g], b.maxX[g], b.minY[g], b.maxY[g], &t, &bottom))
+        return false;
+    if (!b.startsWithMove[g]) {
+        l = std::min<int32_t>(l, pen.x);
+        r = std::max<int32_t>(r, pen.x);
+        t = std::min<int32_t>(t, pen.y);
+        bottom = std::max<int32_t>(bottom, pen.y);
+    }
+    return Unseen(pen, l, t, r, bottom);
+}
+
+// The pen stands at (x, y) as the device has it.
+void PenAt(PenPlaceRecord *pen, int16_t x, int16_t y)
+{
+    pen->known = true;
+    pen->pending = false;
+    pen->x = x;
+    pen->y = y;
+}
+
+// The pen would stand at (x, y) after moves that were left out.
+void PenLeftAt(PenPlaceRecord *pen, int16_t x, int16_t y)
+{
+    PenAt(pen, x, y);
+    pen->pending = true;
+}
+
+// The device's pen where the left-out moves would have put it (a pixel outside the shown box).
+void PenSet(PenPlaceRecord *pen)
+{
+    if (pen->pending)
+        GraphicsDevice.MoveTo(pen->x, pen->y);
+    pen->pending = false;
+}
+
+// Glyph g placed so, through the device, or only its pen's end where it cannot be seen.
+void DrawGlyph(int g, const GlyphPlaceRecord &p, PenPlaceRecord *pen)
+{
+    FindGlyphBox(g);
+    const int points = GlyphBoxes.points[g];
+    if (points == 0)
+        return;
+    GlyphPointRecord q{0, 0, false};
+    if (GlyphUnseen(g, p, *pen)) {
+        GlyphPoint(g, points - 1, &q);
+        PenLeftAt(pen, static_cast<int16_t>(GlyphPixelX(p, q.x, q.y)),
+                  static_cast<int16_t>(GlyphPixelY(p, q.x, q.y)));
+        return;
+    }
+    PenSet(pen);
+    int16_t sx = 0, sy = 0;
+    for (int j = 0; GlyphPoint(g, j, &q); ++j) {
+        sx = static_cast<int16_t>(GlyphPixelX(p, q.x, q.y));
+        sy = static_cast<int16_t>(GlyphPixelY(p, q.x, q.y));
+        if (q.move)
+            GraphicsDevice.MoveTo(sx, sy);
+        else
+            GraphicsDevice.LineTo(sx, sy);
+    }
+    PenAt(pen, sx, sy);
+}
+
 } // namespace
 
 const uint8_t *const BuiltInFontTable = BuiltTable.bytes;
@@ -309,6 +471,7 @@ int16_t LoadStrokeFont(int16_t set)
     const int base = set == 1 ? 256 : 0;
     int slot = -1;        // the glyph whose points follow; -1 before the first header
     bool skipping = true; // the points that follow belong to a code defined before
+    ForgetGlyphBoxes();
     if (FontTable == nullptr)
         return StrokeFont.pointsUsed;
     for (int i = 0; i + 1 < FONT_TABLE_MAX && FontTable[i] != 255; i += 2) {
@@ -342,6 +505,7 @@ void FreeStrokeFont()
     std::memset(StrokeFont.count, 0, sizeof StrokeFont.count);
     std::memset(StrokeFont.first, 0, sizeof StrokeFont.first);
     StrokeFont.pointsUsed = 0;
+    ForgetGlyphBoxes();
 }
 
 void DrawStrokeText(const Text &text, int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x2,
@@ -364,6 +528,11 @@ void DrawStrokeText(const Text &text, int16_t x0, int16_t y0, int16_t x1, int16_
     // Too small for strokes: one dot per character.
     const bool dots =
         (std::abs(aix) < 3 && std::abs(aiy) < 3) || (std::abs(Hx) < 3 && std::abs(Hy) < 3);
+    // A glyph whose points, and the pen where its first line starts, all lie on one side of the box
+    // the device shows cannot leave a pixel there: its moves are left out, and the pen is only set to
+    // where they would have left it (a menu reaching past a small drawing area, a label off the view).
+    PenPlaceRecord pen{};
+    GraphicsDevice.VisibleBox(&pen.left, &pen.top, &pen.right, &pen.bottom);
     int32_t s = 70;       // grid units per height: 100 writes lowered and raised parts at 70/100
     RealX Rx = 0, Ry = 0; // shift of the lowered or raised part
     int k = -1;           // characters placed so far, less one
@@ -391,25 +560,19 @@ void DrawStrokeText(const Text &text, int16_t x0, int16_t y0, int16_t x1, int16_
         const int16_t px = static_cast<int16_t>(RoundHalfAway(x0 + k * ax + Rx));
         const int16_t py = static_cast<int16_t>(RoundHalfAway(y0 + k * ay + Ry));
         if (dots) {
-            GraphicsDevice.MoveTo(px, py);
-            GraphicsDevice.LineTo(px, py);
+            if (Unseen(pen, px, py, px, py)) {
+                PenLeftAt(&pen, px, py);
+            } else {
+                PenSet(&pen);
+                GraphicsDevice.MoveTo(px, py);
+                GraphicsDevice.LineTo(px, py);
+                PenAt(&pen, px, py);
+            }
             continue;
         }
-        const int g = ch + (set == 1 ? 256 : 0);
-        GlyphPointRecord q;
-        for (int j = 0; GlyphPoint(g, j, &q); ++j) {
-            const int32_t X = q.x, Y = q.y;
-            const bool move = q.move;
-            // The products are formed in 32 bits: in 16 they wrap for glyphs taller than about 400
-            // pixels, as zoomed labels are, and scramble them.
-            const int16_t sx = static_cast<int16_t>(px + (Y * Hx + X * aix) / s);
-            const int16_t sy = static_cast<int16_t>(py + (Y * Hy + X * aiy) / s);
-            if (move)
-                GraphicsDevice.MoveTo(sx, sy);
-            else
-                GraphicsDevice.LineTo(sx, sy);
-        }
+        DrawGlyph(ch + (set == 1 ? 256 : 0), GlyphPlaceRecord{px, py, Hx, Hy, aix, aiy, s}, &pen);
     }
+    PenSet(&pen);
 }
 
 void DrawText(const Text &text, int16_t x, int16_t y, int16_t height, int16_t width)

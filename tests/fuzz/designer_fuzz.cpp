@@ -123,16 +123,16 @@ DesignerFuzzRecord DesignerFuzz;
     pthread_exit(nullptr);
 }
 
+// Asked at every input point, so each value is tested where it stands, with no copy of the row.
 bool SectionFinite(void)
 {
     const ProfileTableRecord &t = ProfileTable;
-    for (int i = 1; i <= t.Count && i <= MAX_PROFILES; i++) {
-        const Real32 v[11] = {t.HatchStep[i], t.HatchAngle[i], t.D1[i], t.D2[i], t.D3[i], t.D4[i],
-                              t.D5[i],        t.D6[i],         t.X[i],  t.Y[i],  t.Angle[i]};
-        for (Real32 x : v)
-            if (!std::isfinite(x))
-                return false;
-    }
+    for (int i = 1; i <= t.Count && i <= MAX_PROFILES; i++)
+        if (!std::isfinite(t.HatchStep[i]) || !std::isfinite(t.HatchAngle[i]) || !std::isfinite(t.D1[i]) ||
+            !std::isfinite(t.D2[i]) || !std::isfinite(t.D3[i]) || !std::isfinite(t.D4[i]) ||
+            !std::isfinite(t.D5[i]) || !std::isfinite(t.D6[i]) || !std::isfinite(t.X[i]) ||
+            !std::isfinite(t.Y[i]) || !std::isfinite(t.Angle[i]))
+            return false;
     const LoadCaseRecord &l = LoadCase;
     return std::isfinite(l.Mx) && std::isfinite(l.My) && std::isfinite(l.N) && std::isfinite(l.Xf) &&
            std::isfinite(l.Yf);

@@ -26,6 +26,13 @@ TEST(PixelFromWide, RoundsTiesToEvenAndHoldsTheRange)
     };
     for (const Case &c : cases)
         EXPECT_EQ(PixelFromWide(c.in), c.out) << static_cast<double>(c.in);
+    // every half and quarter of the range, and the values a hair either side of each half, as the
+    // maths library rounds them
+    for (int32_t k = -65532; k <= 65532; k++) {
+        const RealX half = static_cast<RealX>(k) / 2, quarter = static_cast<RealX>(k) / 4;
+        for (RealX v : {half, std::nextafter(half, 1e9L), std::nextafter(half, -1e9L), quarter})
+            ASSERT_EQ(PixelFromWide(v), static_cast<int16_t>(RoundTiesEven(v))) << static_cast<double>(v);
+    }
 }
 
 TEST_F(Projection, WorldPointsToPixels)
