@@ -10,6 +10,9 @@
 #include <unordered_map>
 #include <utility>
 
+// The crossings are inserted one by one on purpose (see Cdt below); the advice to keep a hierarchy of
+// constraints instead is not wanted on the error stream.
+#define CGAL_NO_CDT_2_WARNING
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Delaunay_mesh_face_base_2.h>
 #include <CGAL/Delaunay_mesh_size_criteria_2.h>
@@ -25,8 +28,91 @@ using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using VertexBase = CGAL::Delaunay_mesh_vertex_base_2<Kernel>;
 using FaceBase = CGAL::Delaunay_mesh_face_base_2<Kernel>;
 using Tds = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
-// Profiles that overlap have crossing outlines; the crossings are computed, not refused.
-using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::Exact_intersections_tag>;
+using BaseCdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::Exact_intersections_tag>;
+
+// Profiles that overlap have crossing outlines; the crossings are computed, not refused. The
+// crossing point is rounded to doubles, so it lies on neither outline exactly: the plain way splits
+// the crossed edge at it as if it lay on that edge, which holds only while the point is strictly
+// inside both triangles beside the edge. A point rounded onto a corner, or outside them (crossings at
+// grazing angles, outlines through each other's corners), would leave faces turned over and the
+// triangulation broken; such a crossing is taken the careful way of an inexact kernel instead, which
+// places the point where it really lies or snaps it to the nearest end.
+//
+// The mesher works in doubles as well, and outlines that cross a hair from each other's corners leave
+// edges and faces far below its reach: the middle of such an edge rounds onto an end, and the centre
+// of a sliver is not a number. The points it inserts and the centres it takes are checked here,
+// before anything is changed, and the mesh is given up (Unmeshable) rather than built wrong.
+struct Unmeshable {};
+
+class Cdt : public BaseCdt {
+  public:
+    // The mesher reaches these by the triangulation's own type, so they stand in for the base's.
+    Point circumcenter(Face_handle f) const
+    {
+        const Point c = BaseCdt::circumcenter(f);
+        if (!std::isfinite(c.x()) || !std::isfinite(c.y()))
+            throw Unmeshable{};
+        return c;
+    }
+    template <class EdgeIt, class FaceIt>
+    Vertex_handle star_hole(const Point &p, EdgeIt edgeBegin, EdgeIt edgeEnd, FaceIt faceBegin, FaceIt faceEnd)
+    {
+        if (!StarsCleanly(p, edgeBegin, edgeEnd))
+            throw Unmeshable{};
+        return BaseCdt::star_hole(p, edgeBegin, edgeEnd, faceBegin, faceEnd);
+    }
+    template <class EdgeIt>
+    Vertex_handle star_hole(const Point &p, EdgeIt edgeBegin, EdgeIt edgeEnd)
+    {
+        if (!StarsCleanly(p, edgeBegin, edgeEnd))
+            throw Unmeshable{};
+        return BaseCdt::star_hole(p, edgeBegin, edgeEnd);
+    }
+
+  protected:
+    Vertex_handle intersect(Face_handle f, int i, Vertex_handle vaa, Vertex_handle vbb) override
+    {
+        const Point &pa = vaa->point(), &pb = vbb->point();
+        const Point &pc = f->vertex(cw(i))->point(), &pd = f->vertex(ccw(i))->point();
+        Point pi;
+        if (CGAL::intersection(geom_traits(), pa, pb, pc, pd, pi, CGAL::Exact_intersections_tag()) &&
+            SplitsCleanly(f, i, pi))
+            return BaseCdt::intersect(f, i, vaa, vbb);
+        return BaseCdt::intersect(f, i, vaa, vbb, CGAL::Exact_predicates_tag());
+    }
+
+  private:
+    // Whether p, joined to every edge around the hole (each seen from the face outside it), makes
+    // triangles that all turn counter-clockwise; edges at the infinite vertex bound no triangle.
+    template <class EdgeIt>
+    bool StarsCleanly(const Point &p, EdgeIt edgeBegin, EdgeIt edgeEnd) const
+    {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return false;
+        int edges = 0;
+        for (EdgeIt e = edgeBegin; e != edgeEnd; ++e, ++edges) {
+            const Vertex_handle a = e->first->vertex(cw(e->second)), b = e->first->vertex(ccw(e->second));
+            if (is_infinite(a) || is_infinite(b))
+                continue;
+            if (orientation(a->point(), b->point(), p) != CGAL::LEFT_TURN)
+                return false;
+        }
+        return edges >= 3;
+    }
+
+    // Whether p, put into the edge (f, i), leaves the four triangles it makes counter-clockwise.
+    bool SplitsCleanly(Face_handle f, int i, const Point &p) const
+    {
+        const Face_handle g = f->neighbor(i);
+        if (is_infinite(f) || is_infinite(g))
+            return false;
+        const int j = mirror_index(f, i);
+        const Point &c = f->vertex(cw(i))->point(), &d = f->vertex(ccw(i))->point();
+        const Point &p0 = f->vertex(i)->point(), &p1 = g->vertex(j)->point();
+        return orientation(p0, d, p) == CGAL::LEFT_TURN && orientation(c, p0, p) == CGAL::LEFT_TURN &&
+               orientation(p1, c, p) == CGAL::LEFT_TURN && orientation(d, p1, p) == CGAL::LEFT_TURN;
+    }
+};
 using Criteria = CGAL::Delaunay_mesh_size_criteria_2<Cdt>;
 using Point = Cdt::Point;
 using Face = Cdt::Face_handle;
@@ -188,7 +274,9 @@ void Cells(Cdt &cdt, Keep keep, FaceMap *cell, std::vector<Face> *largest)
 
 } // namespace
 
-bool MESH_SECTION(const RegionsRecord &regions, Real64 maxArea, MeshRecord *mesh, std::string *error)
+namespace {
+
+bool Mesh(const RegionsRecord &regions, Real64 maxArea, MeshRecord *mesh, std::string *error)
 {
     *mesh = MeshRecord{};
     Real64 area = 0;
@@ -320,4 +408,19 @@ bool MESH_SECTION(const RegionsRecord &regions, Real64 maxArea, MeshRecord *mesh
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool MESH_SECTION(const RegionsRecord &regions, Real64 maxArea, MeshRecord *mesh, std::string *error)
+{
+    // Where CGAL's own checks are compiled in, they fail at the same points, a step earlier.
+    try {
+        return Mesh(regions, maxArea, mesh, error);
+    } catch (const Unmeshable &) {
+    } catch (const CGAL::Failure_exception &) {
+    }
+    *mesh = MeshRecord{};
+    *error = "outlines cross or meet within a rounding error of each other's corners: the mesh cannot be made";
+    return false;
 }

@@ -32,6 +32,7 @@ constexpr Real64 MESH_DEFAULT_PART = 1.0 / 1000;
 constexpr int32_t MESH_MOST_CORNERS = 100000;
 
 // Meshes the regions with elements no larger than maxArea (0 or less: the default) and of angles
-// no smaller than about 20 degrees. False, with *error, when the regions have no area or the mesh
-// would need more than MESH_MOST_CORNERS corners.
+// no smaller than about 20 degrees. False, with *error, when the regions have no area, the mesh
+// would need more than MESH_MOST_CORNERS corners, or outlines cross so near each other's corners
+// that the mesher cannot place its points between them in doubles.
 bool MESH_SECTION(const RegionsRecord &regions, Real64 maxArea, MeshRecord *mesh, std::string *error);

@@ -1,5 +1,6 @@
 // The built calculator with the options beyond the elastic sums: their keys in the JSON, the load
-// cases' shear columns, a malformed materials row, the two-page report and the usage faults.
+// cases' shear columns, a malformed materials row, the two-page report, sections that cannot be
+// meshed and the usage faults.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -125,6 +126,26 @@ TEST_F(CapacityProcessTest, CatalogueProfileGainsItsPlasticModulusAndTorsion)
     // Without the options the profile's output is what it was.
     r = RunCalculator(dir, "--profile \"IPE 300\"");
     EXPECT_EQ(r.out.find("Wpl"), std::string::npos);
+}
+
+// Overlapping profiles whose outlines cross a rounding error from each other's corners (an I-beam
+// laid twice, turned through 360 degrees and mirrored through 180, over a channel; a pipe inside a
+// channel inside an I-beam): the torsion is reported as impossible, the other analyses still made.
+TEST_F(CapacityProcessTest, OutlinesCrossingAtTheirCornersGiveNoTorsionAndNoCrash)
+{
+    for (const char *name : {"TWINBEAM.ZEL", "NESTED.ZEL"}) {
+        std::filesystem::copy_file(std::filesystem::path(KREMIKA_TEST_DATA) / "capacity" / "sections" / name,
+                                   dir / name);
+        const CommandRun text = Calc(std::string("--torsion ") + name);
+        ASSERT_EQ(text.code, 0) << name << "\n" << text.err;
+        EXPECT_NE(text.out.find("Torsion  none: "), std::string::npos) << name << "\n" << text.out;
+        const CommandRun json = Calc(std::string("--all --json ") + name);
+        ASSERT_EQ(json.code, 0) << name << "\n" << json.err;
+        const nlohmann::json j = nlohmann::json::parse(json.out);
+        EXPECT_TRUE(j["Torsion"].is_null()) << name;
+        EXPECT_TRUE(j["Shear"].is_null()) << name;
+        EXPECT_TRUE(j["Plastic"].is_object()) << name;
+    }
 }
 
 TEST_F(CapacityProcessTest, UsageFaults)

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "calc/calc_report.h"
+#include "calc/mesh.h"
+#include "calc/overlaps.h"
 #include "calc/plastic.h"
 #include "calc/regions.h"
 #include "calc/warping.h"
@@ -165,6 +167,38 @@ TEST_F(TorsionTest, AngleWithToeRadiusMatchesThePublishedCase)
     const Real64 j = w.J;
     ASSERT_TRUE(WARPING_SECTION(r, {}, m.Reference, w.Area * MESH_DEFAULT_PART / 4, &w, &error)) << error;
     EXPECT_LT(std::fabs(w.J / j - 1), 5e-4);
+}
+
+// Plates laid across each other at odd angles: their outlines cross at points rounded off both, and
+// the mesh is still the union of the two, no element outside it and none missing.
+TEST_F(TorsionTest, CrossedPlatesMeshTheirUnion)
+{
+    for (const Real32 angle : {30.0f, 45.0f, 77.7f, 120.3f, 179.9f}) {
+        SetUp();
+        const Real64 a = angle * M_PI / 180;
+        PutProfile(KIND_RECTANGLE, 0, 0, 0, 200, 20);
+        PutProfile(KIND_RECTANGLE, static_cast<Real32>(100 - 100 * std::cos(a)),
+                   static_cast<Real32>(10 - 100 * std::sin(a)), angle, 200, 20);
+        OverlapsRecord overlaps;
+        OVERLAPS_SECTION(&overlaps);
+        ASSERT_EQ(overlaps.Pairs, 1) << angle;
+        REGIONS_SECTION(&regions);
+        MeshRecord mesh;
+        std::string error;
+        ASSERT_TRUE(MESH_SECTION(regions, 0, &mesh, &error)) << angle << ": " << error;
+        Real64 area = 0;
+        for (const std::array<int32_t, 6> &e : mesh.Elements) {
+            const auto x = [&](int k) { return mesh.X[static_cast<size_t>(e[static_cast<size_t>(k)])]; };
+            const auto y = [&](int k) { return mesh.Y[static_cast<size_t>(e[static_cast<size_t>(k)])]; };
+            const Real64 twice = (x(1) - x(0)) * (y(2) - y(0)) - (x(2) - x(0)) * (y(1) - y(0));
+            EXPECT_GT(twice, 0) << angle;
+            area += twice / 2;
+        }
+        // The overlap is a stored 32-bit figure, and the snap of nearly parallel edges moves them by
+        // a millionth of the section.
+        EXPECT_NEAR(area / (2 * 200 * 20 - overlaps.Pair[0].Area), 1, 1e-6) << angle;
+        EXPECT_EQ(mesh.Parts, 1) << angle;
+    }
 }
 
 } // namespace
