@@ -154,6 +154,29 @@ std::vector<Point> WithoutTwins(const std::vector<Point> &h, const Point &first,
     return kept;
 }
 
+// The monotone chain over p (at least three points, sorted by x, then y, each once): the hull's
+// vertices counter-clockwise from the first, none in the middle of an edge. The chain holds the
+// places of the points, so no point is copied until it is a vertex.
+std::vector<Point> Chain(const std::vector<Point> &p)
+{
+    const std::unique_ptr<const Point *[]> h(new const Point *[2 * p.size()]);
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Cross(*h[k - 2], *h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = &p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && Cross(*h[k - 2], *h[k - 1], p[i - 1]) <= 0)
+            --k;
+        h[k++] = &p[i - 1];
+    }
+    std::vector<Point> chain(k - 1);
+    for (size_t i = 0; i + 1 < k; ++i)
+        chain[i] = *h[i];
+    return chain;
+}
+
 // The convex hull, counter-clockwise, without points in the middle of its edges: the monotone chain
 // over the points sorted by x, then y.
 std::vector<Point> Hull(std::vector<Point> p)
@@ -163,19 +186,7 @@ std::vector<Point> Hull(std::vector<Point> p)
             p.end());
     if (p.size() < 3)
         return p;
-    std::vector<Point> h(2 * p.size());
-    size_t k = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0)
-            --k;
-        h[k++] = p[i];
-    }
-    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
-        while (k >= lower && Cross(h[k - 2], h[k - 1], p[i - 1]) <= 0)
-            --k;
-        h[k++] = p[i - 1];
-    }
-    h.resize(k - 1);
+    const std::vector<Point> h = Chain(p);
     RealX low = p.front().y, high = p.front().y;
     for (const Point &q : p) {
         low = std::fmin(low, q.y);
@@ -311,22 +322,7 @@ bool SortedHull(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Re
         *hull = p;
         return true;
     }
-    // the chain of Hull, holding the places of the points
-    const std::unique_ptr<const Point *[]> h(new const Point *[2 * p.size()]);
-    size_t k = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && Cross(*h[k - 2], *h[k - 1], p[i]) <= 0)
-            --k;
-        h[k++] = &p[i];
-    }
-    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
-        while (k >= lower && Cross(*h[k - 2], *h[k - 1], p[i - 1]) <= 0)
-            --k;
-        h[k++] = &p[i - 1];
-    }
-    std::vector<Point> chain(k - 1);
-    for (size_t i = 0; i + 1 < k; ++i)
-        chain[i] = *h[i];
+    const std::vector<Point> chain = Chain(p);
     // Every coordinate is finite here, where the least and greatest y are what fmin and fmax find;
     // of two zeros either gives the same size.
     *hull = WithoutTwins(chain, p.front(), p.back(), low, high);
