@@ -245,7 +245,7 @@ struct PlainToken {
     int decimals;     // how many of them follow the point
 };
 
-bool ReadPlain(const Reader &r, PlainToken *t)
+[[gnu::always_inline]] inline bool ReadPlain(const Reader &r, PlainToken *t)
 {
     const char *const data = r.bytes->data(), *const end = data + r.bytes->size();
     const char *p = data + r.pos;
@@ -303,6 +303,38 @@ bool ReadPlainInt(Reader *r, int16_t *value)
     return true;
 }
 
+// The fourteen fields of a profile line (slot, X, Y, angle, kind, mirror, D1..D6, hatch step and
+// angle), each as ReadPlainInt or ReadPlainReal reads it, in one pass. False, with the reader where
+// it was, where some field is not so written; the line is then read field by field.
+bool ReadPlainProfile(Reader *r, int16_t ints[3], Real32 reals[11])
+{
+    static constexpr float POWERS[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    // the integer fields: the slot, the kind and the mirror
+    constexpr uint32_t INTEGERS = 1u << 0 | 1u << 4 | 1u << 5;
+    Reader probe = *r;
+    int16_t *nextInt = ints;
+    Real32 *nextReal = reals;
+    for (int field = 0; field < 14; ++field) {
+        PlainToken t;
+        if (!ReadPlain(probe, &t))
+            return false;
+        if ((INTEGERS >> field & 1u) != 0) {
+            if (t.decimals != 0 || t.count > 4)
+                return false;
+            const int32_t v = static_cast<int32_t>(t.digits);
+            *nextInt++ = static_cast<int16_t>(t.negative ? -v : v);
+        } else {
+            if (t.count > 7 || t.decimals > 10)
+                return false;
+            const float q = static_cast<float>(t.digits) / POWERS[t.decimals];
+            *nextReal++ = t.negative ? -q : q;
+        }
+        probe.pos = static_cast<size_t>(t.end - probe.bytes->data());
+    }
+    *r = probe;
+    return true;
+}
+
 bool ReadReal(Reader *r, const Field &f, Real32 *value, PsetStatus *status)
 {
     if (ReadPlainReal(r, value))
@@ -346,17 +378,20 @@ const char *const kTailNames[8] = {"D1", "D2", "D3", "D4", "D5", "D6", "шаг �
 
 bool ReadProfile(Reader *r, int16_t i, ProfileTableRecord *t, PsetStatus *status)
 {
-    int16_t slot = 0, kind = 0, mirror = 0;
-    Real32 x = 0, y = 0, angle = 0;
-    Real32 tail[8] = {};
+    int16_t ints[3] = {};
+    Real32 reals[11] = {};
+    int16_t &slot = ints[0], &kind = ints[1], &mirror = ints[2];
+    Real32 &x = reals[0], &y = reals[1], &angle = reals[2], *const tail = reals + 3;
     // the slot number on the line is read and ignored: profiles go to slots in file order
-    if (!ReadInt(r, Field{"номер", i}, &slot, status) || !ReadReal(r, Field{"X", i}, &x, status) ||
-        !ReadReal(r, Field{"Y", i}, &y, status) || !ReadReal(r, Field{"угол", i}, &angle, status) ||
-        !ReadInt(r, Field{"тип", i}, &kind, status) || !ReadInt(r, Field{"зеркало", i}, &mirror, status))
-        return false;
-    for (int k = 0; k < 8; k++)
-        if (!ReadReal(r, Field{kTailNames[k], i}, &tail[k], status))
+    if (!ReadPlainProfile(r, ints, reals)) {
+        if (!ReadInt(r, Field{"номер", i}, &slot, status) || !ReadReal(r, Field{"X", i}, &x, status) ||
+            !ReadReal(r, Field{"Y", i}, &y, status) || !ReadReal(r, Field{"угол", i}, &angle, status) ||
+            !ReadInt(r, Field{"тип", i}, &kind, status) || !ReadInt(r, Field{"зеркало", i}, &mirror, status))
             return false;
+        for (int k = 0; k < 8; k++)
+            if (!ReadReal(r, Field{kTailNames[k], i}, &tail[k], status))
+                return false;
+    }
     SkipLine(r);
     t->X[i] = x;
     t->Y[i] = y;
