@@ -393,25 +393,26 @@ bool SortPoints(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Re
 // only the chain's vertices are made points of the wide type.
 [[gnu::noinline]] std::vector<Point> ExactChain(const std::vector<FloatPoint> &p, Real32 xt, Real32 yt)
 {
-    const std::unique_ptr<const FloatPoint *[]> h(new const FloatPoint *[2 * p.size()]);
+    // the chain holds the points themselves, so that the test reads them without a further step
+    const std::unique_ptr<FloatPoint[]> h(new FloatPoint[2 * p.size()]);
     size_t k = 0;
     const auto keep = [](const FloatPoint &o, const FloatPoint &a, const FloatPoint &b) {
         return (static_cast<RealX>(a.x) - o.x) * (static_cast<RealX>(b.y) - o.y) >
                (static_cast<RealX>(a.y) - o.y) * (static_cast<RealX>(b.x) - o.x);
     };
     for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && !keep(*h[k - 2], *h[k - 1], p[i]))
+        while (k >= 2 && !keep(h[k - 2], h[k - 1], p[i]))
             --k;
-        h[k++] = &p[i];
+        h[k++] = p[i];
     }
     for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
-        while (k >= lower && !keep(*h[k - 2], *h[k - 1], p[i - 1]))
+        while (k >= lower && !keep(h[k - 2], h[k - 1], p[i - 1]))
             --k;
-        h[k++] = &p[i - 1];
+        h[k++] = p[i - 1];
     }
     std::vector<Point> chain(k - 1);
     for (size_t i = 0; i + 1 < k; ++i)
-        chain[i] = {static_cast<RealX>(h[i]->x) - xt, static_cast<RealX>(h[i]->y) - yt};
+        chain[i] = {static_cast<RealX>(h[i].x) - xt, static_cast<RealX>(h[i].y) - yt};
     return chain;
 }
 
