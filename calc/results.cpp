@@ -474,16 +474,23 @@ bool ParseNumber(const std::string &text, Real32 *v)
     return true;
 }
 
-constexpr RealX TINY = std::numeric_limits<RealX>::denorm_min();
-
-// The farthest points from the four axes by the distances of the wide type, each point's four
-// distances computed in turn: on the + side the first with the greatest distance at or above 0 (-0
-// included), on the - side the first with the least at or below 0, SIZE_MAX where none is. No value
-// of the wide type lies between -TINY and -0, nor between +0 and TINY, so starting from -TINY (TINY)
-// and taking each strictly greater (less) distance finds it; a NaN is never greater or less.
-void WideFarthest(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Real32 xt, Real32 yt, RealX c,
-                  RealX s, RealX best[AXIS_COUNT][2], size_t at[AXIS_COUNT][2])
+void Fibres(const CalcResultRecord &calc, const std::vector<Real32> &xs, const std::vector<Real32> &ys,
+            ResultsRecord *r)
 {
+    const SectionPropertiesRecord &p = calc.Props;
+    StressFieldRecord field;
+    SECT_FIELD(calc.Load.N, calc.Load.Mx, calc.Load.My, calc.Load.Xf, calc.Load.Yf, p.Area, p.Xt, p.Yt, p.Jx, p.Jy,
+               p.Jxy, &field);
+    const RealX theta = static_cast<RealX>(calc.AngleJ1) / DEGREES_PER_RADIAN;
+    const RealX c = std::cos(theta), s = std::sin(theta);
+    const Real32 moments[AXIS_COUNT] = {p.Jx, p.Jy, calc.J1, calc.J2};
+    // The farthest point on the + side is the first with the greatest distance at or above 0 (-0
+    // included), on the - side the first with the least at or below 0. No value of the wide type
+    // lies between -TINY and -0, nor between +0 and TINY, so starting from -TINY (TINY) and taking
+    // each strictly greater (less) distance finds it; a NaN is never greater or less.
+    constexpr RealX TINY = std::numeric_limits<RealX>::denorm_min();
+    RealX best[AXIS_COUNT][2];
+    size_t at[AXIS_COUNT][2];
     for (int a = 0; a < AXIS_COUNT; ++a) {
         best[a][0] = -TINY;
         best[a][1] = TINY;
@@ -491,7 +498,7 @@ void WideFarthest(const std::vector<Real32> &xs, const std::vector<Real32> &ys, 
     }
     const size_t n = std::min(xs.size(), ys.size());
     for (size_t i = 0; i < n; ++i) {
-        const RealX dx = static_cast<RealX>(xs[i]) - xt, dy = static_cast<RealX>(ys[i]) - yt;
+        const RealX dx = static_cast<RealX>(xs[i]) - p.Xt, dy = static_cast<RealX>(ys[i]) - p.Yt;
         const RealX d[AXIS_COUNT] = {dy, dx, -dx * s + dy * c, dx * c + dy * s};
         for (int a = 0; a < AXIS_COUNT; ++a) {
             if (d[a] > best[a][0]) {
@@ -504,106 +511,6 @@ void WideFarthest(const std::vector<Real32> &xs, const std::vector<Real32> &ys, 
             }
         }
     }
-}
-
-// The same search with the distances v - t of the axes along x and y found by the floats v
-// themselves. The difference rounds monotonically, so the greatest float gives the greatest
-// distance; its first point is the first of that distance when the float just below it gives a
-// smaller one (then every smaller float does), and of equal floats (+0 and -0 among them) the
-// distances are equal; the same holds for the least. False where that is not shown, for the wide
-// search to take.
-bool Farthest(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Real32 xt, Real32 yt, RealX c, RealX s,
-              RealX best[AXIS_COUNT][2], size_t at[AXIS_COUNT][2])
-{
-    constexpr Real32 INF = std::numeric_limits<Real32>::infinity();
-    Real32 most[2] = {-INF, -INF}, least[2] = {INF, INF}; // [0] y, [1] x
-    size_t mostAt[2] = {SIZE_MAX, SIZE_MAX}, leastAt[2] = {SIZE_MAX, SIZE_MAX};
-    RealX best1[2] = {-TINY, TINY}, best2[2] = {-TINY, TINY};
-    size_t at1[2] = {SIZE_MAX, SIZE_MAX}, at2[2] = {SIZE_MAX, SIZE_MAX};
-    const size_t n = std::min(xs.size(), ys.size());
-    for (size_t i = 0; i < n; ++i) {
-        const Real32 x = xs[i], y = ys[i];
-        if (y > most[0]) {
-            most[0] = y;
-            mostAt[0] = i;
-        }
-        if (y < least[0]) {
-            least[0] = y;
-            leastAt[0] = i;
-        }
-        if (x > most[1]) {
-            most[1] = x;
-            mostAt[1] = i;
-        }
-        if (x < least[1]) {
-            least[1] = x;
-            leastAt[1] = i;
-        }
-        const RealX dx = static_cast<RealX>(x) - xt, dy = static_cast<RealX>(y) - yt;
-        const RealX d1 = -dx * s + dy * c, d2 = dx * c + dy * s;
-        if (d1 > best1[0]) {
-            best1[0] = d1;
-            at1[0] = i;
-        }
-        if (d1 < best1[1]) {
-            best1[1] = d1;
-            at1[1] = i;
-        }
-        if (d2 > best2[0]) {
-            best2[0] = d2;
-            at2[0] = i;
-        }
-        if (d2 < best2[1]) {
-            best2[1] = d2;
-            at2[1] = i;
-        }
-    }
-    const Real32 origin[2] = {yt, xt};
-    for (int a = AXIS_X; a <= AXIS_Y; ++a) {
-        const RealX t = origin[a];
-        at[a][0] = at[a][1] = SIZE_MAX;
-        if (mostAt[a] != SIZE_MAX) {
-            const RealX d = static_cast<RealX>(most[a]) - t;
-            if (!(static_cast<RealX>(std::nextafter(most[a], -INF)) - t < d))
-                return false;
-            if (d >= 0) {
-                best[a][0] = d;
-                at[a][0] = mostAt[a];
-            }
-        }
-        if (leastAt[a] != SIZE_MAX) {
-            const RealX d = static_cast<RealX>(least[a]) - t;
-            if (!(static_cast<RealX>(std::nextafter(least[a], INF)) - t > d))
-                return false;
-            if (d <= 0) {
-                best[a][1] = d;
-                at[a][1] = leastAt[a];
-            }
-        }
-    }
-    for (int side = 0; side < 2; ++side) {
-        best[AXIS_1][side] = best1[side];
-        at[AXIS_1][side] = at1[side];
-        best[AXIS_2][side] = best2[side];
-        at[AXIS_2][side] = at2[side];
-    }
-    return true;
-}
-
-void Fibres(const CalcResultRecord &calc, const std::vector<Real32> &xs, const std::vector<Real32> &ys,
-            ResultsRecord *r)
-{
-    const SectionPropertiesRecord &p = calc.Props;
-    StressFieldRecord field;
-    SECT_FIELD(calc.Load.N, calc.Load.Mx, calc.Load.My, calc.Load.Xf, calc.Load.Yf, p.Area, p.Xt, p.Yt, p.Jx, p.Jy,
-               p.Jxy, &field);
-    const RealX theta = static_cast<RealX>(calc.AngleJ1) / DEGREES_PER_RADIAN;
-    const RealX c = std::cos(theta), s = std::sin(theta);
-    const Real32 moments[AXIS_COUNT] = {p.Jx, p.Jy, calc.J1, calc.J2};
-    RealX best[AXIS_COUNT][2];
-    size_t at[AXIS_COUNT][2];
-    if (!Farthest(xs, ys, p.Xt, p.Yt, c, s, best, at))
-        WideFarthest(xs, ys, p.Xt, p.Yt, c, s, best, at);
     for (int a = 0; a < AXIS_COUNT; ++a) {
         for (int side = 0; side < 2; ++side) {
             if (at[a][side] == SIZE_MAX)
