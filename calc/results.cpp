@@ -177,33 +177,6 @@ std::vector<Point> Chain(const std::vector<Point> &p)
     return chain;
 }
 
-// Chain over points whose coordinates are all finite, making the very same decisions. Cross(o, a, b)
-// is the rounded difference of the two rounded products P = (a.x - o.x)(b.y - o.y) and Q = (a.y -
-// o.y)(b.x - o.x); of two finite values (the products of differences of floats stay far inside the
-// wide range) that difference is at most 0 exactly when P <= Q, so the products are compared as they
-// are. Kept out of line: inside its caller the compiler holds the chain's state less well.
-[[gnu::noinline]] std::vector<Point> FiniteChain(const std::vector<Point> &p)
-{
-    const std::unique_ptr<const Point *[]> h(new const Point *[2 * p.size()]);
-    size_t k = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && (h[k - 1]->x - h[k - 2]->x) * (p[i].y - h[k - 2]->y) <=
-                             (h[k - 1]->y - h[k - 2]->y) * (p[i].x - h[k - 2]->x))
-            --k;
-        h[k++] = &p[i];
-    }
-    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
-        while (k >= lower && (h[k - 1]->x - h[k - 2]->x) * (p[i - 1].y - h[k - 2]->y) <=
-                                 (h[k - 1]->y - h[k - 2]->y) * (p[i - 1].x - h[k - 2]->x))
-            --k;
-        h[k++] = &p[i - 1];
-    }
-    std::vector<Point> chain(k - 1);
-    for (size_t i = 0; i + 1 < k; ++i)
-        chain[i] = *h[i];
-    return chain;
-}
-
 // The convex hull, counter-clockwise, without points in the middle of its edges: the monotone chain
 // over the points sorted by x, then y.
 std::vector<Point> Hull(std::vector<Point> p)
@@ -388,9 +361,13 @@ bool SortPoints(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Re
     return true;
 }
 
-// FiniteChain over the points (q.x - xt, q.y - yt) of the floats q whose differences are all exact:
-// each difference of two such points is the difference of their floats, so the test takes that, and
-// only the chain's vertices are made points of the wide type.
+// Chain over the points (q.x - xt, q.y - yt) of the floats q whose differences are all exact, making
+// the very same decisions. Each difference of two such points is the difference of their floats, so
+// the test takes that. Cross(o, a, b) is the rounded difference of the two rounded products P = (a.x -
+// o.x)(b.y - o.y) and Q = (a.y - o.y)(b.x - o.x); of two finite values (the products of differences
+// of floats stay far inside the wide range) that difference is at most 0 exactly when P <= Q, so the
+// products are compared as they are. Only the chain's vertices are made points of the wide type.
+// Kept out of line: inside its caller the compiler holds the chain's state less well.
 [[gnu::noinline]] std::vector<Point> ExactChain(const std::vector<FloatPoint> &p, Real32 xt, Real32 yt)
 {
     // the chain holds the points themselves, so that the test reads them without a further step
@@ -444,7 +421,7 @@ bool SortedHull(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Re
         *hull = p;
         return true;
     }
-    const std::vector<Point> chain = FiniteChain(p);
+    const std::vector<Point> chain = Chain(p);
     // Every coordinate is finite here, where the least and greatest y are what fmin and fmax find;
     // of two zeros either gives the same size.
     *hull = WithoutTwins(chain, p.front(), p.back(), low, high);
