@@ -658,7 +658,10 @@ void RESULTS_SECTION(const CalcResultRecord &calc, const ResultsOptionsRecord &o
 {
     *r = ResultsRecord{};
     r->ShowSigma = options.Fibres;
+    // room for the points of a section of many profiles at once, rather than grown in steps
     std::vector<Real32> xs, ys;
+    xs.reserve(8192);
+    ys.reserve(8192);
     RESULTS_POINTS(&xs, &ys);
     Fibres(calc, xs, ys, r);
     r->HasKern = RESULTS_KERN(calc.Props, xs, ys, &r->Kern);
