@@ -72,6 +72,13 @@ constexpr RealX kMostBoundedChord = 2 * kPi / 3;
 // chord points: their chords are not those of a circle of radius r.
 constexpr RealX kMostSkew = 1e-17L;
 
+// std::fmax of two extended values without the library call: the larger, the other one where one is
+// NaN (which of two zeros it gives only comparisons see).
+RealX Larger(RealX a, RealX b)
+{
+    return a != a ? b : b != b ? a : a > b ? a : b;
+}
+
 // The depth of the chords of an arc of radius r around the centre (p, q), from the direction U over
 // sweep towards V, cut into chords, into the bounds of the walk.
 void BoundArc(Walk *w, RealX p, RealX q, RealX r, RealX ux, RealX uy, RealX vx, RealX vy, RealX sweep, int chords)
@@ -79,8 +86,8 @@ void BoundArc(Walk *w, RealX p, RealX q, RealX r, RealX ux, RealX uy, RealX vx, 
     if (r == 0)
         return; // every chord point is the centre: the depths are 0
     const RealX step = chords > 0 ? std::fabs(sweep) / chords : 0;
-    const RealX skew = std::fmax(std::fabs(ux * vx + uy * vy),
-                                 std::fmax(std::fabs(ux * ux + uy * uy - 1), std::fabs(vx * vx + vy * vy - 1)));
+    const RealX skew = Larger(std::fabs(ux * vx + uy * vy),
+                              Larger(std::fabs(ux * ux + uy * uy - 1), std::fabs(vx * vx + vy * vy - 1)));
     if (chords < 1 || !std::isfinite(p) || !std::isfinite(q) || !std::isfinite(r) || !std::isfinite(step) ||
         !(step <= kMostBoundedChord) || !(skew <= kMostSkew)) {
         w->bounded = false;
@@ -93,8 +100,8 @@ void BoundArc(Walk *w, RealX p, RealX q, RealX r, RealX ux, RealX uy, RealX vx, 
     }
     const RealX radius = std::fabs(r), depth = radius * (1 - w->halfCos);
     const RealX slack = kDepthRounding * (std::fabs(p) + std::fabs(q) + radius);
-    w->low = std::fmax(w->low, depth - slack);
-    w->high = std::fmax(w->high, depth + slack);
+    w->low = Larger(w->low, depth - slack);
+    w->high = Larger(w->high, depth + slack);
 }
 
 void Visit(Walk *w, RealX x, RealX y)
@@ -355,6 +362,8 @@ bool ProfileSums(int16_t n, ExactSumsRecord *sums, RealX *depth, Walk *bound = n
     if (!PROF_HAS_AREA(kind))
         return false;
     // The recorded outline tells how many chords the designer gives each arc.
+    if (kept && bound != nullptr && kind == KIND_RECTANGLE)
+        return true; // no arc: every bound and depth stays 0, and the outline need not be looked at
     OutlineView view;
     OutlinePoints points{nullptr};
     if (kept)

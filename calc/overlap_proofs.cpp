@@ -36,6 +36,45 @@ constexpr double TURN_ROUNDING = 1e-12;
 // Outlines of at most this many segments are tested pair by pair; more go through the sweep.
 constexpr int MOST_PAIRWISE = 96;
 
+// Four doubles, and the four answers of comparing them.
+typedef double Four __attribute__((vector_size(32)));
+typedef long long FourMasks __attribute__((vector_size(32)));
+
+// Four doubles from p on into *f. (The vector helpers take and give their vectors through pointers
+// and references, which pass the same way whatever vectors the processor has.)
+[[gnu::always_inline]] inline void Load(Four *f, const double *p)
+{
+    std::memcpy(f, p, sizeof *f);
+}
+
+// The magnitudes of four doubles in place.
+[[gnu::always_inline]] inline void Magnitudes(Four *f)
+{
+    *f = reinterpret_cast<Four>(reinterpret_cast<FourMasks>(*f) & 0x7fffffffffffffffLL);
+}
+
+// Whether any of four answers is yes.
+[[gnu::always_inline]] inline bool Any(const FourMasks &m)
+{
+    return ((m[0] | m[1]) | (m[2] | m[3])) != 0;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KREMIKA_WIDE_VECTORS 1
+#endif
+
+// Whether this processor takes four doubles in one step, for the tests written twice over: once as
+// the default build makes them and once with 32-byte vectors.
+bool WideVectors()
+{
+#if defined(KREMIKA_WIDE_VECTORS)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 // One segment of a ring: its ends, its box, its ring (0 the outer one) and its place there.
 struct Segment {
     double x0, y0, x1, y1;
@@ -144,37 +183,101 @@ struct RingPass {
     bool spikeFree;
 };
 
+// The segment of the pass from point i of x and y to the next, after the segment (ux, uy).
+[[gnu::always_inline]] inline void PassSegment(const double *x, const double *y, int i, double ux, double uy, double cx,
+                                               double cy, double size, double turned, RingPass *p)
+{
+    const double vx = x[i + 1] - x[i], vy = y[i + 1] - y[i];
+    const double length = vx * vx + vy * vy;
+    p->shortest = length < p->shortest ? length : p->shortest;
+    p->longest = length > p->longest ? length : p->longest;
+    p->total += length;
+    if (!(ux * vx + uy * vy > 0) && !(std::fabs(ux * vy - uy * vx) > turned) && !NoSpike(ux, uy, vx, vy, size))
+        p->spikeFree = false;
+    const double ex = x[i] - cx, ey = y[i] - cy, fx = x[i + 1] - cx, fy = y[i + 1] - cy;
+    const double turn = ex * fy - ey * fx, reach = ex * ex + ey * ey;
+    p->turnLow = turn < p->turnLow ? turn : p->turnLow;
+    p->turnHigh = turn > p->turnHigh ? turn : p->turnHigh;
+    p->reach = reach > p->reach ? reach : p->reach;
+    p->upward += ey < 0 && fy >= 0;
+}
+
 // The pass over ring r about (cx, cy); size is the outline's, whose box holds every point whose
-// corner is trusted here.
-RingPass PassRing(const OverlapShape &s, int r, double cx, double cy, double size)
+// corner is trusted here. The first segment (after the ring's last one) and the last few one by
+// one, the rest four at a time; a corner that the quick tests leave in doubt gets the full one.
+[[gnu::always_inline]] inline RingPass PassRingBody(const OverlapShape &s, int r, double cx, double cy, double size)
 {
     const double *x = s.X + s.Start[r], *y = s.Y + s.Start[r];
     const int n = s.Start[r + 1] - s.Start[r];
     RingPass p{INFINITY, 0, 0, INFINITY, -INFINITY, 0, 0, true};
     // every corner's span is at most twice the size: a corner turned beyond this is clearly turned
     const double turned = STRAIGHT_PART * (2 * size * size + 2 * size + 1);
-    double ux = x[n - 1] - x[n - 2], uy = y[n - 1] - y[n - 2];
-    double ex = x[0] - cx, ey = y[0] - cy;
-    for (int i = 0; i + 1 < n; i++) {
-        const double vx = x[i + 1] - x[i], vy = y[i + 1] - y[i];
-        const double length = vx * vx + vy * vy;
-        p.shortest = length < p.shortest ? length : p.shortest;
-        p.longest = length > p.longest ? length : p.longest;
-        p.total += length;
-        if (!(ux * vx + uy * vy > 0) && !(std::fabs(ux * vy - uy * vx) > turned) && !NoSpike(ux, uy, vx, vy, size))
-            p.spikeFree = false;
-        const double fx = x[i + 1] - cx, fy = y[i + 1] - cy;
-        const double turn = ex * fy - ey * fx, reach = ex * ex + ey * ey;
-        p.turnLow = turn < p.turnLow ? turn : p.turnLow;
-        p.turnHigh = turn > p.turnHigh ? turn : p.turnHigh;
-        p.reach = reach > p.reach ? reach : p.reach;
-        p.upward += ey < 0 && fy >= 0;
-        ux = vx;
-        uy = vy;
-        ex = fx;
-        ey = fy;
+    PassSegment(x, y, 0, x[n - 1] - x[n - 2], y[n - 1] - y[n - 2], cx, cy, size, turned, &p);
+    int i = 1;
+    if (i + 4 <= n - 1) {
+        const Four vcx = cx + Four{}, vcy = cy + Four{}, vturned = turned + Four{};
+        Four shortest = INFINITY + Four{}, longest = Four{}, total = Four{};
+        Four turnLow = INFINITY + Four{}, turnHigh = -INFINITY + Four{}, reach = Four{};
+        FourMasks upward = {};
+        for (; i + 4 <= n - 1; i += 4) {
+            Four bx, by, px, py, qx, qy;
+            Load(&bx, x + i - 1);
+            Load(&by, y + i - 1);
+            Load(&px, x + i);
+            Load(&py, y + i);
+            Load(&qx, x + i + 1);
+            Load(&qy, y + i + 1);
+            const Four ux = px - bx, uy = py - by, vx = qx - px, vy = qy - py;
+            const Four length = vx * vx + vy * vy;
+            shortest = length < shortest ? length : shortest;
+            longest = length > longest ? length : longest;
+            total += length;
+            Four cross = ux * vy - uy * vx;
+            Magnitudes(&cross);
+            const FourMasks doubt = ~(ux * vx + uy * vy > 0) & ~(cross > vturned);
+            if (Any(doubt))
+                for (int k = 0; k < 4; k++)
+                    if (doubt[k] && !NoSpike(ux[k], uy[k], vx[k], vy[k], size))
+                        p.spikeFree = false;
+            const Four ex = px - vcx, ey = py - vcy, fx = qx - vcx, fy = qy - vcy;
+            const Four turn = ex * fy - ey * fx, squared = ex * ex + ey * ey;
+            turnLow = turn < turnLow ? turn : turnLow;
+            turnHigh = turn > turnHigh ? turn : turnHigh;
+            reach = squared > reach ? squared : reach;
+            upward -= (ey < 0) & (fy >= 0);
+        }
+        for (int k = 0; k < 4; k++) {
+            p.shortest = shortest[k] < p.shortest ? shortest[k] : p.shortest;
+            p.longest = longest[k] > p.longest ? longest[k] : p.longest;
+            p.total += total[k];
+            p.turnLow = turnLow[k] < p.turnLow ? turnLow[k] : p.turnLow;
+            p.turnHigh = turnHigh[k] > p.turnHigh ? turnHigh[k] : p.turnHigh;
+            p.reach = reach[k] > p.reach ? reach[k] : p.reach;
+            p.upward += static_cast<int>(upward[k]);
+        }
     }
+    for (; i + 1 < n; i++)
+        PassSegment(x, y, i, x[i] - x[i - 1], y[i] - y[i - 1], cx, cy, size, turned, &p);
     return p;
+}
+
+#if defined(KREMIKA_WIDE_VECTORS)
+// The pass with 32-byte vectors.
+[[gnu::target("avx2")]] RingPass PassRingWide(const OverlapShape &s, int r, double cx, double cy, double size)
+{
+    return PassRingBody(s, r, cx, cy, size);
+}
+#endif
+
+// The pass, with 32-byte vectors where wide.
+RingPass PassRing(const OverlapShape &s, int r, double cx, double cy, double size, bool wide)
+{
+#if defined(KREMIKA_WIDE_VECTORS)
+    if (wide)
+        return PassRingWide(s, r, cx, cy, size);
+#endif
+    (void)wide;
+    return PassRingBody(s, r, cx, cy, size);
 }
 
 // The least turn of a ring that goes round its centre once, all its turns of one sign and clear of
@@ -200,10 +303,6 @@ struct PairBoxes {
     double xl[MOST_PAIRWISE], xh[MOST_PAIRWISE], yl[MOST_PAIRWISE], yh[MOST_PAIRWISE];
 };
 
-// Four doubles, and the four answers of comparing them.
-typedef double Four __attribute__((vector_size(32)));
-typedef long long FourMasks __attribute__((vector_size(32)));
-
 // Whether the grown boxes of segments i and j meet: no margin between them on any side.
 inline bool Meet(const PairBoxes &b, int i, int j)
 {
@@ -227,15 +326,15 @@ template <typename Test>
     FourMasks meet = {};
     for (int j = j0;; j = std::min(j + 4, j1 - 4)) {
         Four xl, xh, yl, yh;
-        std::memcpy(&xl, b.xl + j, sizeof xl);
-        std::memcpy(&xh, b.xh + j, sizeof xh);
-        std::memcpy(&yl, b.yl + j, sizeof yl);
-        std::memcpy(&yh, b.yh + j, sizeof yh);
+        Load(&xl, b.xl + j);
+        Load(&xh, b.xh + j);
+        Load(&yl, b.yl + j);
+        Load(&yh, b.yh + j);
         meet |= (xh >= al) & (ah >= xl) & (yh >= bl) & (bh >= yl);
         if (j + 4 >= j1)
             break;
     }
-    if (!((meet[0] | meet[1]) | (meet[2] | meet[3])))
+    if (!Any(meet))
         return true;
     for (int j = j0; j < j1; j++)
         if (Meet(b, i, j) && !test(j))
@@ -275,36 +374,40 @@ template <typename Test>
         }
     }
     first[s.Rings] = count;
-    for (int i = 0; i < count; i++) {
-        // Its neighbours on its ring are left out: the one before it and the one after, for the
-        // first segment the ring's last one.
-        const int r = ringOf[i], end = first[r + 1], next = i + 1 == end ? i + 1 : i + 2;
-        const bool wraps = i == first[r];
-        auto apart = [&](int j) {
-            return Apart(SegmentOf(s, r, i - first[r]), SegmentOf(s, ringOf[j], j - first[ringOf[j]]), margin);
-        };
-        if (!EachMeeting(b, i, next, wraps ? end - 1 : count, apart) || (wraps && !EachMeeting(b, i, end, count, apart)))
-            return false;
+    // Each segment against those after it, but for its neighbours on its ring: the one after it, for
+    // the first segment also the ring's last one.
+    for (int r = 0; r < s.Rings; r++) {
+        const int begin = first[r], end = first[r + 1];
+        for (int i = begin; i < end; i++) {
+            auto apart = [&](int j) {
+                return Apart(SegmentOf(s, r, i - begin), SegmentOf(s, ringOf[j], j - first[ringOf[j]]), margin);
+            };
+            const bool meets = i == begin       ? EachMeeting(b, i, i + 2, end - 1, apart) && EachMeeting(b, i, end, count, apart)
+                               : i + 1 == end ? EachMeeting(b, i, end, count, apart)
+                                              : EachMeeting(b, i, i + 2, count, apart);
+            if (!meets)
+                return false;
+        }
     }
     return true;
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KREMIKA_WIDE_PAIRS 1
-// The same with 32-byte vectors, for processors that have them.
+#if defined(KREMIKA_WIDE_VECTORS)
+// The pairwise test with 32-byte vectors.
 [[gnu::target("avx2")]] bool PairwiseWide(const OverlapShape &s, double cx, double cy, double size, double margin)
 {
     return Pairwise(s, cx, cy, size, margin);
 }
 #endif
 
-bool PairwiseApart(const OverlapShape &s, double cx, double cy, double size, double margin)
+// The pairwise test, with 32-byte vectors where wide.
+bool PairwiseApart(const OverlapShape &s, double cx, double cy, double size, double margin, bool wide)
 {
-#if defined(KREMIKA_WIDE_PAIRS)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2"))
+#if defined(KREMIKA_WIDE_VECTORS)
+    if (wide)
         return PairwiseWide(s, cx, cy, size, margin);
 #endif
+    (void)wide;
     return Pairwise(s, cx, cy, size, margin);
 }
 
@@ -362,9 +465,10 @@ Verdict Prove(const OverlapShape &s)
 
     // Every segment longer than the margin, every corner no spike, every point finite.
     const double cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2;
-    RingPass pass[2];
+    const bool wide = WideVectors();
+    RingPass pass[2] = {};
     for (int r = 0; r < s.Rings; r++) {
-        pass[r] = PassRing(s, r, cx, cy, size);
+        pass[r] = PassRing(s, r, cx, cy, size, wide);
         if (!std::isfinite(pass[r].total) || !(pass[r].shortest > margin * margin) || !pass[r].spikeFree)
             return UNPROVED;
     }
@@ -394,7 +498,7 @@ Verdict Prove(const OverlapShape &s)
                 if (!(s.X[k] >= xmin && s.X[k] <= xmax && s.Y[k] >= ymin && s.Y[k] <= ymax))
                     return UNPROVED;
         const int segments = s.Start[s.Rings] - s.Start[0] - s.Rings;
-        if (!(segments <= MOST_PAIRWISE ? PairwiseApart(s, cx, cy, size, margin) : SweptApart(s, margin)))
+        if (!(segments <= MOST_PAIRWISE ? PairwiseApart(s, cx, cy, size, margin, wide) : SweptApart(s, margin)))
             return UNPROVED;
     }
 
@@ -415,6 +519,61 @@ Verdict Prove(const OverlapShape &s)
     return PROVED_TRUE;
 }
 
+// The segments of ring r near the box (xmin, xmax, ymin, ymax) grown by need into *near: those
+// whose ends do not both lie beyond one side of it (the segment's box then lies beyond it, as the
+// sums of its sides and need are rounded as those of its ends), four at a time, the last few one by
+// one.
+[[gnu::always_inline]] inline void NearSegmentsBody(const OverlapShape &s, int r, const double *box, double need,
+                                                    std::vector<Segment> *near)
+{
+    const double *x = s.X + s.Start[r], *y = s.Y + s.Start[r];
+    const double left = box[0], right = box[1] + need, low = box[2], high = box[3] + need;
+    const int count = SegmentCount(s, r);
+    int i = 0;
+    if (count >= 4) {
+        const Four vneed = need + Four{}, vleft = left + Four{}, vright = right + Four{};
+        const Four vlow = low + Four{}, vhigh = high + Four{};
+        for (; i + 4 <= count; i += 4) {
+            Four px, py, qx, qy;
+            Load(&px, x + i);
+            Load(&py, y + i);
+            Load(&qx, x + i + 1);
+            Load(&qy, y + i + 1);
+            const FourMasks beyond = ((px + vneed < vleft) & (qx + vneed < vleft)) | ((vright < px) & (vright < qx)) |
+                                     ((py + vneed < vlow) & (qy + vneed < vlow)) | ((vhigh < py) & (vhigh < qy));
+            for (int k = 0; k < 4; k++)
+                if (!beyond[k])
+                    near->push_back(SegmentOf(s, r, i + k));
+        }
+    }
+    for (; i < count; i++) {
+        const bool beyond = (x[i] + need < left && x[i + 1] + need < left) || (right < x[i] && right < x[i + 1]) ||
+                            (y[i] + need < low && y[i + 1] + need < low) || (high < y[i] && high < y[i + 1]);
+        if (!beyond)
+            near->push_back(SegmentOf(s, r, i));
+    }
+}
+
+#if defined(KREMIKA_WIDE_VECTORS)
+// The segments near a box with 32-byte vectors.
+[[gnu::target("avx2")]] void NearSegmentsWide(const OverlapShape &s, int r, const double *box, double need,
+                                              std::vector<Segment> *near)
+{
+    NearSegmentsBody(s, r, box, need, near);
+}
+#endif
+
+// The segments near a box, with 32-byte vectors where wide.
+void NearSegments(const OverlapShape &s, int r, const double *box, double need, std::vector<Segment> *near, bool wide)
+{
+#if defined(KREMIKA_WIDE_VECTORS)
+    if (wide)
+        return NearSegmentsWide(s, r, box, need, near);
+#endif
+    (void)wide;
+    NearSegmentsBody(s, r, box, need, near);
+}
+
 // Rounding of the gaps and of Boost.Geometry's distance stays far below this part of the largest
 // coordinate involved.
 constexpr double DISTANCE_ROUNDING = 1e-9;
@@ -431,15 +590,9 @@ Verdict Farther(const OverlapShape &a, const OverlapPolygon &pa, const OverlapSh
         const OverlapShape &s = *shapes[k];
         if (s.Rings < 1 || s.Rings > 2 || s.Start[s.Rings] - s.Start[0] < 2)
             return UNPROVED;
+        // a valid outline's bore lies inside its outer ring, and so inside the ring's box
         double *bx = box[k];
-        bx[0] = bx[2] = INFINITY;
-        bx[1] = bx[3] = -INFINITY;
-        for (int i = s.Start[0]; i < s.Start[s.Rings]; i++) {
-            bx[0] = std::min(bx[0], s.X[i]);
-            bx[1] = std::max(bx[1], s.X[i]);
-            bx[2] = std::min(bx[2], s.Y[i]);
-            bx[3] = std::max(bx[3], s.Y[i]);
-        }
+        std::copy(s.Box, s.Box + 4, bx);
         farthest = std::max({farthest, std::fabs(bx[0]), std::fabs(bx[1]), std::fabs(bx[2]), std::fabs(bx[3])});
     }
     const double need = tol + DISTANCE_ROUNDING * (farthest + 1);
@@ -447,16 +600,11 @@ Verdict Farther(const OverlapShape &a, const OverlapPolygon &pa, const OverlapSh
         return UNPROVED;
     // The segments of each outline near the other one's box.
     std::vector<Segment> near[2];
+    const bool wide = WideVectors();
     for (int k = 0; k < 2; k++) {
-        const OverlapShape &s = *shapes[k];
-        const double *other = box[1 - k];
-        for (int r = 0; r < s.Rings; r++)
-            for (int i = 0; i < SegmentCount(s, r); i++) {
-                const Segment g = SegmentOf(s, r, i);
-                if (!(g.xmax + need < other[0] || other[1] + need < g.xmin || g.ymax + need < other[2] ||
-                      other[3] + need < g.ymin))
-                    near[k].push_back(g);
-            }
+        near[k].reserve(16); // mostly a few
+        for (int r = 0; r < shapes[k]->Rings; r++)
+            NearSegments(*shapes[k], r, box[1 - k], need, &near[k], wide);
     }
     if (near[0].size() * near[1].size() > MOST_NEAR_PAIRS)
         return UNPROVED;
@@ -471,8 +619,17 @@ Verdict Farther(const OverlapShape &a, const OverlapPolygon &pa, const OverlapSh
             }
     if (nearPair)
         return UNPROVED;
-    // The boundaries lie more than tol apart: so do the outlines, unless one lies inside the other.
-    if (bg::covered_by(pa.outer().front(), pb) || bg::covered_by(pb.outer().front(), pa))
+    // The boundaries lie more than tol apart: so do the outlines, unless one lies inside the other. A
+    // point clearly beyond the other one's box is not (each side Boost's winding rule takes there is
+    // clearly of its sign), else Boost.Geometry's point-in-polygon test tells.
+    const double clear = need - tol;
+    auto within = [&](const OverlapShape &s, const OverlapPolygon &ps, const double *other, const OverlapPolygon &po) {
+        const double x = s.X[s.Start[0]], y = s.Y[s.Start[0]];
+        if (x + clear < other[0] || other[1] + clear < x || y + clear < other[2] || other[3] + clear < y)
+            return false;
+        return bg::covered_by(ps.outer().front(), po);
+    };
+    if (within(a, pa, box[1], pb) || within(b, pb, box[0], pa))
         return PROVED_FALSE;
     return PROVED_TRUE;
 }

@@ -50,8 +50,8 @@ void OVERLAPS_POLYGON(const OverlapShape &shape, OverlapPolygon *polygon);
 // decided.
 bool OVERLAPS_VALID(const OverlapShape &shape, bool *proved = nullptr);
 
-// boost::geometry::distance(pa, pb) > tol, bit for bit in its decision; a and b are the same outlines
-// as arrays. Proved where every two segments of the two lie clearly more than tol apart (then the
+// boost::geometry::distance(pa, pb) > tol, bit for bit in its decision, for two outlines that
+// OVERLAPS_VALID finds valid; a and b are the same outlines as arrays. Proved where every two segments of the two lie clearly more than tol apart (then the
 // outlines are that far apart unless one lies inside the other, which Boost.Geometry's point-in-
 // polygon test tells) and left to distance where some come within a hair of tol. *proved, when
 // given, tells whether the fast test decided.

@@ -466,12 +466,22 @@ void OVERLAPS_SECTION(OverlapsRecord *o)
     int16_t parent[MAX_PROFILES + 1];
     for (int16_t s = 0; s <= MAX_PROFILES; s++)
         parent[s] = s;
+    // No pair's tolerance is larger than the one of the two deepest chords, summed the same way; boxes
+    // apart by that are apart by the pair's own (a NaN depth makes every pair take its own).
+    double deepest = 0;
+    for (int k = 0; k < checked; k++)
+        deepest = !(shapes[k].depth <= deepest) ? shapes[k].depth : deepest;
+    const double most = static_cast<double>(OVERLAP_TOUCH) + rounding + deepest + deepest;
     for (int i = 0; i < checked; i++) {
+        const double *ab = shapes[i].rings.Box;
+        const double grown[4] = {ab[0] - most, ab[1] + most, ab[2] - most, ab[3] + most};
         for (int j = i + 1; j < checked; j++) {
             Shape &a = shapes[i], &b = shapes[j];
+            const double *bb = b.rings.Box;
+            if (grown[1] < bb[0] || grown[0] > bb[1] || grown[3] < bb[2] || grown[2] > bb[3])
+                continue;
             const double tol = static_cast<double>(OVERLAP_TOUCH) + rounding + a.depth + b.depth;
             // a's box grown by tol against b's, as boost::geometry::intersects takes two boxes
-            const double *ab = a.rings.Box, *bb = b.rings.Box;
             if (ab[1] + tol < bb[0] || ab[0] - tol > bb[1] || ab[3] + tol < bb[2] || ab[2] - tol > bb[3])
                 continue; // too far apart to touch
             const Polygon &pa = polygonOf(&a), &pb = polygonOf(&b);
