@@ -175,8 +175,9 @@ constexpr double SPREAD_LEAST = 1e-30, SPREAD_MOST = 1e30;
 // True when every point of x and y from first + 1 to last lies clearly farther from the one before
 // it than tol, so that boost::geometry::distance finds the two more than tol apart: a 32-bit
 // difference of their x or their y beyond twice tol; then *box is the box of the points from first
-// to last, each side as the comparisons of MakeRing find it. Four points at a time, the last four
-// taken again where their count is no multiple of four.
+// to last - 1 (the last one is often left out as the first one again), each side as the comparisons
+// of MakeRing find it. Four points at a time, the last four taken again where their count is no
+// multiple of four.
 bool Spread(const Real32 *x, const Real32 *y, int first, int last, double tol, double *box)
 {
     if (last - first < 4 || !(tol >= SPREAD_LEAST && tol <= SPREAD_MOST))
@@ -187,10 +188,10 @@ bool Spread(const Real32 *x, const Real32 *y, int first, int last, double tol, d
     for (int i = first + 1;; i = std::min(i + 4, last - 3)) {
         const FourFloats px = FourAt(x + i - 1), py = FourAt(y + i - 1), qx = FourAt(x + i), qy = FourAt(y + i);
         near |= ~((Magnitudes(px - qx) > twice) | (Magnitudes(py - qy) > twice));
-        xl = qx < xl ? qx : xl;
-        xh = qx > xh ? qx : xh;
-        yl = qy < yl ? qy : yl;
-        yh = qy > yh ? qy : yh;
+        xl = px < xl ? px : xl;
+        xh = px > xh ? px : xh;
+        yl = py < yl ? py : yl;
+        yh = py > yh ? py : yh;
         if (i + 4 > last)
             break;
     }
@@ -219,6 +220,7 @@ int MakeRing(const Outline &outline, int e, double tol, double *x, double *y, do
         return 0;
     const Real32 *px = outline.x, *py = outline.y;
     int n = 0;
+    bool boxed = false; // whether the box holds the last point taken
     if (Spread(px, py, start, last, tol, box)) {
         // no point is within tol of the one before it: every one is taken
         n = last - start + 1;
@@ -227,6 +229,7 @@ int MakeRing(const Outline &outline, int e, double tol, double *x, double *y, do
             y[i] = py[start + i];
         }
     } else {
+        boxed = true;
         double xmin = px[start], xmax = xmin, ymin = py[start], ymax = ymin;
         for (int i = start; i <= last; i++) {
             const double qx = px[i], qy = py[i];
@@ -248,6 +251,7 @@ int MakeRing(const Outline &outline, int e, double tol, double *x, double *y, do
         box[2] = ymin;
         box[3] = ymax;
     }
+    const int taken = n;
     bool dropped = false; // a point other than the first one
     while (n > 1) {
         const double dy = y[n - 1] - y[0], dx = x[n - 1] - x[0];
@@ -258,7 +262,14 @@ int MakeRing(const Outline &outline, int e, double tol, double *x, double *y, do
     }
     if (n < 3)
         return 0;
-    if (dropped) { // the box of the points left
+    if (!boxed && n == taken) { // the last point into the box
+        const double qx = x[n - 1], qy = y[n - 1];
+        box[0] = qx < box[0] ? qx : box[0];
+        box[1] = qx > box[1] ? qx : box[1];
+        box[2] = qy < box[2] ? qy : box[2];
+        box[3] = qy > box[3] ? qy : box[3];
+    }
+    if (dropped && (boxed || n < taken - 1)) { // the box of the points left
         box[0] = box[1] = x[0];
         box[2] = box[3] = y[0];
         for (int i = 1; i < n; i++) {
