@@ -63,18 +63,6 @@ typedef long long FourMasks __attribute__((vector_size(32)));
 #define KREMIKA_WIDE_VECTORS 1
 #endif
 
-// Whether this processor takes four doubles in one step, for the tests written twice over: once as
-// the default build makes them and once with 32-byte vectors.
-bool WideVectors()
-{
-#if defined(KREMIKA_WIDE_VECTORS)
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
-#endif
-}
-
 // One segment of a ring: its ends, its box, its ring (0 the outer one) and its place there.
 struct Segment {
     double x0, y0, x1, y1;
@@ -261,25 +249,6 @@ struct RingPass {
     return p;
 }
 
-#if defined(KREMIKA_WIDE_VECTORS)
-// The pass with 32-byte vectors.
-[[gnu::target("avx2")]] RingPass PassRingWide(const OverlapShape &s, int r, double cx, double cy, double size)
-{
-    return PassRingBody(s, r, cx, cy, size);
-}
-#endif
-
-// The pass, with 32-byte vectors where wide.
-RingPass PassRing(const OverlapShape &s, int r, double cx, double cy, double size, bool wide)
-{
-#if defined(KREMIKA_WIDE_VECTORS)
-    if (wide)
-        return PassRingWide(s, r, cx, cy, size);
-#endif
-    (void)wide;
-    return PassRingBody(s, r, cx, cy, size);
-}
-
 // The least turn of a ring that goes round its centre once, all its turns of one sign and clear of
 // their rounding; 0 for any other ring. Then the ring is star-shaped about the centre: each segment
 // lies in the wedge of its ends, at least its line's distance (turn over length) from the centre,
@@ -392,25 +361,6 @@ template <typename Test>
     return true;
 }
 
-#if defined(KREMIKA_WIDE_VECTORS)
-// The pairwise test with 32-byte vectors.
-[[gnu::target("avx2")]] bool PairwiseWide(const OverlapShape &s, double cx, double cy, double size, double margin)
-{
-    return Pairwise(s, cx, cy, size, margin);
-}
-#endif
-
-// The pairwise test, with 32-byte vectors where wide.
-bool PairwiseApart(const OverlapShape &s, double cx, double cy, double size, double margin, bool wide)
-{
-#if defined(KREMIKA_WIDE_VECTORS)
-    if (wide)
-        return PairwiseWide(s, cx, cy, size, margin);
-#endif
-    (void)wide;
-    return Pairwise(s, cx, cy, size, margin);
-}
-
 // The same in a sweep over the segments sorted by x, for outlines of many segments.
 bool SweptApart(const OverlapShape &s, double margin)
 {
@@ -445,78 +395,6 @@ bool SweptApart(const OverlapShape &s, double margin)
         active.push_back(b);
     }
     return true;
-}
-
-Verdict Prove(const OverlapShape &s)
-{
-    if (s.Rings < 1 || s.Rings > 2)
-        return UNPROVED;
-    for (int r = 0; r < s.Rings; r++) {
-        const int first = s.Start[r], last = s.Start[r + 1] - 1;
-        if (last - first < 3 || s.X[first] != s.X[last] || s.Y[first] != s.Y[last])
-            return UNPROVED;
-    }
-    const double xmin = s.Box[0], xmax = s.Box[1], ymin = s.Box[2], ymax = s.Box[3];
-    const double size = std::max(xmax - xmin, ymax - ymin);
-    const double farthest = std::max({std::fabs(xmin), std::fabs(xmax), std::fabs(ymin), std::fabs(ymax)});
-    if (!(size >= SMALLEST_SIZE && size <= LARGEST_SIZE && farthest <= FARTHEST * size))
-        return UNPROVED;
-    const double margin = MARGIN_CELLS * 2 * size / GRID_CELLS;
-
-    // Every segment longer than the margin, every corner no spike, every point finite.
-    const double cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2;
-    const bool wide = WideVectors();
-    RingPass pass[2] = {};
-    for (int r = 0; r < s.Rings; r++) {
-        pass[r] = PassRing(s, r, cx, cy, size, wide);
-        if (!std::isfinite(pass[r].total) || !(pass[r].shortest > margin * margin) || !pass[r].spikeFree)
-            return UNPROVED;
-    }
-
-    // Two segments that are not neighbours on one ring lie more than the margin apart (Boost's search
-    // leaves neighbours out: they share a point). A ring star-shaped about the centre shows it for its
-    // own segments; a bore star-shaped about the same centre and within the disc that the outer ring's
-    // lines leave free, for the two rings' segments, and it lies inside the outer ring then.
-    bool apart = false, inside = false;
-    const double outerTurn = LeastTurn(pass[0]);
-    if (outerTurn > 0) {
-        const double clearance = outerTurn / std::sqrt(pass[0].longest); // from the centre to every line
-        const bool own = clearance * (outerTurn / pass[0].reach) > 2 * margin;
-        if (s.Rings == 1) {
-            apart = own;
-        } else {
-            const double boreTurn = LeastTurn(pass[1]);
-            inside = own && boreTurn > 0 && boreTurn / std::sqrt(pass[1].longest) * (boreTurn / pass[1].reach) > 2 * margin &&
-                     clearance - std::sqrt(pass[1].reach) > 2 * margin;
-            apart = inside;
-        }
-    }
-    if (!apart) {
-        // a bore beyond the outer ring's box is left to is_valid (the outer ring makes the box)
-        if (s.Rings > 1)
-            for (int k = s.Start[1]; k < s.Start[2]; k++)
-                if (!(s.X[k] >= xmin && s.X[k] <= xmax && s.Y[k] >= ymin && s.Y[k] <= ymax))
-                    return UNPROVED;
-        const int segments = s.Start[s.Rings] - s.Start[0] - s.Rings;
-        if (!(segments <= MOST_PAIRWISE ? PairwiseApart(s, cx, cy, size, margin, wide) : SweptApart(s, margin)))
-            return UNPROVED;
-    }
-
-    // No two segments meet: what is left of is_valid is the rings' orientation and the bore lying
-    // inside the outer ring, decided by Boost.Geometry's own procedures.
-    if (!(s.Area[0] > 0))
-        return PROVED_FALSE;
-    if (s.Rings > 1) {
-        if (!(s.Area[1] < 0))
-            return PROVED_FALSE;
-        if (!inside) {
-            OverlapPolygon polygon;
-            OVERLAPS_POLYGON(s, &polygon);
-            if (!bg::covered_by(polygon.inners()[0].front(), polygon.outer()))
-                return PROVED_FALSE;
-        }
-    }
-    return PROVED_TRUE;
 }
 
 // The segments of ring r near the box (xmin, xmax, ymin, ymax) grown by need into *near: those
@@ -554,24 +432,136 @@ Verdict Prove(const OverlapShape &s)
     }
 }
 
+// The tests written with vectors of four doubles, as the default build makes them and, for
+// processors that have them, with 32-byte vectors: the same source compiled twice over.
+struct VectorTests {
+    RingPass (*pass)(const OverlapShape &s, int r, double cx, double cy, double size);
+    bool (*pairwise)(const OverlapShape &s, double cx, double cy, double size, double margin);
+    void (*near)(const OverlapShape &s, int r, const double *box, double need, std::vector<Segment> *near);
+};
+
+RingPass PassRingNarrow(const OverlapShape &s, int r, double cx, double cy, double size)
+{
+    return PassRingBody(s, r, cx, cy, size);
+}
+
+bool PairwiseNarrow(const OverlapShape &s, double cx, double cy, double size, double margin)
+{
+    return Pairwise(s, cx, cy, size, margin);
+}
+
+void NearSegmentsNarrow(const OverlapShape &s, int r, const double *box, double need, std::vector<Segment> *near)
+{
+    NearSegmentsBody(s, r, box, need, near);
+}
+
+const VectorTests NarrowTests = {
+    PassRingNarrow,     // the pass over a ring
+    PairwiseNarrow,     // the pairwise test of a shape's segments
+    NearSegmentsNarrow, // a ring's segments near a box
+};
+
 #if defined(KREMIKA_WIDE_VECTORS)
-// The segments near a box with 32-byte vectors.
+[[gnu::target("avx2")]] RingPass PassRingWide(const OverlapShape &s, int r, double cx, double cy, double size)
+{
+    return PassRingBody(s, r, cx, cy, size);
+}
+
+[[gnu::target("avx2")]] bool PairwiseWide(const OverlapShape &s, double cx, double cy, double size, double margin)
+{
+    return Pairwise(s, cx, cy, size, margin);
+}
+
 [[gnu::target("avx2")]] void NearSegmentsWide(const OverlapShape &s, int r, const double *box, double need,
                                               std::vector<Segment> *near)
 {
     NearSegmentsBody(s, r, box, need, near);
 }
+
+const VectorTests WideTests = {PassRingWide, PairwiseWide, NearSegmentsWide};
 #endif
 
-// The segments near a box, with 32-byte vectors where wide.
-void NearSegments(const OverlapShape &s, int r, const double *box, double need, std::vector<Segment> *near, bool wide)
+// The vector tests for this processor.
+const VectorTests &Tests()
 {
 #if defined(KREMIKA_WIDE_VECTORS)
-    if (wide)
-        return NearSegmentsWide(s, r, box, need, near);
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return WideTests;
 #endif
-    (void)wide;
-    NearSegmentsBody(s, r, box, need, near);
+    return NarrowTests;
+}
+
+Verdict Prove(const OverlapShape &s)
+{
+    if (s.Rings < 1 || s.Rings > 2)
+        return UNPROVED;
+    for (int r = 0; r < s.Rings; r++) {
+        const int first = s.Start[r], last = s.Start[r + 1] - 1;
+        if (last - first < 3 || s.X[first] != s.X[last] || s.Y[first] != s.Y[last])
+            return UNPROVED;
+    }
+    const double xmin = s.Box[0], xmax = s.Box[1], ymin = s.Box[2], ymax = s.Box[3];
+    const double size = std::max(xmax - xmin, ymax - ymin);
+    const double farthest = std::max({std::fabs(xmin), std::fabs(xmax), std::fabs(ymin), std::fabs(ymax)});
+    if (!(size >= SMALLEST_SIZE && size <= LARGEST_SIZE && farthest <= FARTHEST * size))
+        return UNPROVED;
+    const double margin = MARGIN_CELLS * 2 * size / GRID_CELLS;
+
+    // Every segment longer than the margin, every corner no spike, every point finite.
+    const double cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2;
+    const VectorTests &tests = Tests();
+    RingPass pass[2] = {};
+    for (int r = 0; r < s.Rings; r++) {
+        pass[r] = tests.pass(s, r, cx, cy, size);
+        if (!std::isfinite(pass[r].total) || !(pass[r].shortest > margin * margin) || !pass[r].spikeFree)
+            return UNPROVED;
+    }
+
+    // Two segments that are not neighbours on one ring lie more than the margin apart (Boost's search
+    // leaves neighbours out: they share a point). A ring star-shaped about the centre shows it for its
+    // own segments; a bore star-shaped about the same centre and within the disc that the outer ring's
+    // lines leave free, for the two rings' segments, and it lies inside the outer ring then.
+    bool apart = false, inside = false;
+    const double outerTurn = LeastTurn(pass[0]);
+    if (outerTurn > 0) {
+        const double clearance = outerTurn / std::sqrt(pass[0].longest); // from the centre to every line
+        const bool own = clearance * (outerTurn / pass[0].reach) > 2 * margin;
+        if (s.Rings == 1) {
+            apart = own;
+        } else {
+            const double boreTurn = LeastTurn(pass[1]);
+            inside = own && boreTurn > 0 && boreTurn / std::sqrt(pass[1].longest) * (boreTurn / pass[1].reach) > 2 * margin &&
+                     clearance - std::sqrt(pass[1].reach) > 2 * margin;
+            apart = inside;
+        }
+    }
+    if (!apart) {
+        // a bore beyond the outer ring's box is left to is_valid (the outer ring makes the box)
+        if (s.Rings > 1)
+            for (int k = s.Start[1]; k < s.Start[2]; k++)
+                if (!(s.X[k] >= xmin && s.X[k] <= xmax && s.Y[k] >= ymin && s.Y[k] <= ymax))
+                    return UNPROVED;
+        const int segments = s.Start[s.Rings] - s.Start[0] - s.Rings;
+        if (!(segments <= MOST_PAIRWISE ? tests.pairwise(s, cx, cy, size, margin) : SweptApart(s, margin)))
+            return UNPROVED;
+    }
+
+    // No two segments meet: what is left of is_valid is the rings' orientation and the bore lying
+    // inside the outer ring, decided by Boost.Geometry's own procedures.
+    if (!(s.Area[0] > 0))
+        return PROVED_FALSE;
+    if (s.Rings > 1) {
+        if (!(s.Area[1] < 0))
+            return PROVED_FALSE;
+        if (!inside) {
+            OverlapPolygon polygon;
+            OVERLAPS_POLYGON(s, &polygon);
+            if (!bg::covered_by(polygon.inners()[0].front(), polygon.outer()))
+                return PROVED_FALSE;
+        }
+    }
+    return PROVED_TRUE;
 }
 
 // Rounding of the gaps and of Boost.Geometry's distance stays far below this part of the largest
@@ -600,11 +590,11 @@ Verdict Farther(const OverlapShape &a, const OverlapPolygon &pa, const OverlapSh
         return UNPROVED;
     // The segments of each outline near the other one's box.
     std::vector<Segment> near[2];
-    const bool wide = WideVectors();
+    const VectorTests &tests = Tests();
     for (int k = 0; k < 2; k++) {
         near[k].reserve(16); // mostly a few
         for (int r = 0; r < shapes[k]->Rings; r++)
-            NearSegments(*shapes[k], r, box[1 - k], need, &near[k], wide);
+            tests.near(*shapes[k], r, box[1 - k], need, &near[k]);
     }
     if (near[0].size() * near[1].size() > MOST_NEAR_PAIRS)
         return UNPROVED;

@@ -59,50 +59,85 @@ struct SectionExtent {
 typedef float FourFloats __attribute__((vector_size(16)));
 typedef int32_t FourBits __attribute__((vector_size(16)));
 
+// Four points from p on.
+FourFloats FourAt(const Real32 *p)
+{
+    FourFloats f;
+    std::memcpy(&f, p, sizeof f);
+    return f;
+}
+
+// The magnitudes of four floats.
+FourFloats Magnitudes(FourFloats f)
+{
+    return reinterpret_cast<FourFloats>(reinterpret_cast<FourBits>(f) & 0x7fffffff);
+}
+
+// A box four lanes wide: each lane the least and largest x and y of the points it took, each side
+// kept as the comparisons of the one-by-one loops keep it (a NaN is passed over).
+struct FourBox {
+    FourFloats xl, xh, yl, yh;
+};
+
+// The box whose every lane starts from (xmin, xmax, ymin, ymax).
+FourBox FourBoxFrom(Real32 xmin, Real32 xmax, Real32 ymin, Real32 ymax)
+{
+    return FourBox{xmin + FourFloats{}, xmax + FourFloats{}, ymin + FourFloats{}, ymax + FourFloats{}};
+}
+
+// Four points more, one a lane.
+void Take(FourBox *b, const FourFloats &px, const FourFloats &py)
+{
+    b->xl = px < b->xl ? px : b->xl;
+    b->xh = px > b->xh ? px : b->xh;
+    b->yl = py < b->yl ? py : b->yl;
+    b->yh = py > b->yh ? py : b->yh;
+}
+
+// The lanes' sides into the box (xmin, xmax, ymin, ymax).
+void Merge(const FourBox &b, Real32 *side)
+{
+    for (int k = 0; k < 4; k++) {
+        side[0] = b.xl[k] < side[0] ? b.xl[k] : side[0];
+        side[1] = b.xh[k] > side[1] ? b.xh[k] : side[1];
+        side[2] = b.yl[k] < side[2] ? b.yl[k] : side[2];
+        side[3] = b.yh[k] > side[3] ? b.yh[k] : side[3];
+    }
+}
+
 // The points x[first..last] and y[first..last] into the extent: per axis the least and largest
 // value and the largest magnitude, each kept as the comparisons above keep it, so the order the
 // points are taken in changes nothing: four at a time (the last four taken again where their count
 // is no multiple of four), one by one where they are fewer.
 void Extend(SectionExtent *e, const Real32 *x, const Real32 *y, int first, int last)
 {
-    Real32 size = e->size, xmin = e->xmin, xmax = e->xmax, ymin = e->ymin, ymax = e->ymax;
+    Real32 size = e->size, side[4] = {e->xmin, e->xmax, e->ymin, e->ymax};
     if (last - first >= 3) {
-        FourFloats s4 = size + FourFloats{}, xl = xmin + FourFloats{}, xh = xmax + FourFloats{};
-        FourFloats yl = ymin + FourFloats{}, yh = ymax + FourFloats{};
+        FourFloats s4 = size + FourFloats{};
+        FourBox box = FourBoxFrom(side[0], side[1], side[2], side[3]);
         for (int i = first;; i = std::min(i + 4, last - 3)) {
-            FourFloats px, py;
-            std::memcpy(&px, x + i, sizeof px);
-            std::memcpy(&py, y + i, sizeof py);
-            const FourFloats ax = reinterpret_cast<FourFloats>(reinterpret_cast<FourBits>(px) & 0x7fffffff);
-            const FourFloats ay = reinterpret_cast<FourFloats>(reinterpret_cast<FourBits>(py) & 0x7fffffff);
+            const FourFloats px = FourAt(x + i), py = FourAt(y + i), ax = Magnitudes(px), ay = Magnitudes(py);
             s4 = ax > s4 ? ax : s4;
             s4 = ay > s4 ? ay : s4;
-            xl = px < xl ? px : xl;
-            xh = px > xh ? px : xh;
-            yl = py < yl ? py : yl;
-            yh = py > yh ? py : yh;
+            Take(&box, px, py);
             if (i + 4 > last)
                 break;
         }
-        for (int k = 0; k < 4; k++) {
+        for (int k = 0; k < 4; k++)
             size = s4[k] > size ? s4[k] : size;
-            xmin = xl[k] < xmin ? xl[k] : xmin;
-            xmax = xh[k] > xmax ? xh[k] : xmax;
-            ymin = yl[k] < ymin ? yl[k] : ymin;
-            ymax = yh[k] > ymax ? yh[k] : ymax;
-        }
+        Merge(box, side);
         first = last + 1;
     }
     for (int i = first; i <= last; i++) {
         const Real32 ax = std::fabs(x[i]), ay = std::fabs(y[i]);
         size = ax > size ? ax : size;
         size = ay > size ? ay : size;
-        xmin = x[i] < xmin ? x[i] : xmin;
-        xmax = x[i] > xmax ? x[i] : xmax;
-        ymin = y[i] < ymin ? y[i] : ymin;
-        ymax = y[i] > ymax ? y[i] : ymax;
+        side[0] = x[i] < side[0] ? x[i] : side[0];
+        side[1] = x[i] > side[1] ? x[i] : side[1];
+        side[2] = y[i] < side[2] ? y[i] : side[2];
+        side[3] = y[i] > side[3] ? y[i] : side[3];
     }
-    *e = SectionExtent{size, xmin, xmax, ymin, ymax};
+    *e = SectionExtent{size, side[0], side[1], side[2], side[3]};
 }
 
 // The largest coordinate or box side of the points taken (a side of no points gives way).
@@ -154,20 +189,6 @@ size_t RingPoints(const Outline &outline)
     return points;
 }
 
-// Four points from p on.
-FourFloats FourAt(const Real32 *p)
-{
-    FourFloats f;
-    std::memcpy(&f, p, sizeof f);
-    return f;
-}
-
-// The magnitudes of four floats.
-FourFloats Magnitudes(FourFloats f)
-{
-    return reinterpret_cast<FourFloats>(reinterpret_cast<FourBits>(f) & 0x7fffffff);
-}
-
 // The tolerances for which Spread can tell points apart in 32-bit differences, whose rounding is
 // within 2^-24 of them, while their twice is still a normal float.
 constexpr double SPREAD_LEAST = 1e-30, SPREAD_MOST = 1e30;
@@ -183,29 +204,21 @@ bool Spread(const Real32 *x, const Real32 *y, int first, int last, double tol, d
     if (last - first < 4 || !(tol >= SPREAD_LEAST && tol <= SPREAD_MOST))
         return false;
     const FourFloats twice = static_cast<Real32>(2 * tol) + FourFloats{};
-    FourFloats xl = x[first] + FourFloats{}, xh = xl, yl = y[first] + FourFloats{}, yh = yl;
+    FourBox lanes = FourBoxFrom(x[first], x[first], y[first], y[first]);
     FourBits near = {};
     for (int i = first + 1;; i = std::min(i + 4, last - 3)) {
         const FourFloats px = FourAt(x + i - 1), py = FourAt(y + i - 1), qx = FourAt(x + i), qy = FourAt(y + i);
         near |= ~((Magnitudes(px - qx) > twice) | (Magnitudes(py - qy) > twice));
-        xl = px < xl ? px : xl;
-        xh = px > xh ? px : xh;
-        yl = py < yl ? py : yl;
-        yh = py > yh ? py : yh;
+        Take(&lanes, px, py);
         if (i + 4 > last)
             break;
     }
     if ((near[0] | near[1]) | (near[2] | near[3]))
         return false;
-    Real32 b[4] = {xl[0], xh[0], yl[0], yh[0]};
-    for (int k = 1; k < 4; k++) {
-        b[0] = xl[k] < b[0] ? xl[k] : b[0];
-        b[1] = xh[k] > b[1] ? xh[k] : b[1];
-        b[2] = yl[k] < b[2] ? yl[k] : b[2];
-        b[3] = yh[k] > b[3] ? yh[k] : b[3];
-    }
+    Real32 side[4] = {x[first], x[first], y[first], y[first]};
+    Merge(lanes, side);
     for (int k = 0; k < 4; k++)
-        box[k] = b[k];
+        box[k] = side[k];
     return true;
 }
 
