@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -408,23 +407,36 @@ int16_t Root(int16_t *parent, int16_t s)
     return s;
 }
 
-// The slots of every part, "1, 2, 5 | 3 | 4": the parts in their order, each part's slots in theirs.
-std::string PartLists(const OverlapsRecord &o)
+// The slots of every part, "1, 2, 5 | 3 | 4", after *out: the parts in their order, each part's
+// slots in theirs (each slot linked to the next one of its part).
+void AppendPartLists(const OverlapsRecord &o, std::string *out)
 {
-    std::vector<std::string> lists(static_cast<size_t>(o.Parts) + 1);
-    for (int n = 1; n <= MAX_PROFILES; n++) {
+    std::vector<int16_t> head(static_cast<size_t>(o.Parts) + 1, 0);
+    int16_t next[MAX_PROFILES + 1] = {};
+    for (int16_t n = MAX_PROFILES; n >= 1; n--) {
         const int16_t part = o.Part[n];
         if (part < 1 || part > o.Parts)
             continue;
-        std::string &list = lists[static_cast<size_t>(part)];
-        if (!list.empty())
-            list += ", ";
-        list += std::to_string(n);
+        next[n] = head[static_cast<size_t>(part)];
+        head[static_cast<size_t>(part)] = n;
     }
-    std::string parts;
-    for (int16_t k = 1; k <= o.Parts; k++)
-        parts += (k > 1 ? " | " : "") + lists[static_cast<size_t>(k)];
-    return parts;
+    for (int16_t k = 1; k <= o.Parts; k++) {
+        if (k > 1)
+            *out += " | ";
+        const int16_t first = head[static_cast<size_t>(k)];
+        for (int16_t n = first; n != 0; n = next[n]) {
+            if (n != first)
+                *out += ", ";
+            *out += std::to_string(n);
+        }
+    }
+}
+
+// The line as snprintf leaves it in a buffer of size bytes.
+void CutAt(std::string *line, size_t size)
+{
+    if (line->size() >= size)
+        line->resize(size - 1);
 }
 
 } // namespace
@@ -538,31 +550,37 @@ std::vector<std::string> OVERLAP_WARNINGS(const OverlapsRecord &o, bool russian)
     std::vector<std::string> lines;
     for (int16_t k = 0; k < o.Pairs && k < OVERLAP_MOST_PAIRS; k++) {
         const OverlapPairRecord &p = o.Pair[k];
-        char line[200];
-        if (russian)
-            std::snprintf(line, sizeof line, "Профили %d и %d перекрываются: общая площадь %s учтена дважды",
-                          static_cast<int>(p.First), static_cast<int>(p.Second), CALC_WITH_UNIT(p.Area, DIM_AREA).c_str());
-        else
-            std::snprintf(line, sizeof line, "profiles %d and %d overlap by an area of %s, counted twice",
-                          static_cast<int>(p.First), static_cast<int>(p.Second), CALC_WITH_UNIT(p.Area, DIM_AREA).c_str());
-        lines.push_back(line);
+        std::string line;
+        line.reserve(200);
+        line += russian ? "Профили " : "profiles ";
+        line += std::to_string(p.First);
+        line += russian ? " и " : " and ";
+        line += std::to_string(p.Second);
+        line += russian ? " перекрываются: общая площадь " : " overlap by an area of ";
+        line += CALC_WITH_UNIT(p.Area, DIM_AREA);
+        line += russian ? " учтена дважды" : ", counted twice";
+        CutAt(&line, 200);
+        lines.push_back(std::move(line));
     }
     if (o.Parts > 1) {
-        const std::string parts = PartLists(o);
-        char head[120];
-        if (russian)
-            std::snprintf(head, sizeof head, "Сечение состоит из %d несвязанных частей: ", static_cast<int>(o.Parts));
-        else
-            std::snprintf(head, sizeof head, "the section falls into %d separate parts: ", static_cast<int>(o.Parts));
-        lines.push_back(head + parts);
+        std::string line;
+        line.reserve(400);
+        line += russian ? "Сечение состоит из " : "the section falls into ";
+        line += std::to_string(o.Parts);
+        line += russian ? " несвязанных частей: " : " separate parts: ";
+        CutAt(&line, 120);
+        AppendPartLists(o, &line);
+        lines.push_back(std::move(line));
     }
     if (o.Unusable > 0) {
-        std::string left;
-        for (int16_t k = 0; k < o.Unusable && k <= MAX_PROFILES; k++)
-            left += (k > 0 ? ", " : "") + std::to_string(o.Left[k]);
-        lines.push_back((russian ? "Не проверены на перекрытие (нет площади или контур самопересекается): "
-                                 : "not checked for overlaps (no area, or the outline crosses itself): ") +
-                        left);
+        std::string line = russian ? "Не проверены на перекрытие (нет площади или контур самопересекается): "
+                                   : "not checked for overlaps (no area, or the outline crosses itself): ";
+        for (int16_t k = 0; k < o.Unusable && k <= MAX_PROFILES; k++) {
+            if (k > 0)
+                line += ", ";
+            line += std::to_string(o.Left[k]);
+        }
+        lines.push_back(std::move(line));
     }
     return lines;
 }
@@ -570,9 +588,16 @@ std::vector<std::string> OVERLAP_WARNINGS(const OverlapsRecord &o, bool russian)
 std::string OVERLAPS_TABLE(const OverlapsRecord &o)
 {
     const std::vector<std::string> lines = OVERLAP_WARNINGS(o, false);
-    std::string out;
+    size_t size = 0;
     for (const std::string &line : lines)
-        out += "  warning: " + line + "\n";
+        size += line.size() + 12;
+    std::string out;
+    out.reserve(size);
+    for (const std::string &line : lines) {
+        out += "  warning: ";
+        out += line;
+        out += '\n';
+    }
     return out;
 }
 
