@@ -278,36 +278,45 @@ inline bool Meet(const PairBoxes &b, int i, int j)
     return b.xh[j] >= b.xl[i] && b.xh[i] >= b.xl[j] && b.yh[j] >= b.yl[i] && b.yh[i] >= b.yl[j];
 }
 
-// Calls test(j) for every segment j from j0 to j1 - 1 whose box meets that of segment i, in order,
-// and false as soon as one gives false: four boxes at a time (the last four taken again where their
-// count is no multiple of four), and only where one of them meets one by one again; one by one
-// where they are fewer.
-template <typename Test>
+// Calls test(i + k, j) for each of Rows segments from i on (one or two) and every segment j from j0
+// to j1 - 1 whose boxes meet, and false as soon as one gives false: four boxes at a time (the last
+// four taken again where their count is no multiple of four), and only where one of them meets one
+// by one again; one by one where they are fewer.
+template <int Rows, typename Test>
 [[gnu::always_inline]] inline bool EachMeeting(const PairBoxes &b, int i, int j0, int j1, Test test)
 {
     if (j1 - j0 < 4) {
-        for (int j = j0; j < j1; j++)
-            if (Meet(b, i, j) && !test(j))
-                return false;
+        for (int k = 0; k < Rows; k++)
+            for (int j = j0; j < j1; j++)
+                if (Meet(b, i + k, j) && !test(i + k, j))
+                    return false;
         return true;
     }
-    const Four al = b.xl[i] + Four{}, ah = b.xh[i] + Four{}, bl = b.yl[i] + Four{}, bh = b.yh[i] + Four{};
-    FourMasks meet = {};
+    Four al[Rows], ah[Rows], bl[Rows], bh[Rows];
+    FourMasks meet[Rows];
+    for (int k = 0; k < Rows; k++) {
+        al[k] = b.xl[i + k] + Four{};
+        ah[k] = b.xh[i + k] + Four{};
+        bl[k] = b.yl[i + k] + Four{};
+        bh[k] = b.yh[i + k] + Four{};
+        meet[k] = FourMasks{};
+    }
     for (int j = j0;; j = std::min(j + 4, j1 - 4)) {
         Four xl, xh, yl, yh;
         Load(&xl, b.xl + j);
         Load(&xh, b.xh + j);
         Load(&yl, b.yl + j);
         Load(&yh, b.yh + j);
-        meet |= (xh >= al) & (ah >= xl) & (yh >= bl) & (bh >= yl);
+        for (int k = 0; k < Rows; k++)
+            meet[k] |= (xh >= al[k]) & (ah[k] >= xl) & (yh >= bl[k]) & (bh[k] >= yl);
         if (j + 4 >= j1)
             break;
     }
-    if (!Any(meet))
-        return true;
-    for (int j = j0; j < j1; j++)
-        if (Meet(b, i, j) && !test(j))
-            return false;
+    for (int k = 0; k < Rows; k++)
+        if (Any(meet[k]))
+            for (int j = j0; j < j1; j++)
+                if (Meet(b, i + k, j) && !test(i + k, j))
+                    return false;
     return true;
 }
 
@@ -343,19 +352,30 @@ template <typename Test>
         }
     }
     first[s.Rings] = count;
+    auto apart = [&](int i, int j) {
+        return Apart(SegmentOf(s, ringOf[i], i - first[ringOf[i]]), SegmentOf(s, ringOf[j], j - first[ringOf[j]]), margin);
+    };
     // Each segment against those after it, but for its neighbours on its ring: the one after it, for
-    // the first segment also the ring's last one.
+    // the first segment also the ring's last one, whose box is put beyond reach for it. Two segments
+    // at a time where neither is the first or the last of its ring: the first one takes the segment
+    // after the next one alone, and both the rest.
     for (int r = 0; r < s.Rings; r++) {
         const int begin = first[r], end = first[r + 1];
-        for (int i = begin; i < end; i++) {
-            auto apart = [&](int j) {
-                return Apart(SegmentOf(s, r, i - begin), SegmentOf(s, ringOf[j], j - first[ringOf[j]]), margin);
-            };
-            const bool meets = i == begin       ? EachMeeting(b, i, i + 2, end - 1, apart) && EachMeeting(b, i, end, count, apart)
-                               : i + 1 == end ? EachMeeting(b, i, end, count, apart)
-                                              : EachMeeting(b, i, i + 2, count, apart);
-            if (!meets)
-                return false;
+        const double last = b.xh[end - 1];
+        b.xh[end - 1] = -INFINITY;
+        if (!EachMeeting<1>(b, begin, begin + 1 == end ? end : begin + 2, count, apart))
+            return false;
+        b.xh[end - 1] = last;
+        for (int i = begin + 1; i < end;) {
+            if (i + 2 < end) {
+                if ((Meet(b, i, i + 2) && !apart(i, i + 2)) || !EachMeeting<2>(b, i, i + 3, count, apart))
+                    return false;
+                i += 2;
+            } else {
+                if (!EachMeeting<1>(b, i, i + 1 == end ? end : i + 2, count, apart))
+                    return false;
+                i++;
+            }
         }
     }
     return true;
