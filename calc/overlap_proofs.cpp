@@ -273,7 +273,7 @@ struct PairBoxes {
 };
 
 // Whether the grown boxes of segments i and j meet: no margin between them on any side.
-inline bool Meet(const PairBoxes &b, int i, int j)
+[[gnu::always_inline]] inline bool Meet(const PairBoxes &b, int i, int j)
 {
     return b.xh[j] >= b.xl[i] && b.xh[i] >= b.xl[j] && b.yh[j] >= b.yl[i] && b.yh[i] >= b.yl[j];
 }
