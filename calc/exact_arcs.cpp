@@ -57,6 +57,7 @@ struct Walk {
     // high enclose every depth its chord points would give; bounded stays true while every arc can.
     bool bound, bounded;
     RealX low, high;
+    RealX halfStep, halfCos; // the last half chord angle bounded and its cosine
 };
 
 // The rounding of one chord's depth, |r| - sqrt(r^2 - (chord / 2)^2) from chord points made with
@@ -71,6 +72,13 @@ constexpr RealX kMostBoundedChord = 2 * kPi / 3;
 // chord points: their chords are not those of a circle of radius r.
 constexpr RealX kMostSkew = 1e-17L;
 
+// std::fmax of two extended values without the library call: the larger, the other one where one is
+// NaN (which of two zeros it gives only comparisons see).
+RealX Larger(RealX a, RealX b)
+{
+    return a != a ? b : b != b ? a : a > b ? a : b;
+}
+
 // The depth of the chords of an arc of radius r around the centre (p, q), from the direction U over
 // sweep towards V, cut into chords, into the bounds of the walk.
 void BoundArc(Walk *w, RealX p, RealX q, RealX r, RealX ux, RealX uy, RealX vx, RealX vy, RealX sweep, int chords)
@@ -78,17 +86,22 @@ void BoundArc(Walk *w, RealX p, RealX q, RealX r, RealX ux, RealX uy, RealX vx, 
     if (r == 0)
         return; // every chord point is the centre: the depths are 0
     const RealX step = chords > 0 ? std::fabs(sweep) / chords : 0;
-    const RealX skew = std::fmax(std::fabs(ux * vx + uy * vy),
-                                 std::fmax(std::fabs(ux * ux + uy * uy - 1), std::fabs(vx * vx + vy * vy - 1)));
+    const RealX skew = Larger(std::fabs(ux * vx + uy * vy),
+                              Larger(std::fabs(ux * ux + uy * uy - 1), std::fabs(vx * vx + vy * vy - 1)));
     if (chords < 1 || !std::isfinite(p) || !std::isfinite(q) || !std::isfinite(r) || !std::isfinite(step) ||
         !(step <= kMostBoundedChord) || !(skew <= kMostSkew)) {
         w->bounded = false;
         return;
     }
-    const RealX radius = std::fabs(r), depth = radius * (1 - std::cos(step / 2));
+    // the arcs of a profile mostly share their chord angle
+    if (!(step / 2 == w->halfStep)) {
+        w->halfStep = step / 2;
+        w->halfCos = std::cos(w->halfStep);
+    }
+    const RealX radius = std::fabs(r), depth = radius * (1 - w->halfCos);
     const RealX slack = kDepthRounding * (std::fabs(p) + std::fabs(q) + radius);
-    w->low = std::fmax(w->low, depth - slack);
-    w->high = std::fmax(w->high, depth + slack);
+    w->low = Larger(w->low, depth - slack);
+    w->high = Larger(w->high, depth + slack);
 }
 
 void Visit(Walk *w, RealX x, RealX y)
@@ -240,13 +253,13 @@ int Steps(int16_t kind, RealX d1, RealX d2, RealX d3, RealX d4, RealX r, Step *s
     return k;
 }
 
-// Points of element e of the group in the buffer; 0 when it has none.
-int ElementPoints(int16_t e)
+// Points of element e of the outline; 0 when it has none.
+int ElementPoints(const OutlinePoints &points, int16_t e)
 {
-    if (e < 1 || e > GeometryBuffer.ElementCount)
+    if (e < 1 || e > points.ElementCount())
         return 0;
     int16_t start = 0, last = 0;
-    BUF_RANGE(e, &start, &last);
+    points.Range(e, &start, &last);
     return start > 0 && last >= start ? last - start + 1 : 0;
 }
 
@@ -333,8 +346,9 @@ void EXACT_ADD_SEGMENT(RealX px, RealX py, RealX qx, RealX qy, RealX cx, RealX c
 namespace {
 
 // The true-arc sums of slot n into *sums (left out when sums is null) and the largest depth of its
-// chords; with bound, the walk only encloses that depth (sums null).
-bool ProfileSums(int16_t n, ExactSumsRecord *sums, RealX *depth, Walk *bound = nullptr)
+// chords; with bound, the walk only encloses that depth (sums null). The outline at the origin is
+// put into the geometry buffer, or with kept set read where it is kept.
+bool ProfileSums(int16_t n, ExactSumsRecord *sums, RealX *depth, Walk *bound = nullptr, bool kept = false)
 {
     if (sums)
         *sums = ExactSumsRecord{0, 0, 0, 0, 0, 0};
@@ -348,16 +362,23 @@ bool ProfileSums(int16_t n, ExactSumsRecord *sums, RealX *depth, Walk *bound = n
     if (!PROF_HAS_AREA(kind))
         return false;
     // The recorded outline tells how many chords the designer gives each arc.
-    PROF_OUTLINE_AT(n, 0.0f, 0.0f);
+    if (kept && bound != nullptr && kind == KIND_RECTANGLE)
+        return true; // no arc: every bound and depth stays 0, and the outline need not be looked at
+    OutlineView view;
+    OutlinePoints points{nullptr};
+    if (kept)
+        points = PROF_OUTLINE_POINTS(n, 0.0f, 0.0f, &view);
+    else
+        PROF_OUTLINE_AT(n, 0.0f, 0.0f);
     // Bounding the depths needs the arcs alone, not where their points are placed.
     const RealX a = angle / kDegreesPerRadian;
     const Placement f{mirror > 0, bound == nullptr ? std::cos(a) : 1, bound == nullptr ? std::sin(a) : 0};
-    Walk own{false, 0, 0, 0, 0, sums, 0, false, true, 0, 0};
+    Walk own{false, 0, 0, 0, 0, sums, 0, false, true, 0, 0, NAN, 0};
     Walk &w = bound != nullptr ? *bound : own;
 
     if (kind == KIND_PIPE) {
         // The outer ring counter-clockwise, the bore clockwise, both about the reference point.
-        const int outer = ElementPoints(1) - 1, inner = ElementPoints(2) - 1;
+        const int outer = ElementPoints(points, 1) - 1, inner = ElementPoints(points, 2) - 1;
         Arc(f, &w, 0, 0, static_cast<RealX>(d1) / 2, 1, 0, 0, 1, 2 * kPi, outer > 0 ? outer : 1);
         Close(&w);
         Arc(f, &w, 0, 0, static_cast<RealX>(d2) / 2, 1, 0, 0, 1, -2 * kPi, inner > 0 ? inner : 1);
@@ -375,6 +396,8 @@ bool ProfileSums(int16_t n, ExactSumsRecord *sums, RealX *depth, Walk *bound = n
             for (int i = 0; i < shape.steps[c]; i++) {
                 const RolledStep &st = shape.step[c][i];
                 if (!st.arc) {
+                    if (w.bound)
+                        continue; // a corner has no chord to measure
                     RealX x, y;
                     Place(f, st.u, st.v, &x, &y);
                     Visit(&w, x, y);
@@ -396,12 +419,14 @@ bool ProfileSums(int16_t n, ExactSumsRecord *sums, RealX *depth, Walk *bound = n
     // Every fillet of a profile has the same radius and sweep, so the same number of inner points.
     int chords = 1;
     if (fillets > 0) {
-        const int inner = (ElementPoints(1) - corners) / fillets;
+        const int inner = (ElementPoints(points, 1) - corners) / fillets;
         chords = inner > 0 ? inner + 1 : 1;
     }
     for (int i = 0; i < count; i++) {
         const Step &st = steps[i];
         if (!st.fillet) {
+            if (w.bound)
+                continue; // a corner has no chord to measure
             RealX x, y;
             Place(f, st.u, st.v, &x, &y);
             Visit(&w, x, y);
@@ -426,16 +451,30 @@ bool EXACT_PROFILE_SUMS(int16_t n, ExactSumsRecord *sums)
     return ProfileSums(n, sums, &depth);
 }
 
-Real32 EXACT_CHORD_DEPTH(int16_t n)
+namespace {
+
+// The closed form of every arc settles the 32-bit depth when all its chords' depths round to the
+// same value; else the chord points are made and measured one by one.
+Real32 ChordDepth(int16_t n, bool kept)
 {
-    // The closed form of every arc settles the 32-bit depth when all its chords' depths round to
-    // the same value; else the chord points are made and measured one by one.
     RealX depth;
-    Walk bound{false, 0, 0, 0, 0, nullptr, 0, true, true, 0, 0};
-    ProfileSums(n, nullptr, &depth, &bound);
+    Walk bound{false, 0, 0, 0, 0, nullptr, 0, true, true, 0, 0, NAN, 0};
+    ProfileSums(n, nullptr, &depth, &bound, kept);
     if (bound.bounded && static_cast<Real32>(bound.low) == static_cast<Real32>(bound.high))
         return static_cast<Real32>(bound.high);
     return EXACT_CHORD_DEPTH_WALKED(n);
+}
+
+} // namespace
+
+Real32 EXACT_CHORD_DEPTH(int16_t n)
+{
+    return ChordDepth(n, false);
+}
+
+Real32 EXACT_CHORD_DEPTH_KEPT(int16_t n)
+{
+    return ChordDepth(n, true);
 }
 
 Real32 EXACT_CHORD_DEPTH_WALKED(int16_t n)

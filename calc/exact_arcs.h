@@ -36,6 +36,9 @@ bool EXACT_PROFILE_SUMS(int16_t n, ExactSumsRecord *sums);
 // 0 for a profile without arcs, a bolt or a slot outside the table. Leaves the profile's outline,
 // drawn at (0, 0), in the geometry buffer.
 Real32 EXACT_CHORD_DEPTH(int16_t n);
+// The same, the outline at the origin read where it is kept: the geometry buffer is left as it was
+// unless the outline is not kept or an arc's chords must be measured one by one.
+Real32 EXACT_CHORD_DEPTH_KEPT(int16_t n);
 // The same measured at every chord point; EXACT_CHORD_DEPTH gives the very same value, mostly from
 // the closed form of each arc.
 Real32 EXACT_CHORD_DEPTH_WALKED(int16_t n);

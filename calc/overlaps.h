@@ -30,7 +30,7 @@ struct OverlapPairRecord {
 struct OverlapsRecord {
     int16_t Checked;                           // profiles with area that were compared
     int16_t Pairs;                             // overlapping pairs, in slot order
-    OverlapPairRecord Pair[OVERLAP_MOST_PAIRS];
+    OverlapPairRecord Pair[OVERLAP_MOST_PAIRS]; // Pair[0..Pairs-1]; the rest is not written
     int16_t Parts;                             // separate parts of the compared profiles
     int16_t Part[MAX_PROFILES + 1];            // each slot's part, 1..Parts; 0 for a slot not compared
     int16_t Unusable;                          // profiles of kinds 1-6 left out of the comparison

@@ -47,12 +47,56 @@ std::vector<OverlapPoint> Around(double cx, double cy, double r, int n, std::mt1
     return points;
 }
 
+// A polygon's points as the overlap check holds them: ring after ring, with Boost.Geometry's areas
+// and the outer ring's box.
+struct Arrays {
+    std::vector<double> x, y;
+    OverlapShape shape;
+};
+
+void ShapeOf(const OverlapPolygon &p, Arrays *a)
+{
+    ASSERT_LE(p.inners().size(), 1u);
+    a->x.clear();
+    a->y.clear();
+    OverlapShape &s = a->shape;
+    s.Rings = 1 + static_cast<int>(p.inners().size());
+    s.Start[0] = 0;
+    for (int r = 0; r < s.Rings; r++) {
+        const Ring &ring = r == 0 ? p.outer() : p.inners()[0];
+        for (const OverlapPoint &q : ring) {
+            a->x.push_back(q.x());
+            a->y.push_back(q.y());
+        }
+        s.Start[r + 1] = static_cast<int>(a->x.size());
+        s.Area[r] = bg::area(ring);
+    }
+    bg::model::box<OverlapPoint> box;
+    bg::envelope(p.outer(), box);
+    s.Box[0] = box.min_corner().x();
+    s.Box[1] = box.max_corner().x();
+    s.Box[2] = box.min_corner().y();
+    s.Box[3] = box.max_corner().y();
+    s.X = a->x.data();
+    s.Y = a->y.data();
+}
+
 // The fast answer is is_valid's; *proved as the fast test had it.
 void ExpectValidAsBoost(const OverlapPolygon &p, bool *proved)
 {
-    std::vector<OverlapSegment> segments;
-    OVERLAPS_SEGMENTS(p, &segments);
-    ASSERT_EQ(OVERLAPS_VALID(p, segments, proved), bg::is_valid(p)) << bg::wkt(p);
+    Arrays a;
+    ShapeOf(p, &a);
+    ASSERT_EQ(OVERLAPS_VALID(a.shape, proved), bg::is_valid(p)) << bg::wkt(p);
+}
+
+// The points (x, y) turned by angle degrees about the origin and moved by (dx, dy).
+std::vector<OverlapPoint> Turned(const std::vector<OverlapPoint> &points, double angle, double dx, double dy)
+{
+    const double a = angle * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    std::vector<OverlapPoint> turned;
+    for (const OverlapPoint &p : points)
+        turned.emplace_back(dx + p.x() * c - p.y() * s, dy + p.x() * s + p.y() * c);
+    return turned;
 }
 
 } // namespace
@@ -87,6 +131,75 @@ TEST(OverlapProofs, ValidityOfShapesAsBoostDecidesIt)
         ExpectValidAsBoost(row.polygon, &proved);
         EXPECT_EQ(proved, row.proved) << row.what;
     }
+}
+
+TEST(OverlapProofs, ValidityOfProfileOutlinesAsBoostDecidesIt)
+{
+    // Pipes (both rings seen from their centre), turned I-sections (pair by pair along their first
+    // side) and a comb of many teeth (the sweep), sound and spoilt, near the origin and far from it.
+    std::mt19937 random(11);
+    const std::vector<OverlapPoint> ibeam = {{-50, 0}, {50, 0},    {50, 10},   {5, 10},    {5, 90},    {50, 90},
+                                             {50, 100}, {-50, 100}, {-50, 90}, {-5, 90},   {-5, 10},   {-50, 10}};
+    std::vector<OverlapPoint> comb = {{0, 0}, {60, 0}};
+    for (int k = 29; k >= 0; k--) {
+        comb.emplace_back(2 * k + 2, 5);
+        comb.emplace_back(2 * k + 1, 5);
+        comb.emplace_back(2 * k + 1, 1);
+        comb.emplace_back(2 * k, 1);
+    }
+    std::vector<OverlapPoint> combCrossed = comb;
+    combCrossed[40] = OverlapPoint(combCrossed[40].x() + 3, combCrossed[40].y()); // a tooth across the next one
+    struct Row {
+        const char *what;
+        OverlapPolygon polygon;
+        bool proved;
+    } rows[] = {
+        {"pipe", Polygon(Around(0, 0, 50, 100, &random, 0), Around(0, 0, 45, 100, &random, 0)), true},
+        {"pipe far out", Polygon(Around(3e4, -2e4, 50, 100, &random, 0), Around(3e4, -2e4, 45, 80, &random, 0)), true},
+        {"pipe with its bore off the centre", Polygon(Around(0, 0, 50, 100, &random, 0), Around(3, 0, 45, 100, &random, 0)),
+         true},
+        {"pipe with a wall of no width", Polygon(Around(0, 0, 50, 100, &random, 0), Around(0, 0, 50 - 1e-9, 100, &random, 0)),
+         false},
+        {"pipe with its bore through the wall", Polygon(Around(0, 0, 50, 100, &random, 0), Around(8, 0, 45, 100, &random, 0)),
+         false},
+        {"I-section", Polygon(ibeam), true},
+        {"I-section turned", Polygon(Turned(ibeam, 30, 0, 0)), true},
+        {"I-section turned and far", Polygon(Turned(ibeam, -73.5, 2500, -1800)), true},
+        {"comb", Polygon(comb), true},
+        {"comb turned", Polygon(Turned(comb, 17, 0, 0)), true},
+        {"comb with a tooth across the next", Polygon(combCrossed), false},
+    };
+    for (Row &row : rows) {
+        bg::correct(row.polygon);
+        bool proved = false;
+        ExpectValidAsBoost(row.polygon, &proved);
+        EXPECT_EQ(proved, row.proved) << row.what;
+    }
+    // I-sections of every shape turned every way, their web down to nothing or wider than the
+    // flanges, and pipes whose bores move out to the wall and beyond.
+    std::uniform_real_distribution<double> unit(0, 1);
+    int proved = 0, asked = 0;
+    for (int i = 0; i < 1500; i++) {
+        OverlapPolygon p;
+        if (i % 2 == 0) {
+            const double w = 10 + unit(random) * 200, h = 10 + unit(random) * 300;
+            const double t = h * std::pow(10.0, -8 * unit(random)) / 2, web = w * unit(random) * 1.2 / 2;
+            const std::vector<OverlapPoint> shape = {{-w / 2, 0}, {w / 2, 0},    {w / 2, t},     {web, t},
+                                                     {web, h - t}, {w / 2, h - t}, {w / 2, h},     {-w / 2, h},
+                                                     {-w / 2, h - t}, {-web, h - t}, {-web, t},      {-w / 2, t}};
+            p = Polygon(Turned(shape, unit(random) * 360, (unit(random) - 0.5) * 5000, (unit(random) - 0.5) * 5000));
+        } else {
+            const double r = 5 + unit(random) * 100, wall = r * std::pow(10.0, -8 * unit(random));
+            const double shift = wall * unit(random) * 2;
+            p = Polygon(Around(0, 0, r, 20 + i % 200, &random, 0), Around(shift, 0, r - wall, 20 + i % 150, &random, 0));
+        }
+        bg::correct(p);
+        bool fast = false;
+        ExpectValidAsBoost(p, &fast);
+        (fast ? proved : asked)++;
+    }
+    EXPECT_GT(proved, 500);
+    EXPECT_GT(asked, 200);
 }
 
 TEST(OverlapProofs, ValidityOfRandomOutlinesAsBoostDecidesIt)
@@ -137,14 +250,14 @@ TEST(OverlapProofs, DistanceBeyondTheToleranceAsBoostDecidesIt)
         OverlapPolygon b = Polygon(Around(d, 0, r, 4 + i % 30, &random, 0.05));
         bg::correct(a);
         bg::correct(b);
-        std::vector<OverlapSegment> sa, sb;
-        OVERLAPS_SEGMENTS(a, &sa);
-        OVERLAPS_SEGMENTS(b, &sb);
+        Arrays sa, sb;
+        ShapeOf(a, &sa);
+        ShapeOf(b, &sb);
         const double real = bg::distance(a, b);
         const double tols[] = {0.002, real, std::nextafter(real, 0.0), real * (1 + 1e-12), real * 0.5, real + 1};
         for (const double tol : tols) {
             bool fast = false;
-            ASSERT_EQ(OVERLAPS_FARTHER(a, sa, b, sb, tol, &fast), real > tol) << i << " at " << tol;
+            ASSERT_EQ(OVERLAPS_FARTHER(sa.shape, a, sb.shape, b, tol, &fast), real > tol) << i << " at " << tol;
             (fast ? proved : asked)++;
         }
     }
@@ -170,12 +283,13 @@ TEST(OverlapProofs, OutlinesThatClearlyCrossAreProvedToTouch)
     for (Row &row : rows) {
         bg::correct(row.a);
         bg::correct(row.b);
-        std::vector<OverlapSegment> sa, sb;
-        OVERLAPS_SEGMENTS(row.a, &sa);
-        OVERLAPS_SEGMENTS(row.b, &sb);
+        Arrays sa, sb;
+        ShapeOf(row.a, &sa);
+        ShapeOf(row.b, &sb);
         for (const double tol : {0.0, 0.002}) {
             bool proved = false;
-            EXPECT_EQ(OVERLAPS_FARTHER(row.a, sa, row.b, sb, tol, &proved), bg::distance(row.a, row.b) > tol) << row.what;
+            EXPECT_EQ(OVERLAPS_FARTHER(sa.shape, row.a, sb.shape, row.b, tol, &proved), bg::distance(row.a, row.b) > tol)
+                << row.what;
             EXPECT_EQ(proved, row.proved) << row.what;
         }
     }
@@ -201,6 +315,8 @@ TEST_F(ChordDepthTest, TheClosedFormsGiveTheChordPointsDepth)
         const int16_t n = PutProfile(kind, x, -x / 3, angle, d1, kind == KIND_PIPE ? d1 - 2 * t : d2, t, t * 0.8f, r,
                                      static_cast<int16_t>(i % 4 == 0));
         ProfileTable.D6[n] = r / 2;
-        ASSERT_EQ(EXACT_CHORD_DEPTH(n), EXACT_CHORD_DEPTH_WALKED(n)) << "kind " << kind << " at " << i;
+        const Real32 walked = EXACT_CHORD_DEPTH_WALKED(n);
+        ASSERT_EQ(EXACT_CHORD_DEPTH(n), walked) << "kind " << kind << " at " << i;
+        ASSERT_EQ(EXACT_CHORD_DEPTH_KEPT(n), walked) << "kind " << kind << " at " << i;
     }
 }
