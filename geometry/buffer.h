@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/host_replace.h"
@@ -104,6 +105,20 @@ inline void BUF_GET(int16_t i, Real32 *x, Real32 *y, Real32 *z)
         return;
     }
     BUF_GET_BEYOND(i, x, y, z);
+}
+// Whether v[0..count-1] are all finite: one pass over their bits that the compiler runs four at a time,
+// for loops that write many points and hold the few beyond the 32-bit range afterwards.
+inline bool BUF_ALL_FINITE(const Real32 *v, int count)
+{
+    // |v| is below infinity exactly when its bits without the sign, plus one step of the exponent,
+    // stay below the sign bit
+    uint32_t seen = 0;
+    for (int k = 0; k < count; k++) {
+        uint32_t bits;
+        std::memcpy(&bits, v + k, sizeof bits);
+        seen |= (bits & 0x7fffffffu) + 0x00800000u;
+    }
+    return (seen & 0x80000000u) == 0;
 }
 // A point beyond those in memory, or one the group refuses.
 void BUF_POINT_BEYOND(Real32 x, Real32 y, Real32 z);
