@@ -23,9 +23,76 @@ struct ProfileMoments {
     Real32 a, xc, yc, jx, jy, jxy;
 };
 
+// The element's first and last point of a kept outline, as OutlinePoints::Range gives them.
+void KeptRange(const OutlineView &v, int e, int *start, int *last)
+{
+    const int16_t next = v.Start[e + 1];
+    *start = v.Start[e];
+    *last = (next < 0 ? -static_cast<int32_t>(next) : next) - 1;
+}
+
+// The greatest coordinate a kept outline's closed elements reach, as its exponent field: every |x| and
+// |y| lies below 2^(field - 126), and infinities and NaNs give 255. The bits of |x| without the sign
+// order as the values do, and the loop runs four floats at a time.
+uint32_t ExponentField(const OutlineView &v)
+{
+    int32_t largest = 0;
+    for (int e = 1; e <= v.ElementCount; ++e) {
+        int start, last;
+        KeptRange(v, e, &start, &last);
+        if (start <= 0 || last < start)
+            continue;
+        for (int j = start; j <= last; ++j) {
+            uint32_t bx, by;
+            std::memcpy(&bx, v.X + j, sizeof bx);
+            std::memcpy(&by, v.Y + j, sizeof by);
+            const int32_t mx = static_cast<int32_t>(bx & 0x7fffffffu), my = static_cast<int32_t>(by & 0x7fffffffu);
+            largest = mx > largest ? mx : largest;
+            largest = my > largest ? my : largest;
+        }
+    }
+    return static_cast<uint32_t>(largest) >> 23;
+}
+
+// Coordinates below 2^27 keep every edge's terms below 2^112 (the second moments' are the largest,
+// below 2^(4e + 4)) and the sums of at most 2048 edges below 2^123 even with every rounding upwards:
+// no sum can then be held, and the sums need no check. Kept outlines hold at most 1400 points.
+constexpr uint32_t UNHELD_EXPONENT_FIELD = 126 + 27;
+static_assert(BUF_MEMORY_POINTS <= 2048, "the bound counts at most 2048 edges");
+
+// The sums over the closed elements of a kept outline whose coordinates hold none of them: the same
+// terms added to the same 32-bit sums in the same order as SHOELACE_EDGE adds them.
+ShoelaceSums UnheldShoelace(const OutlineView &v)
+{
+    Real32 A = 0, Sx = 0, Sy = 0, Ixx = 0, Iyy = 0, Ixy = 0;
+    const Real32 *const X = v.X, *const Y = v.Y;
+    for (int e = 1; e <= v.ElementCount; ++e) {
+        int start, last;
+        KeptRange(v, e, &start, &last);
+        if (start <= 0 || last < start)
+            continue;
+        double xp = X[last], yp = Y[last];
+        for (int j = start; j <= last; ++j) {
+            const double x = X[j], y = Y[j];
+            const ShoelaceTerms t = SHOELACE_TERMS(xp, yp, x, y);
+            A = static_cast<Real32>(A + t.a);
+            Sx = static_cast<Real32>(Sx + t.sx);
+            Sy = static_cast<Real32>(Sy + t.sy);
+            Ixx = static_cast<Real32>(Ixx + t.ixx);
+            Iyy = static_cast<Real32>(Iyy + t.iyy);
+            Ixy = static_cast<Real32>(Ixy + t.ixy);
+            xp = x;
+            yp = y;
+        }
+    }
+    return ShoelaceSums{A, Sx, Sy, Ixx, Iyy, Ixy};
+}
+
 // The sums over the closed elements of an outline.
 ShoelaceSums Shoelace(const OutlinePoints &points)
 {
+    if (points.kept && ExponentField(*points.kept) <= UNHELD_EXPONENT_FIELD)
+        return UnheldShoelace(*points.kept);
     ShoelaceSums sums{0, 0, 0, 0, 0, 0};
     Real32 px = 0, py = 0;
     const int elements = points.ElementCount();
