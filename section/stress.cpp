@@ -71,6 +71,14 @@ inline void Rough(double dirX, double dirY, double xt, double yt, Real32 x, Real
     *w = -dx * dirY + dy * dirX;
 }
 
+#if defined(__SSE2__)
+// The floats p[0] and p[1] as two doubles.
+inline __m128d Pair(const Real32 *p)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p))));
+}
+#endif
+
 // The rough extents of one outline's points, with the largest |dx| and |dy| so far and a sum that
 // turns NaN where any of them is NaN. Two points at a time where the machine has SSE2.
 RoughExtents RoughPass(const OutlineView &v, double dirX, double dirY, double xt, double yt, double *largestDx,
@@ -84,8 +92,7 @@ RoughExtents RoughPass(const OutlineView &v, double dirX, double dirY, double xt
     __m128d uMin = _mm_set1_pd(HUGE_VAL), uMax = _mm_set1_pd(-HUGE_VAL), wMin = uMin, wMax = uMax;
     __m128d ldx = _mm_setzero_pd(), ldy = ldx, sum = ldx;
     for (; j + 1 <= v.PointCount; j += 2) {
-        const __m128d dx = _mm_sub_pd(_mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(v.X + j)))), tx);
-        const __m128d dy = _mm_sub_pd(_mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(v.Y + j)))), ty);
+        const __m128d dx = _mm_sub_pd(Pair(v.X + j), tx), dy = _mm_sub_pd(Pair(v.Y + j), ty);
         const __m128d u = _mm_add_pd(_mm_mul_pd(dx, cx), _mm_mul_pd(dy, cy));
         const __m128d w = _mm_add_pd(_mm_mul_pd(_mm_xor_pd(dx, sign), cy), _mm_mul_pd(dy, cx));
         const __m128d adx = _mm_andnot_pd(sign, dx), ady = _mm_andnot_pd(sign, dy);
