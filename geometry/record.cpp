@@ -166,7 +166,7 @@ bool QuarterArcPoints(const Real32 p0[3], const Real32 u[3], const Real32 v[3], 
         y[k] = (py + c[k] * uy) + s[k] * vy;
         z[k] = 0.0f;
     }
-    if (!BUF_ALL_FINITE(x, q.count) || !BUF_ALL_FINITE(y, q.count))
+    if (!BUF_ALL_FINITE(x, y, q.count))
         return false;
     g.PointCount = static_cast<int16_t>(g.PointCount + q.count);
     return true;

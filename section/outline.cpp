@@ -170,11 +170,12 @@ void Bolt(const OutlineFrame &f, RealX d, RealX p)
 
 // Holds the coordinates of points 1..count in memory that went beyond the 32-bit range, as BUF_PUT
 // holds them: a point with one such coordinate has all three passed through SaturatedReal32, which
-// changes and counts only those beyond the range.
+// changes and counts only those beyond the range. The group was just recorded through BUF_POINT and
+// the arcs, which leave every z finite, and the passes change x and y alone, so x and y are looked at.
 void HoldPoints(int count)
 {
     GeometryBufferRecord &g = GeometryBuffer;
-    if (BUF_ALL_FINITE(g.X + 1, count) && BUF_ALL_FINITE(g.Y + 1, count) && BUF_ALL_FINITE(g.Z + 1, count))
+    if (BUF_ALL_FINITE(g.X + 1, g.Y + 1, count))
         return;
     for (int i = 1; i <= count; ++i) {
         if (!std::isfinite(g.X[i]) || !std::isfinite(g.Y[i]) || !std::isfinite(g.Z[i])) {
