@@ -162,8 +162,9 @@ ShoelaceSums UnheldShoelace(const OutlineView &v)
 #endif
 }
 
-// The sums over the closed elements of an outline.
-ShoelaceSums Shoelace(const OutlinePoints &points)
+} // namespace
+
+ShoelaceSums SECT_SHOELACE(const OutlinePoints &points)
 {
     if (points.kept && ExponentField(*points.kept) <= UNHELD_EXPONENT_FIELD)
         return UnheldShoelace(*points.kept);
@@ -187,6 +188,8 @@ ShoelaceSums Shoelace(const OutlinePoints &points)
     }
     return sums;
 }
+
+namespace {
 
 // The moments last made from each slot's sums: the same sums give the same moments, so they are taken
 // again rather than divided out anew. The sums are those of the kept outline stamped outlineStamp (0:
@@ -226,7 +229,7 @@ bool Integrate(int16_t n, ProfileMoments *m, bool sumsAgain)
         return true;
     }
     const uint32_t heldBefore = HeldValueCount;
-    const ShoelaceSums sums = Shoelace(points);
+    const ShoelaceSums sums = SECT_SHOELACE(points);
     const uint32_t held = HeldValueCount - heldBefore;
     if (kept.kept && std::memcmp(&kept.sums, &sums, sizeof sums) == 0) {
         *m = kept.moments;

@@ -53,6 +53,11 @@ inline void SHOELACE_EDGE(double xp, double yp, double x, double y, ShoelaceSums
     s->Ixy = SaturatedReal32(s->Ixy + t.ixy);
 }
 
+struct OutlinePoints;
+// The sums over the closed elements of an outline (hatching pairs and empty elements enclose nothing),
+// each edge added by SHOELACE_EDGE, the closing edge of every element first.
+ShoelaceSums SECT_SHOELACE(const OutlinePoints &points);
+
 // Properties of slot n: its area, its centroid (section coordinates) and its moments about axes
 // through its own centroid parallel to x and y; all zero for a bolt. The fillets and rings are the
 // chorded polygons of the outline, so the properties are those of the figure drawn. Leaves the
