@@ -51,16 +51,21 @@ bool Flat(const Real32 p0[3], const Real32 u[3], const Real32 v[3])
 // The running vector of an arc depends on r, a0, a1, t and n alone, not on the centre nor on the
 // plane: every fillet of a profile has the same radius and sweep, and every outline is made twice (at
 // its place and at the origin), so the sequences made are kept and read again.
+struct ArcKey {
+    uint32_t r, a0, a1, t; // the bits of the floats the sequence is made of
+    int32_t n;
+    bool operator==(const ArcKey &o) const { return r == o.r && a0 == o.a0 && a1 == o.a1 && t == o.t && n == o.n; }
+};
+
 struct ArcSequence {
-    uint32_t r, a0, a1, t; // the bits of the floats the sequence was made of
-    int16_t n;
+    ArcKey key;
     bool used;
     int32_t count; // the interior points, segments - 1
     int32_t first; // where its c and s stand in the store's pool
 };
 
-constexpr unsigned ARC_SEQUENCES = 128;  // entries, chosen by a hash of the key
-constexpr int32_t ARC_POOL = 16384;      // the interior points of all sequences kept at once
+constexpr unsigned ARC_SEQUENCES = 128; // entries, chosen by the top 7 bits of a hash of the key
+constexpr int32_t ARC_POOL = 8192;       // the interior points of all sequences kept at once
 
 struct ArcSequenceStore {
     ArcSequence entry[ARC_SEQUENCES];
@@ -105,11 +110,11 @@ void ArcNext(RunningVector *v)
 const ArcSequence &Sequence(Real32 r, Real32 a0, Real32 a1, Real32 t, int16_t n, int32_t segments)
 {
     ArcSequenceStore &store = ArcSequences;
-    const uint32_t br = Bits(r), ba0 = Bits(a0), ba1 = Bits(a1), bt = Bits(t);
-    const uint64_t mixed = ((static_cast<uint64_t>(br) << 32 | ba1) ^ (static_cast<uint64_t>(ba0 ^ bt) << 16) ^
+    const ArcKey key{Bits(r), Bits(a0), Bits(a1), Bits(t), n};
+    const uint64_t mixed = ((static_cast<uint64_t>(key.r) << 32 | key.a1) ^ (static_cast<uint64_t>(key.a0 ^ key.t) << 16) ^
                             static_cast<uint16_t>(n)) * 0x9E3779B97F4A7C15ull;
     ArcSequence &q = store.entry[mixed >> 57];
-    if (q.used && q.r == br && q.a0 == ba0 && q.a1 == ba1 && q.t == bt && q.n == n)
+    if (q.used && q.key == key)
         return q;
     const int32_t count = segments - 1;
     if (store.filled + count > ARC_POOL) {
@@ -118,11 +123,7 @@ const ArcSequence &Sequence(Real32 r, Real32 a0, Real32 a1, Real32 t, int16_t n,
         store.filled = 0;
     }
     q.used = true;
-    q.r = br;
-    q.a0 = ba0;
-    q.a1 = ba1;
-    q.t = bt;
-    q.n = n;
+    q.key = key;
     q.count = count;
     q.first = store.filled;
     store.filled += count;

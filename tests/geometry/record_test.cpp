@@ -1,5 +1,6 @@
 // Recording of arcs, circles and labels: chord counts, the rotating running vector, label boxes.
 #include "tests/geometry/buffer_fixture.h"
+#include "tests/support/buffer_points.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,21 +9,6 @@
 namespace {
 
 const Real32 kPi = static_cast<Real32>(M_PI);
-
-struct Point {
-    Real32 x, y, z;
-};
-
-std::vector<Point> RecordedPoints()
-{
-    std::vector<Point> out;
-    for (int16_t i = 1; i <= GeometryBuffer.PointCount; i++) {
-        Point p{};
-        BUF_GET(i, &p.x, &p.y, &p.z);
-        out.push_back(p);
-    }
-    return out;
-}
 
 TEST_F(BufferTest, ArcChordCounts)
 {
@@ -61,7 +47,7 @@ TEST_F(BufferTest, ArcPointsComeFromTheRunningVectorKeptInThirtyTwoBits)
     BUF_BEGIN();
     const Real32 r = 1000, a0 = 0.3f, a1 = 0.3f + 2 * kPi;
     BUF_ARC(1, 2, 3, 0, 1, 0, 0, 0, 1, r, a0, a1, 0.2f, 0); // in the Y-Z plane around (1, 2, 3)
-    std::vector<Point> pts = RecordedPoints();
+    std::vector<RecordedPoint> pts = RecordedPoints();
     ASSERT_EQ(pts.size(), 299u);
 
     // The running vector turned by the fixed step, rounded to a float after each turn.
@@ -85,7 +71,7 @@ TEST_F(BufferTest, ArcPointsComeFromTheRunningVectorKeptInThirtyTwoBits)
 }
 
 // Signed area of a closed ring in the X-Y plane: positive when it turns counter-clockwise.
-double RingArea(const std::vector<Point> &p)
+double RingArea(const std::vector<RecordedPoint> &p)
 {
     double a = 0;
     for (size_t k = 0; k + 1 < p.size(); k++)
@@ -101,14 +87,14 @@ TEST_F(BufferTest, CirclesAreClosedRingsTurningBothWays)
     BUF_CIRCLE(5, 5, 0, 1, 0, 0, 0, 1, 0, 6, 0, -2 * kPi, 0.2f, 0);
     BUF_END();
     ASSERT_EQ(GeometryBuffer.ElementCount, 2);
-    std::vector<Point> all = RecordedPoints();
+    std::vector<RecordedPoint> all = RecordedPoints();
     int16_t start, last, kind, colour;
     BUF_ELEMENT(1, &start, &last, &kind, &colour);
     EXPECT_EQ(start, 1);
     EXPECT_EQ(last, 24); // 23 chords
     EXPECT_EQ(kind, ELEMENT_POLYLINE);
     EXPECT_EQ(colour, 3);
-    std::vector<Point> outer(all.begin(), all.begin() + 24), inner(all.begin() + 24, all.end());
+    std::vector<RecordedPoint> outer(all.begin(), all.begin() + 24), inner(all.begin() + 24, all.end());
     EXPECT_EQ(outer.front().x, 15);
     EXPECT_EQ(outer.front().y, 5);
     EXPECT_NEAR(outer.back().x, 15, 1e-5);
@@ -157,7 +143,7 @@ TEST_F(BufferTest, LabelBoxes)
 // The running-vector formula of an arc point by point in long double, each point stored as BUF_PUT
 // stores it: the arithmetic every recorded arc must reproduce bit for bit, whatever way it takes.
 struct FormulaArc {
-    std::vector<Point> points;
+    std::vector<RecordedPoint> points;
     uint32_t held = 0;
 };
 
@@ -192,7 +178,7 @@ FormulaArc ArcByFormula(const Real32 p0[3], const Real32 u[3], const Real32 v[3]
         if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
             for (Real32 &q : p)
                 q = SaturatedReal32(q);
-        out.points.push_back(Point{p[0], p[1], p[2]});
+        out.points.push_back(RecordedPoint{p[0], p[1], p[2]});
     }
     out.held = HeldValueCount - before;
     HeldValueCount = before;
@@ -232,7 +218,7 @@ TEST_F(BufferTest, ArcPointsAreTheFormulasBitForBit)
                                 BUF_ARC(p0[0], p0[1], p0[2], uAxis[0], uAxis[1], uAxis[2], vAxis[0], vAxis[1],
                                         vAxis[2], r, sweep[0], sweep[1], 0.2f, n);
                                 ASSERT_EQ(HeldValueCount - before, want.held) << cases;
-                                const std::vector<Point> got = RecordedPoints();
+                                const std::vector<RecordedPoint> got = RecordedPoints();
                                 ASSERT_EQ(got.size(), want.points.size()) << cases;
                                 for (size_t k = 0; k < got.size(); k++) {
                                     ASSERT_TRUE(SameBits(got[k].x, want.points[k].x) &&
@@ -251,10 +237,10 @@ TEST_F(BufferTest, ArcPointsAreTheFormulasBitForBit)
     for (int i = 0; i < BUF_MEMORY_POINTS - 20; i++)
         BUF_POINT(static_cast<Real32>(i), 0, 0);
     BUF_ARC(3, 4, 0, 1, 0, 0, 0, 1, 0, 50, 0, 2 * kPi, 0.2f, 0);
-    const std::vector<Point> got = RecordedPoints();
+    const std::vector<RecordedPoint> got = RecordedPoints();
     ASSERT_EQ(got.size(), BUF_MEMORY_POINTS - 20 + want.points.size());
     for (size_t k = 0; k < want.points.size(); k++) {
-        const Point &g = got[BUF_MEMORY_POINTS - 20 + k];
+        const RecordedPoint &g = got[BUF_MEMORY_POINTS - 20 + k];
         EXPECT_TRUE(SameBits(g.x, want.points[k].x) && SameBits(g.y, want.points[k].y) && g.z == 0) << k;
     }
 }

@@ -11,6 +11,7 @@
 
 #include "section/outline.h"
 #include "section/properties.h"
+#include "tests/support/buffer_points.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -229,21 +230,6 @@ TEST_F(AnalysisTest, StressExtentsAreThoseOfThePointLoop)
     std::filesystem::remove_all(folder);
 }
 
-struct Point3 {
-    Real32 x, y, z;
-};
-
-std::vector<Point3> BufferPoints()
-{
-    std::vector<Point3> out;
-    for (int16_t i = 1; i <= GeometryBuffer.PointCount; i++) {
-        Point3 p{};
-        BUF_GET(i, &p.x, &p.y, &p.z);
-        out.push_back(p);
-    }
-    return out;
-}
-
 // Every kind turned by random angles, mirrored or not, near the origin and so far out that the
 // turned points go beyond the 32-bit range: the outline is the unturned one mirrored and turned point
 // by point through BUF_GET and BUF_PUT, held values counted alike. (At angle 0 the turn gives back
@@ -264,7 +250,7 @@ TEST_F(AnalysisTest, TurnedOutlinesAreThoseTurnedPointByPoint)
         const uint32_t recorded = HeldValueCount;
         PROF_OUTLINE(slot);
         const uint32_t heldInRecording = HeldValueCount - recorded; // the turn by 0 holds nothing
-        const std::vector<Point3> flat = BufferPoints();
+        const std::vector<RecordedPoint> flat = RecordedPoints();
 
         const Real32 angle = round % 9 == 0 ? 0.0f : r.Uniform(-720, 720);
         const int16_t mirror = static_cast<int16_t>(r.Next() % 2);
@@ -273,11 +259,11 @@ TEST_F(AnalysisTest, TurnedOutlinesAreThoseTurnedPointByPoint)
         const uint32_t before = HeldValueCount;
         PROF_OUTLINE(slot);
         const uint32_t held = HeldValueCount - before - heldInRecording;
-        const std::vector<Point3> got = BufferPoints();
+        const std::vector<RecordedPoint> got = RecordedPoints();
 
         const RealX a = angle / 57.295779L;
         const RealX c = std::cos(a), s = std::sin(a);
-        const auto put = [](Point3 *p) {
+        const auto put = [](RecordedPoint *p) {
             if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z)) {
                 p->x = SaturatedReal32(p->x);
                 p->y = SaturatedReal32(p->y);
@@ -287,7 +273,7 @@ TEST_F(AnalysisTest, TurnedOutlinesAreThoseTurnedPointByPoint)
         const uint32_t wantBefore = HeldValueCount;
         ASSERT_EQ(got.size(), flat.size()) << round;
         for (size_t k = 0; k < flat.size(); k++) {
-            Point3 p = flat[k];
+            RecordedPoint p = flat[k];
             if (mirror > 0) {
                 p.y = static_cast<Real32>(2 * static_cast<RealX>(y) - p.y);
                 put(&p);
