@@ -72,8 +72,8 @@ struct ArcSequenceStore {
     int32_t filled; // the pool's points in use; a full pool is emptied with every entry
     Real32 c[ARC_POOL], s[ARC_POOL];
 };
-// Each thread its own, as the angles' memo.
-thread_local ArcSequenceStore ArcSequences;
+// One, as the buffer the arcs are recorded into is one; a memo of pure values that needs no start.
+ArcSequenceStore ArcSequences;
 
 uint32_t Bits(Real32 f)
 {
