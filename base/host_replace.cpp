@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "base/host_files.h"
@@ -66,6 +68,68 @@ bool StillOurs(const HostScratchRecord &s)
     struct stat st {};
     return stat(s.path.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == s.device &&
            static_cast<uint64_t>(st.st_ino) == s.inode;
+}
+
+// A scratch record with no file.
+HostScratchRecord EmptyScratch(void)
+{
+    return HostScratchRecord{nullptr, std::string(), 0, 0, nullptr, -1, 0, 0, 0, 0};
+}
+
+// The bytes held are lost: the region is dropped and the file is what the disk holds.
+void LoseHeld(HostScratchRecord *s)
+{
+    struct stat st {};
+    s->onDisk = fstat(fileno(s->file), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+    s->length = s->onDisk;
+    s->blockStart = -1;
+    s->dirtyFrom = s->dirtyTo = 0;
+}
+
+// Writes the bytes held and not yet on the disk, in one call where the system takes them whole.
+bool WriteOut(HostScratchRecord *s)
+{
+    if (s->dirtyFrom == s->dirtyTo)
+        return true;
+    const uint8_t *from = s->block + (s->dirtyFrom - s->blockStart);
+    int64_t at = s->dirtyFrom;
+    size_t left = static_cast<size_t>(s->dirtyTo - s->dirtyFrom);
+    while (left > 0) {
+        const ssize_t done = pwrite(fileno(s->file), from, left, at);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            LoseHeld(s);
+            return false;
+        }
+        from += done;
+        at += done;
+        left -= static_cast<size_t>(done);
+    }
+    s->onDisk = std::max(s->onDisk, s->dirtyTo);
+    s->dirtyFrom = s->dirtyTo = 0;
+    return true;
+}
+
+// Holds the region from start, whose bytes written out before: read from the disk as far as it
+// holds them, 0 beyond (a file's bytes never written read as 0 there too). Nothing may be held
+// unwritten. False when the disk cannot be read: then no region is held.
+bool Hold(HostScratchRecord *s, int64_t start)
+{
+    s->blockStart = -1;
+    const int64_t stored = std::min<int64_t>(std::max<int64_t>(s->onDisk - start, 0), HOST_SCRATCH_BLOCK);
+    int64_t got = 0;
+    while (got < stored) {
+        const ssize_t done = pread(fileno(s->file), s->block + got, static_cast<size_t>(stored - got), start + got);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        got += done;
+    }
+    std::memset(s->block + stored, 0, static_cast<size_t>(HOST_SCRATCH_BLOCK - stored));
+    s->blockStart = start;
+    return true;
 }
 
 } // namespace
@@ -196,26 +260,87 @@ bool HostReplaceWithBytes(const std::string &path, std::string_view bytes, Text 
 
 bool HostScratchCreate(const char *name, HostScratchRecord *s)
 {
-    *s = HostScratchRecord{nullptr, std::string(), 0, 0};
+    *s = EmptyScratch();
     if (NameOnlyToReplace(name))
         (void)unlink(name);
     std::FILE *file = std::fopen(name, "w+b");
     if (!file)
         return false;
     struct stat st {};
-    if (fstat(fileno(file), &st) != 0) {
+    uint8_t *block = new (std::nothrow) uint8_t[HOST_SCRATCH_BLOCK];
+    if (block == nullptr || fstat(fileno(file), &st) != 0) {
+        delete[] block;
         std::fclose(file);
         return false;
     }
-    std::setvbuf(file, nullptr, _IONBF, 0);
     std::error_code ec;
     const std::filesystem::path dir = std::filesystem::current_path(ec);
     s->path = ec ? std::string(name) : (dir / name).string();
     s->device = static_cast<uint64_t>(st.st_dev);
     s->inode = static_cast<uint64_t>(st.st_ino);
     s->file = file;
+    s->block = block;
     return true;
 }
+
+bool HostScratchWrite(HostScratchRecord *s, int64_t offset, const void *bytes, size_t n)
+{
+    if (s->file == nullptr || offset < 0)
+        return false;
+    const uint8_t *from = static_cast<const uint8_t *>(bytes);
+    bool kept = true;
+    while (n > 0) {
+        // the part of the bytes that lies in one region
+        const int64_t start = offset - offset % HOST_SCRATCH_BLOCK;
+        const size_t part = std::min(n, static_cast<size_t>(start + HOST_SCRATCH_BLOCK - offset));
+        if (s->blockStart != start) {
+            kept = WriteOut(s) && kept;
+            if (!Hold(s, start)) {
+                // the region cannot be read to take them: these bytes are lost as well
+                kept = false;
+                offset += static_cast<int64_t>(part);
+                from += part;
+                n -= part;
+                continue;
+            }
+        }
+        std::memcpy(s->block + (offset - start), from, part);
+        if (s->dirtyFrom == s->dirtyTo) {
+            s->dirtyFrom = offset;
+            s->dirtyTo = offset + static_cast<int64_t>(part);
+        } else {
+            s->dirtyFrom = std::min(s->dirtyFrom, offset);
+            s->dirtyTo = std::max(s->dirtyTo, offset + static_cast<int64_t>(part));
+        }
+        s->length = std::max(s->length, offset + static_cast<int64_t>(part));
+        offset += static_cast<int64_t>(part);
+        from += part;
+        n -= part;
+    }
+    return kept;
+}
+
+bool HostScratchRead(HostScratchRecord *s, int64_t offset, void *bytes, size_t n)
+{
+    if (s->file == nullptr || offset < 0 || offset + static_cast<int64_t>(n) > s->length)
+        return false;
+    uint8_t *to = static_cast<uint8_t *>(bytes);
+    while (n > 0) {
+        const int64_t start = offset - offset % HOST_SCRATCH_BLOCK;
+        const size_t part = std::min(n, static_cast<size_t>(start + HOST_SCRATCH_BLOCK - offset));
+        if (s->blockStart != start && !(WriteOut(s) && Hold(s, start)))
+            return false;
+        std::memcpy(to, s->block + (offset - start), part);
+        offset += static_cast<int64_t>(part);
+        to += part;
+        n -= part;
+    }
+    return true;
+}
+
+int64_t HostScratchLength(const HostScratchRecord &s) { return s.length; }
+
+bool HostScratchFlush(HostScratchRecord *s) { return WriteOut(s); }
 
 void HostScratchErase(HostScratchRecord *s)
 {
@@ -225,7 +350,8 @@ void HostScratchErase(HostScratchRecord *s)
         std::fclose(s->file);
     if (ours)
         std::remove(s->path.c_str());
-    *s = HostScratchRecord{nullptr, std::string(), 0, 0};
+    delete[] s->block;
+    *s = EmptyScratch();
 }
 
 bool HostPrivateFolderMake(std::string *path, std::string *why)

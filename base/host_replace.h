@@ -59,11 +59,19 @@ extern HostHooksRecord HostHooks;
 // Puts every hook back to doing nothing.
 void HostHooksReset(void);
 
-// A scratch file of the run, made in the current directory under a fixed name.
+// A scratch file of the run, made in the current directory under a fixed name, read and written in
+// blocks: the bytes of one region of the file stand in memory, and the disk is reached only when
+// another region is wanted or the writer asks for the held bytes to be written out.
+constexpr int64_t HOST_SCRATCH_BLOCK = 65536; // the bytes of one region
 struct HostScratchRecord {
-    std::FILE *file;        // open for reading and writing, unbuffered so that a failed write shows at once
-    std::string path;       // where it was made, so that it is erased there after a change of directory
-    uint64_t device, inode; // which file it is, so that no other file put under its name is erased
+    std::FILE *file;            // open for reading and writing, through its descriptor; null when none
+    std::string path;           // where it was made, so that it is erased there after a change of directory
+    uint64_t device, inode;     // which file it is, so that no other file put under its name is erased
+    uint8_t *block;             // HOST_SCRATCH_BLOCK bytes: the region from blockStart as a reader sees it
+    int64_t blockStart;         // where the region held starts; -1 while none is held
+    int64_t dirtyFrom, dirtyTo; // the bytes of the region written and not yet on the disk; none when equal
+    int64_t onDisk;             // the file's length on the disk, as the writes out have made it
+    int64_t length;             // the file's length as a reader sees it: onDisk, or more with bytes held
 };
 
 // Makes the scratch file, empty. An entry of that name is replaced, but never through a link into
@@ -72,6 +80,20 @@ struct HostScratchRecord {
 // is given: a link to /dev/full stands for a full disk). What cannot be replaced, such as a directory,
 // makes it fail: false, and *s empty.
 bool HostScratchCreate(const char *name, HostScratchRecord *s);
+// Puts n bytes at offset: into the region held, which first moves there when it is another one,
+// writing out the bytes it held (as HostScratchFlush). False when that writing out failed: those
+// bytes are lost, and the new ones are held all the same. A failure to write the new bytes shows at
+// the next writing out.
+bool HostScratchWrite(HostScratchRecord *s, int64_t offset, const void *bytes, size_t n);
+// Reads n bytes at offset as the writes left them (bytes never written read as 0). False, with
+// *bytes as it was, when they do not all lie within the file's length (HostScratchLength), or when
+// the region could not be moved there: bytes held could not be written out, or the disk not read.
+bool HostScratchRead(HostScratchRecord *s, int64_t offset, void *bytes, size_t n);
+// The file's length as a reader sees it.
+int64_t HostScratchLength(const HostScratchRecord &s);
+// Writes the bytes held out to the disk; true at once when there are none. False when they could not
+// all be written: they are lost, and the file is then what the disk holds.
+bool HostScratchFlush(HostScratchRecord *s);
 // Closes the scratch file and removes it where it was made, when the entry there is still the file
-// this run made; *s is empty afterwards. Does nothing to an empty record.
+// this run made; *s is empty afterwards (the bytes held are dropped). Does nothing to an empty record.
 void HostScratchErase(HostScratchRecord *s);

@@ -79,59 +79,46 @@ void CloseAndErase(OverflowFileRecord *f)
     f->failed = false;
 }
 
-bool WriteAt(std::FILE *file, int32_t offset, const uint8_t *bytes, size_t n)
+// The records of an overflow file go through its region held in memory (the host's scratch file):
+// a group written point by point reaches the disk a block at a time.
+void PutFloats(uint8_t *b, const Real32 *values, int n)
 {
-    return std::fseek(file, offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, n, file) == n;
+    for (int k = 0; k < n; k++) {
+        uint32_t bits;
+        std::memcpy(&bits, &values[k], sizeof bits);
+        b[4 * k] = static_cast<uint8_t>(bits);
+        b[4 * k + 1] = static_cast<uint8_t>(bits >> 8);
+        b[4 * k + 2] = static_cast<uint8_t>(bits >> 16);
+        b[4 * k + 3] = static_cast<uint8_t>(bits >> 24);
+    }
 }
 
-bool ReadAt(std::FILE *file, int32_t offset, uint8_t *bytes, size_t n)
+Real32 FloatAt(const uint8_t *b)
 {
-    return std::fseek(file, offset, SEEK_SET) == 0 && std::fread(bytes, 1, n, file) == n;
+    const uint32_t bits = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                          static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    Real32 value;
+    std::memcpy(&value, &bits, sizeof bits);
+    return value;
 }
 
-bool WriteFloat(std::FILE *file, int32_t record, Real32 value)
+void PutInt16s(uint8_t *b, const int16_t *values, int n)
 {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    uint8_t b[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
-                    static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
-    return WriteAt(file, record * 4, b, 4);
+    for (int k = 0; k < n; k++) {
+        const uint16_t bits = static_cast<uint16_t>(values[k]);
+        b[2 * k] = static_cast<uint8_t>(bits);
+        b[2 * k + 1] = static_cast<uint8_t>(bits >> 8);
+    }
 }
 
-bool ReadFloat(std::FILE *file, int32_t record, Real32 *value)
-{
-    uint8_t b[4];
-    if (!ReadAt(file, record * 4, b, 4))
-        return false;
-    uint32_t bits = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                    static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-    std::memcpy(value, &bits, sizeof bits);
-    return true;
-}
+int16_t Int16At(const uint8_t *b) { return static_cast<int16_t>(static_cast<uint16_t>(b[0] | b[1] << 8)); }
 
-bool WriteInt16(std::FILE *file, int32_t record, int16_t value)
+// Writes out what an open file holds in memory; a failure is that file's write failure, so that the
+// group that lost the bytes is marked before anyone reads it.
+void FlushFile(OverflowFileRecord *f, const char *writeFailure)
 {
-    uint16_t bits = static_cast<uint16_t>(value);
-    uint8_t b[2] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8)};
-    return WriteAt(file, record * 2, b, 2);
-}
-
-bool ReadInt16(std::FILE *file, int32_t record, int16_t *value)
-{
-    uint8_t b[2];
-    if (!ReadAt(file, record * 2, b, 2))
-        return false;
-    *value = static_cast<int16_t>(static_cast<uint16_t>(b[0] | b[1] << 8));
-    return true;
-}
-
-// The file's length in whole records, or -1 when it cannot be found.
-int32_t RecordsInFile(std::FILE *file, int32_t recordSize)
-{
-    if (std::fseek(file, 0, SEEK_END) != 0)
-        return -1;
-    long bytes = std::ftell(file);
-    return bytes < 0 ? -1 : static_cast<int32_t>(bytes / recordSize);
+    if (f->open && !HostScratchFlush(&f->host))
+        FileFailure(f, writeFailure);
 }
 
 template <typename T> T *Allocate(size_t n)
@@ -202,6 +189,9 @@ void BUF_SHUTDOWN(void)
 void BUF_CLEAR(void)
 {
     GeometryBufferRecord &g = GeometryBuffer;
+    // what a group left without its end wrote: a failure is still told, and counts as dropped
+    FlushFile(&g.PointFile, "BUF_PUT-Ошибка записи файла");
+    FlushFile(&g.EntryFile, "BUF_PUTNA-Ошибка записи файла");
     g.PointCount = 0;
     g.ElementCount = 0;
     g.Start[0] = 0;
@@ -238,6 +228,10 @@ void BUF_END(void)
         end = kMaxPoints;
     }
     BUF_PUTNA(static_cast<int16_t>(g.ElementCount + 1), static_cast<int16_t>(end), kind, colour);
+    // A failure to write the group's points shows here at the latest, while the group is still the
+    // current one.
+    FlushFile(&g.PointFile, "BUF_PUT-Ошибка записи файла");
+    FlushFile(&g.EntryFile, "BUF_PUTNA-Ошибка записи файла");
 }
 
 void BUF_PUT_BEYOND(int16_t i, Real32 x, Real32 y, Real32 z)
@@ -260,8 +254,12 @@ void BUF_PUT_BEYOND(int16_t i, Real32 x, Real32 y, Real32 z)
             return;
         }
     }
-    int32_t r = 3 * (static_cast<int32_t>(i) - BUF_MEMORY_POINTS);
-    if (!WriteFloat(f->host.file, r + 1, x) || !WriteFloat(f->host.file, r + 2, y) || !WriteFloat(f->host.file, r + 3, z))
+    // records r + 1 to r + 3, of 4 bytes each
+    const int32_t r = 3 * (static_cast<int32_t>(i) - BUF_MEMORY_POINTS);
+    const Real32 values[3] = {x, y, z};
+    uint8_t b[12];
+    PutFloats(b, values, 3);
+    if (!HostScratchWrite(&f->host, 4 * (r + 1), b, sizeof b))
         FileFailure(f, "BUF_PUT-Ошибка записи файла");
 }
 
@@ -278,23 +276,18 @@ void BUF_GET_BEYOND(int16_t i, Real32 *x, Real32 *y, Real32 *z)
         GeometryBuffer.Dropped = true;
         return;
     }
-    int32_t r = 3 * (static_cast<int32_t>(i) - BUF_MEMORY_POINTS);
-    int32_t records = RecordsInFile(f->host.file, 4);
-    if (records < 0) {
+    FlushFile(f, "BUF_PUT-Ошибка записи файла");
+    const int32_t r = 3 * (static_cast<int32_t>(i) - BUF_MEMORY_POINTS);
+    if (4 * (r + 4) > HostScratchLength(f->host))
+        return; // past the file's end
+    uint8_t b[12];
+    if (!HostScratchRead(&f->host, 4 * (r + 1), b, sizeof b)) {
         FileFailure(f, "BUF_GET-Ошибка чтения файла");
         return;
     }
-    if (r + 3 >= records)
-        return;
-    Real32 vx, vy, vz;
-    if (!ReadFloat(f->host.file, r + 1, &vx) || !ReadFloat(f->host.file, r + 2, &vy) ||
-        !ReadFloat(f->host.file, r + 3, &vz)) {
-        FileFailure(f, "BUF_GET-Ошибка чтения файла");
-        return;
-    }
-    *x = vx;
-    *y = vy;
-    *z = vz;
+    *x = FloatAt(b);
+    *y = FloatAt(b + 4);
+    *z = FloatAt(b + 8);
 }
 
 void BUF_PUTNA(int16_t a, int16_t start, int16_t kind, int16_t colour)
@@ -323,9 +316,12 @@ void BUF_PUTNA(int16_t a, int16_t start, int16_t kind, int16_t colour)
             return;
         }
     }
-    int32_t r = 3 * (static_cast<int32_t>(a) - BUF_MEMORY_ENTRIES);
-    if (!WriteInt16(f->host.file, r, start) || !WriteInt16(f->host.file, r + 1, kind) ||
-        !WriteInt16(f->host.file, r + 2, colour))
+    // records r to r + 2, of 2 bytes each
+    const int32_t r = 3 * (static_cast<int32_t>(a) - BUF_MEMORY_ENTRIES);
+    const int16_t values[3] = {start, kind, colour};
+    uint8_t b[6];
+    PutInt16s(b, values, 3);
+    if (!HostScratchWrite(&f->host, 2 * r, b, sizeof b))
         FileFailure(f, "BUF_PUTNA-Ошибка записи файла");
 }
 
@@ -349,15 +345,16 @@ void BUF_GETNA(int16_t a, int16_t *start, int16_t *kind, int16_t *colour)
         GeometryBuffer.Dropped = true;
         return;
     }
-    int32_t r = 3 * (static_cast<int32_t>(a) - BUF_MEMORY_ENTRIES);
-    int16_t s, k, c;
-    if (!ReadInt16(f->host.file, r, &s) || !ReadInt16(f->host.file, r + 1, &k) || !ReadInt16(f->host.file, r + 2, &c)) {
+    FlushFile(f, "BUF_PUTNA-Ошибка записи файла");
+    const int32_t r = 3 * (static_cast<int32_t>(a) - BUF_MEMORY_ENTRIES);
+    uint8_t b[6];
+    if (!HostScratchRead(&f->host, 2 * r, b, sizeof b)) {
         FileFailure(f, "BUF_GETNA-Ошибка чтения файла");
         return;
     }
-    *start = s;
-    *kind = k;
-    *colour = c;
+    *start = Int16At(b);
+    *kind = Int16At(b + 2);
+    *colour = Int16At(b + 4);
 }
 
 void BUF_ELEMENT(int16_t i, int16_t *start, int16_t *last, int16_t *kind, int16_t *colour)

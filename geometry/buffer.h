@@ -67,7 +67,10 @@ void BUF_SHUTDOWN(void);
 // element or label beyond that is refused, the group is marked Incomplete and the first refusal of
 // the run is shown. An overflow file that cannot be created, written or read is reported once per
 // file and run; what could not be stored is dropped and the group is marked Incomplete, so that its
-// users can leave it out. BUF_CLEAR starts a complete group again.
+// users can leave it out. The overflow files are read and written a block at a time: a failure to
+// write shows when the block goes to the disk, at the latest when the group ends (BUF_END, and
+// BUF_CLEAR for a group left without its end) or before the file is read. BUF_CLEAR starts a
+// complete group again.
 void BUF_CLEAR(void);
 void BUF_BEGIN(void);
 void BUF_BEGINPAIRS(void);

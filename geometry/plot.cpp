@@ -52,11 +52,22 @@ void NoLine(Real32, Real32, int16_t) {}
 // after a start (a test's, a fuzzer's next input) clears them instead of taking 768 KB of memory
 // afresh.
 Real32 PathStore[6][PLOT_PATH_POINTS + 1];
+// The highest index of a working path that the plot's procedures have written since the last start:
+// a start clears that far, since most runs plot few points or none.
+int32_t PathsUsed = PLOT_PATH_POINTS;
+
+// Index n of a working path is being written.
+void MarkUsed(int32_t n)
+{
+    if (n > PathsUsed)
+        PathsUsed = n;
+}
 
 PlotPathRecord StoredPath(int k)
 {
-    std::fill(std::begin(PathStore[2 * k]), std::end(PathStore[2 * k]), 0.0f);
-    std::fill(std::begin(PathStore[2 * k + 1]), std::end(PathStore[2 * k + 1]), 0.0f);
+    const int32_t used = PathsUsed < PLOT_PATH_POINTS ? PathsUsed : PLOT_PATH_POINTS;
+    std::fill(PathStore[2 * k], PathStore[2 * k] + used + 1, 0.0f);
+    std::fill(PathStore[2 * k + 1], PathStore[2 * k + 1] + used + 1, 0.0f);
     return PlotPathRecord{PathStore[2 * k], PathStore[2 * k + 1]};
 }
 
@@ -144,6 +155,7 @@ void Put(PlotPathRecord *out, int16_t *count, RealX x, RealX y)
     if (*count >= PLOT_PATH_POINTS)
         return;
     *count = static_cast<int16_t>(*count + 1);
+    MarkUsed(*count);
     out->x[*count] = static_cast<Real32>(x);
     out->y[*count] = static_cast<Real32>(y);
 }
@@ -300,6 +312,7 @@ void PLOT_START(void)
     w.group = StoredPath(0);
     w.stroke = StoredPath(1);
     w.offset = StoredPath(2);
+    PathsUsed = 0;
     for (int p = 0; p < PLOT_PENS; p++)
         Thickness[p] = 0;
     Thickness[15] = 1;
@@ -367,6 +380,7 @@ void PLOT_GROUP(void)
         for (int32_t j = first; j >= 1 && j <= last && m < PLOT_PATH_POINTS; j++) {
             BUF_VIEWPOINT(static_cast<int16_t>(j), &x, &y, &z, &u, &v);
             m = static_cast<int16_t>(m + 1);
+            MarkUsed(m);
             w.group.x[m] = u;
             w.group.y[m] = v;
         }

@@ -21,8 +21,9 @@ extern Real32 MarkerSize;
 struct PlotPathRecord {
     Real32 *x, *y;
 };
-// The three working paths, set up (cleared) by PLOT_START and reused for every element, stroke and
-// pass; PLOT_SHUTDOWN leaves them null.
+// The three working paths, set up by PLOT_START (cleared as far as the plot's procedures wrote them
+// since the start before) and reused for every element, stroke and pass; PLOT_SHUTDOWN leaves them
+// null.
 struct PlotWorkRecord {
     PlotPathRecord group;  // the current element's points in the view plane
     PlotPathRecord stroke; // the points handed to the pen

@@ -15,6 +15,7 @@
 // of the process; every module's start procedure sets its record again for the next input. The
 // program's threads are started by one launcher thread, kept to the folder once for the whole
 // process: a thread inherits the confinement of the thread that starts it.
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -97,10 +98,22 @@ struct LauncherRecord {
     bool finished;  // the run asked for has ended
 };
 
+// One entry of the run's folder or of a folder below it.
+struct FolderEntry {
+    std::string path;   // from the run's folder
+    std::string name;   // its last part
+    bool regular;       // a regular file, or a link to one
+    bool folder;        // a folder (not a link to one)
+    struct stat status; // of the file (the one a link leads to), where regular
+};
+
 struct DesignerFuzzRecord {
     std::vector<ExampleFile> examples; // copied into every run's folder
     fs::path base;                     // this process's folder of runs
     fs::path work;                     // the folder a run plays in
+    int workDirFd;                     // ... open, for the harness's own listing
+    std::vector<FolderEntry> listing;  // the folder as the last run's checks found it
+    bool listingKept;                  // ... and nothing has changed it since
     int logFd;                         // the run's stdout and stderr: a file in memory
     std::string findings;              // the fuzzer's folder of findings, writable from the run
     int stdoutFd, stderrFd;            // the process's own, kept while a run writes to its log
@@ -340,23 +353,71 @@ bool EndsWith(const std::string &s, const std::string &end)
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// The file at path is the one the harness wrote: the same file, size and time of its last change.
-bool Unchanged(const fs::path &path, const struct stat &written)
+// The file whose status is now is the one the harness wrote: the same file, size and time of its
+// last change.
+bool SameAsWritten(const struct stat &now, const struct stat &written)
 {
-    struct stat now {};
-    return stat(path.c_str(), &now) == 0 && now.st_ino == written.st_ino && now.st_dev == written.st_dev &&
-           now.st_size == written.st_size && now.st_mtim.tv_sec == written.st_mtim.tv_sec &&
-           now.st_mtim.tv_nsec == written.st_mtim.tv_nsec && now.st_ctim.tv_sec == written.st_ctim.tv_sec &&
-           now.st_ctim.tv_nsec == written.st_ctim.tv_nsec;
+    return now.st_ino == written.st_ino && now.st_dev == written.st_dev && now.st_size == written.st_size &&
+           now.st_mtim.tv_sec == written.st_mtim.tv_sec && now.st_mtim.tv_nsec == written.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == written.st_ctim.tv_sec && now.st_ctim.tv_nsec == written.st_ctim.tv_nsec;
 }
 
-// The example named name, still as the harness wrote it.
-bool UnchangedExample(const std::string &name)
+// The example of that name in the run's folder (not below it), or null.
+ExampleFile *ExampleNamed(const std::string &name)
 {
-    for (const ExampleFile &e : DesignerFuzz.examples)
+    for (ExampleFile &e : DesignerFuzz.examples)
         if (e.name == name)
-            return Unchanged(DesignerFuzz.work / name, e.written);
-    return false;
+            return &e;
+    return nullptr;
+}
+
+// The entries of the run's folder and of the folders below it, read through the folders' own
+// descriptors, in the order the folder gives them and each folder's entries after it: a run's checks
+// cost a few system calls, not a path and a status call for every question asked of a file.
+void ListFolder(int at, const std::string &prefix, std::vector<FolderEntry> *out)
+{
+    const int fd = openat(at, prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR *dir = fdopendir(fd);
+    if (dir == nullptr) {
+        close(fd);
+        return;
+    }
+    while (const dirent *d = readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name == "." || name == "..")
+            continue;
+        FolderEntry e{prefix.empty() ? name : prefix + "/" + name, name, false, false, {}};
+        struct stat own {};
+        if (fstatat(dirfd(dir), d->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // gone meanwhile
+        // the file a link leads to stands for it, as a status that follows links gives it
+        e.regular = S_ISLNK(own.st_mode) ? fstatat(dirfd(dir), d->d_name, &e.status, 0) == 0 &&
+                                               S_ISREG(e.status.st_mode)
+                                         : S_ISREG(own.st_mode);
+        if (!S_ISLNK(own.st_mode))
+            e.status = own;
+        e.folder = S_ISDIR(own.st_mode);
+        out->push_back(e);
+        if (e.folder)
+            ListFolder(at, e.path, out);
+    }
+    closedir(dir);
+}
+
+std::vector<FolderEntry> FolderNow(void)
+{
+    std::vector<FolderEntry> entries;
+    ListFolder(DesignerFuzz.workDirFd, std::string(), &entries);
+    return entries;
+}
+
+// The example named name at the top of the listing, still as the harness wrote it.
+bool UnchangedExample(const FolderEntry &entry)
+{
+    const ExampleFile *e = entry.path == entry.name ? ExampleNamed(entry.name) : nullptr;
+    return e != nullptr && entry.regular && SameAsWritten(entry.status, e->written);
 }
 
 bool HoldsNonNumber(const std::string &bytes)
@@ -378,29 +439,35 @@ bool TemporaryName(const std::string &name)
     return true;
 }
 
-// What the folder holds after a run, against the examples it started with: "" when all is well.
+// What the folder holds after a run, against the examples it started with: "" when all is well. The
+// listing is kept for the next run's start.
 std::string FolderFault(void)
 {
-    std::error_code ec;
-    for (const ExampleFile &e : DesignerFuzz.examples)
-        if (!fs::is_regular_file(DesignerFuzz.work / e.name, ec))
+    DesignerFuzz.listing = FolderNow();
+    DesignerFuzz.listingKept = true;
+    const std::vector<FolderEntry> &entries = DesignerFuzz.listing;
+    for (const ExampleFile &e : DesignerFuzz.examples) {
+        bool there = false;
+        for (const FolderEntry &entry : entries)
+            there = there || (entry.path == e.name && entry.regular);
+        if (!there)
             return "the example " + e.name + " is gone";
+    }
     const std::string ugfEnd = UgfDataLine(0, 0, -1) + "\r\n";
-    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(DesignerFuzz.work, ec)) {
-        const std::string name = entry.path().filename().string();
+    for (const FolderEntry &entry : entries) {
+        const std::string &name = entry.name;
         const std::string upper = Upper(name);
         if (upper == "BUF.TMP" || upper == "BUFN.TMP")
             return "the overflow file " + name + " is left behind";
         if (TemporaryName(name))
             return "the temporary file " + name + " is left behind";
-        if (!entry.is_regular_file(ec))
+        if (!entry.regular)
             continue;
-        const std::string ext = entry.path().extension().string();
-        const std::string kind = Upper(ext);
-        if ((kind != ".ZEL" && kind != ".UGF" && kind != ".GEO") ||
-            (entry.path().parent_path() == DesignerFuzz.work && UnchangedExample(name)))
+        const size_t dot = name.rfind('.');
+        const std::string kind = dot == std::string::npos || dot == 0 ? std::string() : Upper(name.substr(dot));
+        if ((kind != ".ZEL" && kind != ".UGF" && kind != ".GEO") || UnchangedExample(entry))
             continue;
-        const std::string bytes = ReadBytes(entry.path());
+        const std::string bytes = ReadBytes(DesignerFuzz.work / entry.path);
         if (kind == ".ZEL") {
             ProfileTableRecord table{};
             LoadCaseRecord load{};
@@ -501,16 +568,20 @@ void ChainCrashHandlers(void)
 // run left alone is kept as it stands), and the run's output going to its log, emptied.
 void PrepareRun(void)
 {
+    // the listing the last run's checks made, when nothing has changed the folder since
+    const std::vector<FolderEntry> entries = DesignerFuzz.listingKept ? DesignerFuzz.listing : FolderNow();
+    DesignerFuzz.listingKept = false;
     std::error_code ec;
-    for (const fs::directory_entry &entry : fs::directory_iterator(DesignerFuzz.work, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (!UnchangedExample(name))
-            fs::remove_all(entry.path(), ec);
-    }
+    for (const FolderEntry &entry : entries)
+        if (entry.path == entry.name && !UnchangedExample(entry))
+            fs::remove_all(DesignerFuzz.work / entry.name, ec);
     for (ExampleFile &e : DesignerFuzz.examples) {
-        const fs::path path = DesignerFuzz.work / e.name;
-        if (Unchanged(path, e.written))
+        bool kept = false;
+        for (const FolderEntry &entry : entries)
+            kept = kept || (entry.path == e.name && UnchangedExample(entry));
+        if (kept)
             continue;
+        const fs::path path = DesignerFuzz.work / e.name;
         if (!WriteBytes(path, e.bytes) || stat(path.c_str(), &e.written) != 0)
             HarnessFault("cannot write " + path.string());
     }
@@ -671,6 +742,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     DesignerFuzz.logFd = memfd_create("designer-run-log", MFD_CLOEXEC);
     if (DesignerFuzz.logFd < 0)
         HarnessFault(std::string("cannot make the run's log: ") + std::strerror(errno));
+    DesignerFuzz.workDirFd = open(DesignerFuzz.work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (DesignerFuzz.workDirFd < 0)
+        HarnessFault("cannot open " + DesignerFuzz.work.string());
     if (__sanitizer_set_report_fd != nullptr)
         __sanitizer_set_report_fd(reinterpret_cast<void *>(static_cast<intptr_t>(DesignerFuzz.stderrFd)));
     DesignerFuzz.processEnd = ProgramEndHook;

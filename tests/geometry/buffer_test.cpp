@@ -1,6 +1,9 @@
 // The geometry buffer: group structure, the overflow files byte by byte, failures and limits.
 #include "tests/geometry/buffer_fixture.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -99,15 +102,18 @@ TEST_F(BufferTest, PointsPastMemoryGoToTheFileAtRecordsFourToSix)
     BUF_POINT(1.25f, -2.5f, 1e20f);
     EXPECT_EQ(BufferCapture.messages, Strings{"BUF_PUT-Открытие файла"});
     EXPECT_EQ(BufferCapture.delays, std::vector<int>{500});
+    EXPECT_TRUE(std::filesystem::exists("BUF.TMP"));
+
+    RecordPoints(1402, 1403);
+    BUF_END(); // the group's end puts its points on the disk
     std::vector<uint8_t> bytes = FileBytes("BUF.TMP");
-    ASSERT_EQ(bytes.size(), 28u); // records 0-3 never written, point 1401 at records 4, 5, 6
+    ASSERT_EQ(bytes.size(), 52u); // records 0-3 never written, point 1401 at records 4, 5, 6
+    EXPECT_EQ(Slice(bytes, 0, 16), std::vector<uint8_t>(16, 0));
     EXPECT_EQ(Slice(bytes, 16, 4), FloatBytes(1.25f));
     EXPECT_EQ(Slice(bytes, 20, 4), FloatBytes(-2.5f));
     EXPECT_EQ(Slice(bytes, 24, 4), FloatBytes(1e20f));
-
-    RecordPoints(1402, 1403);
-    BUF_END();
-    EXPECT_EQ(FileBytes("BUF.TMP").size(), 52u);
+    EXPECT_EQ(Slice(bytes, 28, 4), FloatBytes(1402));
+    EXPECT_EQ(Slice(bytes, 48, 4), FloatBytes(0.5f * 1403));
     EXPECT_EQ(BufferCapture.messages.size(), 1u); // once per file and run
     Real32 x, y, z;
     BUF_GET(1401, &x, &y, &z);
@@ -166,16 +172,16 @@ TEST_F(BufferTest, EntriesPastMemoryGoToTheFileAtRecordsThreeToFive)
     BUF_BEGINPAIRS();
     EXPECT_EQ(BufferCapture.messages, Strings{"BUF_PUTNA-Открытие файла"});
     EXPECT_EQ(BufferCapture.delays, std::vector<int>{500});
-    std::vector<uint8_t> bytes = FileBytes("BUFN.TMP");
-    ASSERT_EQ(bytes.size(), 12u);
-    EXPECT_EQ(Slice(bytes, 6, 2), Int16Bytes(-201));
-    EXPECT_EQ(Slice(bytes, 8, 2), Int16Bytes(ELEMENT_SEGMENT_PAIRS));
-    EXPECT_EQ(Slice(bytes, 10, 2), Int16Bytes(0x10E)); // all 16 bits in the file
+    EXPECT_TRUE(std::filesystem::exists("BUFN.TMP"));
 
     RecordPoints(1, 2);
     BUF_END(); // the end marker is entry 202, records 6-8
-    bytes = FileBytes("BUFN.TMP");
+    const std::vector<uint8_t> bytes = FileBytes("BUFN.TMP");
     ASSERT_EQ(bytes.size(), 18u);
+    EXPECT_EQ(Slice(bytes, 0, 6), std::vector<uint8_t>(6, 0)); // records 0-2 never written
+    EXPECT_EQ(Slice(bytes, 6, 2), Int16Bytes(-201));
+    EXPECT_EQ(Slice(bytes, 8, 2), Int16Bytes(ELEMENT_SEGMENT_PAIRS));
+    EXPECT_EQ(Slice(bytes, 10, 2), Int16Bytes(0x10E)); // all 16 bits in the file
     EXPECT_EQ(Slice(bytes, 12, 2), Int16Bytes(203));
     EXPECT_EQ(GeometryBuffer.Start[0], 201);
     int16_t start, last, kind, colour;
@@ -257,6 +263,84 @@ TEST_F(BufferTest, FileFailuresAreShownOnceAndMarkTheGroup)
         EXPECT_EQ(BufferCapture.messages.size(), c.messages.size() + !c.points); // "not open" for points
         std::filesystem::remove_all(name);
     }
+}
+
+// A group far past the memory store spans several blocks of both files: what is written reads back
+// the same, in any order, and a point put again in an earlier block while a later one is held lands
+// on the disk too.
+TEST_F(BufferTest, AGroupOverManyBlocksOfTheFilesReadsBackAsWritten)
+{
+    constexpr int kPoints = 21400, kElements = 15000;
+    BUF_CLEAR();
+    for (int e = 1; e <= kElements; e++) {
+        BUF_BEGIN();
+        RecordPoints(e, e);
+    }
+    RecordPoints(kElements + 1, kPoints); // the last element's further points
+    BUF_END();
+    EXPECT_FALSE(GeometryBuffer.Incomplete);
+    EXPECT_EQ(FileBytes("BUF.TMP").size(), 4u * (3 * (kPoints - 1400) + 4));
+    EXPECT_EQ(FileBytes("BUFN.TMP").size(), 2u * (3 * (kElements + 1 - 200) + 3));
+    for (int i = kPoints; i >= 1; i--) {
+        Real32 x = 0, y = 0, z = 0;
+        BUF_GET(static_cast<int16_t>(i), &x, &y, &z);
+        ASSERT_EQ(x, i);
+        ASSERT_EQ(y, -i);
+        ASSERT_EQ(z, 0.5f * i);
+    }
+    for (int e = kElements; e >= 1; e -= 7) {
+        int16_t start = 0, last = 0, kind = 0, colour = 0;
+        BUF_ELEMENT(static_cast<int16_t>(e), &start, &last, &kind, &colour);
+        ASSERT_EQ(start, e);
+        ASSERT_EQ(last, e == kElements ? kPoints : e);
+        ASSERT_EQ(kind, ELEMENT_POLYLINE);
+    }
+    BUF_PUT(kPoints, 1, 2, 3);
+    BUF_PUT(1401, 4, 5, 6);
+    BUF_PUT(kPoints - 1, 7, 8, 9);
+    BUF_END();
+    const std::vector<uint8_t> bytes = FileBytes("BUF.TMP");
+    const size_t last = 4 * (3 * (kPoints - 1400) + 1), first = 16;
+    EXPECT_EQ(Slice(bytes, last, 4), FloatBytes(1));
+    EXPECT_EQ(Slice(bytes, first + 8, 4), FloatBytes(6));
+    EXPECT_EQ(Slice(bytes, last - 12, 4), FloatBytes(7));
+    EXPECT_EQ(Slice(bytes, last - 24, 4), FloatBytes(kPoints - 2));
+    EXPECT_EQ(BufferCapture.messages, (Strings{"BUF_PUTNA-Открытие файла", "BUF_PUT-Открытие файла"}));
+}
+
+// A write that fails when the held points go to the disk (a limit on the size of any file the
+// process writes, 64 bytes: points 1401 to 1404) is found when the group ends, before anyone reads
+// the group: shown once, the group marked; what reached the disk reads back, the rest is dropped.
+TEST_F(BufferTest, AWriteFailureFoundAtTheGroupsEndMarksTheGroup)
+{
+    rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    void (*const held)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64, before.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    BUF_CLEAR();
+    BUF_BEGIN();
+    RecordPoints(1, 1410);
+    const bool incompleteBeforeTheEnd = GeometryBuffer.Incomplete;
+    const Strings saidBeforeTheEnd = BufferCapture.messages;
+    BUF_END();
+    const bool incomplete = GeometryBuffer.Incomplete, dropped = GeometryBuffer.Dropped;
+    Real32 x = -1, y = -1, z = -1, lostX = -1;
+    BUF_GET(1404, &x, &y, &z);
+    BUF_GET(1405, &lostX, &y, &z);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, held);
+
+    EXPECT_FALSE(incompleteBeforeTheEnd) << "the points were held in memory until the group ended";
+    EXPECT_EQ(saidBeforeTheEnd, Strings{"BUF_PUT-Открытие файла"});
+    EXPECT_TRUE(incomplete);
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(BufferCapture.messages, (Strings{"BUF_PUT-Открытие файла", "BUF_PUT-Ошибка записи файла"}));
+    EXPECT_EQ(x, 1404);
+    EXPECT_EQ(lostX, -1);
+    EXPECT_EQ(FileBytes("BUF.TMP").size(), 64u);
+    BUF_CLEAR();
+    EXPECT_FALSE(GeometryBuffer.Incomplete);
 }
 
 TEST_F(BufferTest, ReadingAnEntryPastTheFileIsShownOnce)
