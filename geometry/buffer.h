@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/host_replace.h"
@@ -107,6 +108,22 @@ inline void BUF_GET(int16_t i, Real32 *x, Real32 *y, Real32 *z)
         return;
     }
     BUF_GET_BEYOND(i, x, y, z);
+}
+// Whether x[0..count-1] and y[0..count-1] are all finite: one pass over their bits that the compiler
+// runs four at a time, for loops that write many points and hold the few beyond the 32-bit range
+// afterwards.
+inline bool BUF_ALL_FINITE(const Real32 *x, const Real32 *y, int count)
+{
+    // |v| is below infinity exactly when its bits without the sign, plus one step of the exponent,
+    // stay below the sign bit
+    uint32_t seen = 0;
+    for (int k = 0; k < count; k++) {
+        uint32_t bx, by;
+        std::memcpy(&bx, x + k, sizeof bx);
+        std::memcpy(&by, y + k, sizeof by);
+        seen |= ((bx & 0x7fffffffu) + 0x00800000u) | ((by & 0x7fffffffu) + 0x00800000u);
+    }
+    return (seen & 0x80000000u) == 0;
 }
 // A point beyond those in memory, or one the group refuses.
 void BUF_POINT_BEYOND(Real32 x, Real32 y, Real32 z);

@@ -168,6 +168,45 @@ void Bolt(const OutlineFrame &f, RealX d, RealX p)
     Stroke(f, nutRight, 2);
 }
 
+// Holds the coordinates of points 1..count in memory that went beyond the 32-bit range, as BUF_PUT
+// holds them: a point with one such coordinate has all three passed through SaturatedReal32, which
+// changes and counts only those beyond the range. The group was just recorded through BUF_POINT and
+// the arcs, which leave every z finite, and the passes change x and y alone, so x and y are looked at.
+void HoldPoints(int count)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    if (BUF_ALL_FINITE(g.X + 1, g.Y + 1, count))
+        return;
+    for (int i = 1; i <= count; ++i) {
+        if (!std::isfinite(g.X[i]) || !std::isfinite(g.Y[i]) || !std::isfinite(g.Z[i])) {
+            g.X[i] = SaturatedReal32(g.X[i]);
+            g.Y[i] = SaturatedReal32(g.Y[i]);
+            g.Z[i] = SaturatedReal32(g.Z[i]);
+        }
+    }
+}
+
+// The mirror and the turn of a group wholly in memory: the arithmetic of BUF_GET and BUF_PUT point by
+// point, in one loop over the buffer's arrays per pass, with the values beyond the 32-bit range held
+// after each pass as BUF_PUT would have held them before the next one reads them.
+void MirrorAndTurn(int count, bool mirror, Real32 x, Real32 y, RealX c, RealX s)
+{
+    GeometryBufferRecord &g = GeometryBuffer;
+    Real32 *const X = g.X, *const Y = g.Y;
+    if (mirror) {
+        const RealX twoY = 2 * static_cast<RealX>(y);
+        for (int i = 1; i <= count; ++i)
+            Y[i] = static_cast<Real32>(twoY - Y[i]);
+        HoldPoints(count);
+    }
+    for (int i = 1; i <= count; ++i) {
+        const RealX dx = static_cast<RealX>(X[i]) - x, dy = static_cast<RealX>(Y[i]) - y;
+        X[i] = static_cast<Real32>(x + dx * c - dy * s);
+        Y[i] = static_cast<Real32>(y + dx * s + dy * c);
+    }
+    HoldPoints(count);
+}
+
 // Generates the outline of slot n at (x, y) into the buffer.
 void Generate(int16_t n, Real32 x, Real32 y)
 {
@@ -214,7 +253,15 @@ void Generate(int16_t n, Real32 x, Real32 y)
     }
     BUF_END();
 
+    // The turn runs for every profile, also at angle 0, so every outline passes the same arithmetic.
+    const RealX a = angle / DEGREES_PER_RADIAN;
+    RealX c, s;
+    CosSinX(a, &c, &s);
     const int count = GeometryBuffer.PointCount;
+    if (count >= 0 && count <= BUF_MEMORY_POINTS) {
+        MirrorAndTurn(count, mirror > 0, x, y, c, s);
+        return;
+    }
     Real32 px, py, pz;
     if (mirror > 0) {
         for (int i = 1; i <= count; ++i) {
@@ -222,11 +269,6 @@ void Generate(int16_t n, Real32 x, Real32 y)
             BUF_PUT(static_cast<int16_t>(i), px, static_cast<Real32>(2 * static_cast<RealX>(y) - py), pz);
         }
     }
-
-    // The turn runs for every profile, also at angle 0, so every outline passes the same arithmetic.
-    const RealX a = angle / DEGREES_PER_RADIAN;
-    RealX c, s;
-    CosSinX(a, &c, &s);
     for (int i = 1; i <= count; ++i) {
         BUF_GET(static_cast<int16_t>(i), &px, &py, &pz);
         const RealX dx = static_cast<RealX>(px) - x, dy = static_cast<RealX>(py) - y;

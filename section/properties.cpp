@@ -9,6 +9,9 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "geometry/buffer.h"
 #include "section/outline.h"
@@ -23,9 +26,148 @@ struct ProfileMoments {
     Real32 a, xc, yc, jx, jy, jxy;
 };
 
-// The sums over the closed elements of an outline.
-ShoelaceSums Shoelace(const OutlinePoints &points)
+// The element's first and last point of a kept outline, as OutlinePoints::Range gives them.
+void KeptRange(const OutlineView &v, int e, int *start, int *last)
 {
+    const int16_t next = v.Start[e + 1];
+    *start = v.Start[e];
+    *last = (next < 0 ? -static_cast<int32_t>(next) : next) - 1;
+}
+
+// The greatest coordinate a kept outline's closed elements reach, as its exponent field: every |x| and
+// |y| lies below 2^(field - 126), and infinities and NaNs give 255. The bits of |x| without the sign
+// order as the values do, and the loop runs four floats at a time.
+uint32_t ExponentField(const OutlineView &v)
+{
+    int32_t largest = 0;
+    for (int e = 1; e <= v.ElementCount; ++e) {
+        int start, last;
+        KeptRange(v, e, &start, &last);
+        if (start <= 0 || last < start)
+            continue;
+        for (int j = start; j <= last; ++j) {
+            uint32_t bx, by;
+            std::memcpy(&bx, v.X + j, sizeof bx);
+            std::memcpy(&by, v.Y + j, sizeof by);
+            const int32_t mx = static_cast<int32_t>(bx & 0x7fffffffu), my = static_cast<int32_t>(by & 0x7fffffffu);
+            largest = mx > largest ? mx : largest;
+            largest = my > largest ? my : largest;
+        }
+    }
+    return static_cast<uint32_t>(largest) >> 23;
+}
+
+// Coordinates below 2^27 keep every edge's terms below 2^112 (the second moments' are the largest,
+// below 2^(4e + 4)) and the sums of at most 2048 edges below 2^123 even with every rounding upwards:
+// no sum can then be held, and the sums need no check. Kept outlines hold at most 1400 points.
+constexpr uint32_t UNHELD_EXPONENT_FIELD = 126 + 27;
+static_assert(BUF_MEMORY_POINTS <= 2048, "the bound counts at most 2048 edges");
+
+#if defined(__SSE2__)
+// The floats p[0] and p[1] as two doubles.
+inline __m128d Pair(const Real32 *p)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p))));
+}
+
+// The six 32-bit sums as three pairs of floats, each widened, added to and rounded back as one.
+struct PackedSums {
+    __m128 aSx, syIxx, iyyIxy;
+};
+
+inline __m128 AddPair(__m128 sums, __m128d terms)
+{
+    return _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(sums), terms));
+}
+
+inline void AddTerms(PackedSums *s, const ShoelaceTerms &t)
+{
+    s->aSx = AddPair(s->aSx, _mm_set_pd(t.sx, t.a));
+    s->syIxx = AddPair(s->syIxx, _mm_set_pd(t.ixx, t.sy));
+    s->iyyIxy = AddPair(s->iyyIxy, _mm_set_pd(t.ixy, t.iyy));
+}
+
+// The edges ending at points i and i + 1 (from i - 1 and i), their terms formed side by side by the
+// operations of SHOELACE_TERMS and added in their order.
+inline void AddTwoEdges(PackedSums *s, const Real32 *X, const Real32 *Y, int i)
+{
+    const __m128d x = Pair(X + i), y = Pair(Y + i), xp = Pair(X + i - 1), yp = Pair(Y + i - 1);
+    const __m128d two = _mm_set1_pd(2);
+    const __m128d xyp = _mm_mul_pd(x, yp), xpy = _mm_mul_pd(xp, y);
+    const __m128d c = _mm_sub_pd(xyp, xpy);
+    const __m128d sx = _mm_mul_pd(_mm_add_pd(x, xp), c);
+    const __m128d sy = _mm_mul_pd(_mm_add_pd(y, yp), c);
+    const __m128d ixx = _mm_mul_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(y, y), _mm_mul_pd(y, yp)), _mm_mul_pd(yp, yp)), c);
+    const __m128d iyy = _mm_mul_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(x, xp)), _mm_mul_pd(xp, xp)), c);
+    const __m128d ixy = _mm_mul_pd(
+        _mm_add_pd(_mm_add_pd(_mm_add_pd(xyp, _mm_mul_pd(_mm_mul_pd(two, x), y)), _mm_mul_pd(_mm_mul_pd(two, xp), yp)),
+                   xpy),
+        c);
+    s->aSx = AddPair(s->aSx, _mm_unpacklo_pd(c, sx));
+    s->syIxx = AddPair(s->syIxx, _mm_unpacklo_pd(sy, ixx));
+    s->iyyIxy = AddPair(s->iyyIxy, _mm_unpacklo_pd(iyy, ixy));
+    s->aSx = AddPair(s->aSx, _mm_unpackhi_pd(c, sx));
+    s->syIxx = AddPair(s->syIxx, _mm_unpackhi_pd(sy, ixx));
+    s->iyyIxy = AddPair(s->iyyIxy, _mm_unpackhi_pd(iyy, ixy));
+}
+#endif
+
+// The sums over the closed elements of a kept outline whose coordinates hold none of them: the same
+// terms added to the same 32-bit sums in the same order as SHOELACE_EDGE adds them; where the machine
+// has SSE2 the terms of two edges at a time, and the sums two by two.
+ShoelaceSums UnheldShoelace(const OutlineView &v)
+{
+    const Real32 *const X = v.X, *const Y = v.Y;
+#if defined(__SSE2__)
+    PackedSums sums{_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    for (int e = 1; e <= v.ElementCount; ++e) {
+        int start, last;
+        KeptRange(v, e, &start, &last);
+        if (start <= 0 || last < start)
+            continue;
+        AddTerms(&sums, SHOELACE_TERMS(X[last], Y[last], X[start], Y[start]));
+        int j = start + 1;
+        for (; j + 1 <= last; j += 2)
+            AddTwoEdges(&sums, X, Y, j);
+        if (j <= last)
+            AddTerms(&sums, SHOELACE_TERMS(X[j - 1], Y[j - 1], X[j], Y[j]));
+    }
+    float lanes[3][4];
+    _mm_storeu_ps(lanes[0], sums.aSx);
+    _mm_storeu_ps(lanes[1], sums.syIxx);
+    _mm_storeu_ps(lanes[2], sums.iyyIxy);
+    return ShoelaceSums{lanes[0][0], lanes[0][1], lanes[1][0], lanes[1][1], lanes[2][0], lanes[2][1]};
+#else
+    Real32 A = 0, Sx = 0, Sy = 0, Ixx = 0, Iyy = 0, Ixy = 0;
+    for (int e = 1; e <= v.ElementCount; ++e) {
+        int start, last;
+        KeptRange(v, e, &start, &last);
+        if (start <= 0 || last < start)
+            continue;
+        double xp = X[last], yp = Y[last];
+        for (int j = start; j <= last; ++j) {
+            const double x = X[j], y = Y[j];
+            const ShoelaceTerms t = SHOELACE_TERMS(xp, yp, x, y);
+            A = static_cast<Real32>(A + t.a);
+            Sx = static_cast<Real32>(Sx + t.sx);
+            Sy = static_cast<Real32>(Sy + t.sy);
+            Ixx = static_cast<Real32>(Ixx + t.ixx);
+            Iyy = static_cast<Real32>(Iyy + t.iyy);
+            Ixy = static_cast<Real32>(Ixy + t.ixy);
+            xp = x;
+            yp = y;
+        }
+    }
+    return ShoelaceSums{A, Sx, Sy, Ixx, Iyy, Ixy};
+#endif
+}
+
+} // namespace
+
+ShoelaceSums SECT_SHOELACE(const OutlinePoints &points)
+{
+    if (points.kept && ExponentField(*points.kept) <= UNHELD_EXPONENT_FIELD)
+        return UnheldShoelace(*points.kept);
     ShoelaceSums sums{0, 0, 0, 0, 0, 0};
     Real32 px = 0, py = 0;
     const int elements = points.ElementCount();
@@ -46,6 +188,8 @@ ShoelaceSums Shoelace(const OutlinePoints &points)
     }
     return sums;
 }
+
+namespace {
 
 // The moments last made from each slot's sums: the same sums give the same moments, so they are taken
 // again rather than divided out anew. The sums are those of the kept outline stamped outlineStamp (0:
@@ -85,7 +229,7 @@ bool Integrate(int16_t n, ProfileMoments *m, bool sumsAgain)
         return true;
     }
     const uint32_t heldBefore = HeldValueCount;
-    const ShoelaceSums sums = Shoelace(points);
+    const ShoelaceSums sums = SECT_SHOELACE(points);
     const uint32_t held = HeldValueCount - heldBefore;
     if (kept.kept && std::memcmp(&kept.sums, &sums, sizeof sums) == 0) {
         *m = kept.moments;

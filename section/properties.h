@@ -24,18 +24,39 @@ struct ShoelaceSums {
     Real32 A, Sx, Sy, Ixx, Iyy, Ixy;
 };
 
+// The six terms of the edge from (xp, yp) to (x, y), formed in double precision.
+struct ShoelaceTerms {
+    double a, sx, sy, ixx, iyy, ixy;
+};
+
+inline ShoelaceTerms SHOELACE_TERMS(double xp, double yp, double x, double y)
+{
+    const double c = x * yp - xp * y;
+    return ShoelaceTerms{c,
+                         (x + xp) * c,
+                         (y + yp) * c,
+                         (y * y + y * yp + yp * yp) * c,
+                         (x * x + x * xp + xp * xp) * c,
+                         (x * yp + 2 * x * y + 2 * xp * yp + xp * y) * c};
+}
+
 // Adds the edge from (xp, yp) to (x, y): the terms are formed in double precision and each is added
 // to its 32-bit sum.
 inline void SHOELACE_EDGE(double xp, double yp, double x, double y, ShoelaceSums *s)
 {
-    const double c = x * yp - xp * y;
-    s->A = SaturatedReal32(s->A + c);
-    s->Sx = SaturatedReal32(s->Sx + (x + xp) * c);
-    s->Sy = SaturatedReal32(s->Sy + (y + yp) * c);
-    s->Ixx = SaturatedReal32(s->Ixx + (y * y + y * yp + yp * yp) * c);
-    s->Iyy = SaturatedReal32(s->Iyy + (x * x + x * xp + xp * xp) * c);
-    s->Ixy = SaturatedReal32(s->Ixy + (x * yp + 2 * x * y + 2 * xp * yp + xp * y) * c);
+    const ShoelaceTerms t = SHOELACE_TERMS(xp, yp, x, y);
+    s->A = SaturatedReal32(s->A + t.a);
+    s->Sx = SaturatedReal32(s->Sx + t.sx);
+    s->Sy = SaturatedReal32(s->Sy + t.sy);
+    s->Ixx = SaturatedReal32(s->Ixx + t.ixx);
+    s->Iyy = SaturatedReal32(s->Iyy + t.iyy);
+    s->Ixy = SaturatedReal32(s->Ixy + t.ixy);
 }
+
+struct OutlinePoints;
+// The sums over the closed elements of an outline (hatching pairs and empty elements enclose nothing),
+// each edge added by SHOELACE_EDGE, the closing edge of every element first.
+ShoelaceSums SECT_SHOELACE(const OutlinePoints &points);
 
 // Properties of slot n: its area, its centroid (section coordinates) and its moments about axes
 // through its own centroid parallel to x and y; all zero for a bolt. The fillets and rings are the
