@@ -228,6 +228,33 @@ void CALC_SECTION(const std::string &file, CalcResultRecord *r)
     StressFieldRecord field;
     SECT_FIELD(LoadCase.N, LoadCase.Mx, LoadCase.My, LoadCase.Xf, LoadCase.Yf, p.Area, p.Xt, p.Yt, p.Jx, p.Jy,
                p.Jxy, &field);
+    // The box and the extreme stresses are gathered in locals, the kept outlines read in place.
+    bool hasBox = false, hasFibres = false;
+    Real32 boxXMin = 0, boxXMax = 0, boxYMin = 0, boxYMax = 0;
+    CalcFibreRecord sigmaMin{}, sigmaMax{};
+    const auto take = [&](Real32 x, Real32 y, bool hasArea) {
+        if (!hasBox) {
+            hasBox = true;
+            boxXMin = boxXMax = x;
+            boxYMin = boxYMax = y;
+        } else {
+            boxXMin = x < boxXMin ? x : boxXMin;
+            boxXMax = x > boxXMax ? x : boxXMax;
+            boxYMin = y < boxYMin ? y : boxYMin;
+            boxYMax = y > boxYMax ? y : boxYMax;
+        }
+        if (!hasArea)
+            return;
+        const CalcFibreRecord f = {SECT_SIGMA(field, x, y), x, y};
+        if (!hasFibres) {
+            hasFibres = true;
+            sigmaMin = sigmaMax = f;
+        } else if (f.Sigma < sigmaMin.Sigma) {
+            sigmaMin = f;
+        } else if (f.Sigma > sigmaMax.Sigma) {
+            sigmaMax = f;
+        }
+    };
     const int slots = PROF_SLOTS_IN_USE();
     for (int i = 1; i <= slots; ++i) {
         const int16_t n = static_cast<int16_t>(i);
@@ -250,32 +277,25 @@ void CALC_SECTION(const std::string &file, CalcResultRecord *r)
         const OutlinePoints outline = PROF_OUTLINE_POINTS(n, x0, y0, &view);
         const bool hasArea = PROF_HAS_AREA(kind);
         const int points = outline.PointCount();
+        if (outline.kept != nullptr) {
+            for (int j = 1; j <= points; ++j)
+                take(view.X[j], view.Y[j], hasArea);
+            continue;
+        }
         for (int j = 1; j <= points; ++j) {
             Real32 x = 0, y = 0;
             outline.Get(j, &x, &y);
-            if (!r->HasBox) {
-                r->HasBox = true;
-                r->BoxXMin = r->BoxXMax = x;
-                r->BoxYMin = r->BoxYMax = y;
-            } else {
-                r->BoxXMin = x < r->BoxXMin ? x : r->BoxXMin;
-                r->BoxXMax = x > r->BoxXMax ? x : r->BoxXMax;
-                r->BoxYMin = y < r->BoxYMin ? y : r->BoxYMin;
-                r->BoxYMax = y > r->BoxYMax ? y : r->BoxYMax;
-            }
-            if (!hasArea)
-                continue;
-            const CalcFibreRecord f = {SECT_SIGMA(field, x, y), x, y};
-            if (!r->HasFibres) {
-                r->HasFibres = true;
-                r->SigmaMin = r->SigmaMax = f;
-            } else if (f.Sigma < r->SigmaMin.Sigma) {
-                r->SigmaMin = f;
-            } else if (f.Sigma > r->SigmaMax.Sigma) {
-                r->SigmaMax = f;
-            }
+            take(x, y, hasArea);
         }
     }
+    r->HasBox = hasBox;
+    r->BoxXMin = boxXMin;
+    r->BoxXMax = boxXMax;
+    r->BoxYMin = boxYMin;
+    r->BoxYMax = boxYMax;
+    r->HasFibres = hasFibres;
+    r->SigmaMin = sigmaMin;
+    r->SigmaMax = sigmaMax;
     if (slots > 0)
         PROF_OUTLINE(static_cast<int16_t>(slots)); // the last profile's outline stays in the buffer
     r->Held = HeldValueCount;

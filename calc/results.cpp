@@ -251,6 +251,31 @@ uint64_t *SortKeys(const Real32 *xs, Real32 low, Real32 high, uint64_t *keys, ui
     return keys;
 }
 
+// A point of floats, the outline's own.
+struct FloatPoint {
+    Real32 x, y;
+};
+
+// Whether every difference of two of the values and t (their smallest nonzero magnitude's bits
+// leastAbs, their greatest's mostAbs, as uint32 of the magnitude) is a double exactly, and so the
+// same value in the wide type wherever it is computed, in a 53-bit unit as well: the values are
+// multiples of 2^(max(b, 1) - 150), b the least biased exponent, and below 2^(max(B, 1) - 126), B the
+// greatest, so a difference takes at most max(B, 1) - max(b, 1) + 25 bits.
+bool DifferencesExact(uint32_t leastAbs, uint32_t mostAbs, Real32 t)
+{
+    uint32_t bt;
+    std::memcpy(&bt, &t, sizeof bt);
+    bt &= 0x7fffffffu;
+    if (bt != 0) {
+        leastAbs = std::min(leastAbs, bt);
+        mostAbs = std::max(mostAbs, bt);
+    }
+    if (mostAbs == 0)
+        return true;
+    const int most = std::max(static_cast<int>(mostAbs >> 23), 1), least = std::max(static_cast<int>(leastAbs >> 23), 1);
+    return most - least <= 28;
+}
+
 // The points (xs[i] - xt, ys[i] - yt) of the wide type sorted as Hull sorts them and taken once,
 // found by sorting the floats' order as integers, and the least and greatest y of them. Two sequences
 // sorted by one strict weak order are equal when elements equivalent under it are equal values; so
@@ -259,8 +284,11 @@ uint64_t *SortKeys(const Real32 *xs, Real32 low, Real32 high, uint64_t *keys, ui
 // coordinate not finite, for two floats whose differences round to one value, and for -0 where the
 // centroid's coordinate is 0 (+0 and -0 then give points of the two zeros that the sort cannot tell
 // apart). The difference with yt rounds monotonically, so the least y is that of the least float.
+// Where every difference of the coordinates is exact (DifferencesExact of the xs with xt and of the ys
+// with yt), the distinct floats give distinct points in their order, and the points are given as the
+// floats themselves in *exact, with *isExact true, p left empty.
 bool SortPoints(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Real32 xt, Real32 yt,
-                std::vector<Point> *p, RealX *low, RealX *high)
+                std::vector<Point> *p, std::vector<FloatPoint> *exact, bool *isExact, RealX *low, RealX *high)
 {
     const size_t n = std::min(xs.size(), ys.size());
     if (n == 0 || !std::isfinite(xt) || !std::isfinite(yt))
@@ -268,12 +296,17 @@ bool SortPoints(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Re
     const std::unique_ptr<uint64_t[]> buffer(new uint64_t[2 * n]);
     uint64_t *keys = buffer.get();
     uint32_t leastX = 0xffffffffu, mostX = 0, leastY = 0xffffffffu, mostY = 0;
+    // the least magnitude other than 0, less 1 (a zero wraps to the greatest)
+    uint32_t leastAbsX = 0xffffffffu, leastAbsY = 0xffffffffu;
     for (size_t i = 0; i < n; ++i) {
         uint32_t bx, by;
         std::memcpy(&bx, &xs[i], sizeof bx);
         std::memcpy(&by, &ys[i], sizeof by);
+        const uint32_t ax = bx & 0x7fffffffu, ay = by & 0x7fffffffu;
+        leastAbsX = std::min(leastAbsX, ax - 1);
+        leastAbsY = std::min(leastAbsY, ay - 1);
         // the two zeros give one key, and with a centroid off 0 one point
-        const uint32_t kx = Ordered((bx & 0x7fffffffu) == 0 ? 0 : bx), ky = Ordered((by & 0x7fffffffu) == 0 ? 0 : by);
+        const uint32_t kx = Ordered(ax == 0 ? 0 : bx), ky = Ordered(ay == 0 ? 0 : by);
         leastX = std::min(leastX, kx);
         mostX = std::max(mostX, kx);
         leastY = std::min(leastY, ky);
@@ -290,23 +323,74 @@ bool SortPoints(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Re
                 if ((*coordinate)[i] == 0 && std::signbit((*coordinate)[i]))
                     return false;
     keys = SortKeys(xs.data(), FromOrdered(leastX), FromOrdered(mostX), keys, buffer.get() + n, n);
-    p->resize(n);
-    Point *out = p->data();
-    *out = {static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[0] >> 32))) - xt,
-            static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[0]))) - yt};
-    for (size_t i = 1; i < n; ++i) {
-        if (keys[i] == keys[i - 1])
-            continue;
-        const Point q = {static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[i] >> 32))) - xt,
-                         static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[i]))) - yt};
-        if (!(out->x < q.x || (out->x == q.x && out->y < q.y)))
-            return false;
-        *++out = q;
+    const auto magnitude = [](uint32_t key) {
+        const Real32 v = FromOrdered(key);
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits & 0x7fffffffu;
+    };
+    *isExact = DifferencesExact(leastAbsX + 1, std::max(magnitude(leastX), magnitude(mostX)), xt) &&
+               DifferencesExact(leastAbsY + 1, std::max(magnitude(leastY), magnitude(mostY)), yt);
+    if (*isExact) {
+        p->clear();
+        exact->resize(n);
+        FloatPoint *out = exact->data();
+        *out = {FromOrdered(static_cast<uint32_t>(keys[0] >> 32)), FromOrdered(static_cast<uint32_t>(keys[0]))};
+        for (size_t i = 1; i < n; ++i)
+            if (keys[i] != keys[i - 1])
+                *++out = {FromOrdered(static_cast<uint32_t>(keys[i] >> 32)), FromOrdered(static_cast<uint32_t>(keys[i]))};
+        exact->resize(static_cast<size_t>(out - exact->data()) + 1);
+    } else {
+        p->resize(n);
+        Point *out = p->data();
+        *out = {static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[0] >> 32))) - xt,
+                static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[0]))) - yt};
+        for (size_t i = 1; i < n; ++i) {
+            if (keys[i] == keys[i - 1])
+                continue;
+            const Point q = {static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[i] >> 32))) - xt,
+                             static_cast<RealX>(FromOrdered(static_cast<uint32_t>(keys[i]))) - yt};
+            if (!(out->x < q.x || (out->x == q.x && out->y < q.y)))
+                return false;
+            *++out = q;
+        }
+        p->resize(static_cast<size_t>(out - p->data()) + 1);
     }
-    p->resize(static_cast<size_t>(out - p->data()) + 1);
     *low = static_cast<RealX>(FromOrdered(leastY)) - yt;
     *high = static_cast<RealX>(FromOrdered(mostY)) - yt;
     return true;
+}
+
+// Chain over the points (q.x - xt, q.y - yt) of the floats q whose differences are all exact, making
+// the very same decisions. Each difference of two such points is the difference of their floats, so
+// the test takes that. Cross(o, a, b) is the rounded difference of the two rounded products P = (a.x -
+// o.x)(b.y - o.y) and Q = (a.y - o.y)(b.x - o.x); of two finite values (the products of differences
+// of floats stay far inside the wide range) that difference is at most 0 exactly when P <= Q, so the
+// products are compared as they are. Only the chain's vertices are made points of the wide type.
+// Kept out of line: inside its caller the compiler holds the chain's state less well.
+[[gnu::noinline]] std::vector<Point> ExactChain(const std::vector<FloatPoint> &p, Real32 xt, Real32 yt)
+{
+    // the chain holds the points themselves, so that the test reads them without a further step
+    const std::unique_ptr<FloatPoint[]> h(new FloatPoint[2 * p.size()]);
+    size_t k = 0;
+    const auto keep = [](const FloatPoint &o, const FloatPoint &a, const FloatPoint &b) {
+        return (static_cast<RealX>(a.x) - o.x) * (static_cast<RealX>(b.y) - o.y) >
+               (static_cast<RealX>(a.y) - o.y) * (static_cast<RealX>(b.x) - o.x);
+    };
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && !keep(h[k - 2], h[k - 1], p[i]))
+            --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && !keep(h[k - 2], h[k - 1], p[i - 1]))
+            --k;
+        h[k++] = p[i - 1];
+    }
+    std::vector<Point> chain(k - 1);
+    for (size_t i = 0; i + 1 < k; ++i)
+        chain[i] = {static_cast<RealX>(h[i].x) - xt, static_cast<RealX>(h[i].y) - yt};
+    return chain;
 }
 
 // Hull of the points (xs[i] - xt, ys[i] - yt), the very vertices, the points sorted by SortPoints;
@@ -315,9 +399,24 @@ bool SortedHull(const std::vector<Real32> &xs, const std::vector<Real32> &ys, Re
                 std::vector<Point> *hull)
 {
     std::vector<Point> p;
+    std::vector<FloatPoint> exact;
+    bool isExact = false;
     RealX low = 0, high = 0;
-    if (!SortPoints(xs, ys, xt, yt, &p, &low, &high))
+    if (!SortPoints(xs, ys, xt, yt, &p, &exact, &isExact, &low, &high))
         return false;
+    if (isExact) {
+        const auto wide = [&](const FloatPoint &q) {
+            return Point{static_cast<RealX>(q.x) - xt, static_cast<RealX>(q.y) - yt};
+        };
+        if (exact.size() < 3) {
+            hull->clear();
+            for (const FloatPoint &q : exact)
+                hull->push_back(wide(q));
+            return true;
+        }
+        *hull = WithoutTwins(ExactChain(exact, xt, yt), wide(exact.front()), wide(exact.back()), low, high);
+        return true;
+    }
     if (p.size() < 3) {
         *hull = p;
         return true;
@@ -559,7 +658,10 @@ void RESULTS_SECTION(const CalcResultRecord &calc, const ResultsOptionsRecord &o
 {
     *r = ResultsRecord{};
     r->ShowSigma = options.Fibres;
+    // room for the points of a section of many profiles at once, rather than grown in steps
     std::vector<Real32> xs, ys;
+    xs.reserve(8192);
+    ys.reserve(8192);
     RESULTS_POINTS(&xs, &ys);
     Fibres(calc, xs, ys, r);
     r->HasKern = RESULTS_KERN(calc.Props, xs, ys, &r->Kern);

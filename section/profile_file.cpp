@@ -231,8 +231,114 @@ bool Take(Reader *r, const Field &f, std::string_view *token, int32_t *line, Pse
     return true;
 }
 
+// A token as the files write it, read where it stands: blanks and tabs before it, an optional sign,
+// digits, an optional "." with digits, then a blank, a line end or the end of the file. Its digits
+// before and after the point make one whole number (kept only as far as 32 bits hold it, which is
+// enough for the few digits the callers take). False, with the reader where it was, for anything
+// else (a line end before it included), which the general reading then takes. The text of a string
+// ends in a 0, which is no digit, point or blank, so the scans need no bound of their own.
+struct PlainToken {
+    const char *end;  // just past the token
+    bool negative;    // a "-" leads it
+    uint32_t digits;  // its digits as one whole number, modulo 2^32
+    int count;        // how many digits there are
+    int decimals;     // how many of them follow the point
+};
+
+[[gnu::always_inline]] inline bool ReadPlain(const Reader &r, PlainToken *t)
+{
+    const char *const data = r.bytes->data(), *const end = data + r.bytes->size();
+    const char *p = data + r.pos;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    const bool negative = *p == '-';
+    p += negative || *p == '+' ? 1 : 0;
+    const char *const first = p;
+    uint32_t m = 0;
+    for (unsigned d; (d = static_cast<unsigned char>(*p) - 48u) < 10; ++p)
+        m = m * 10 + d;
+    const char *const point = p;
+    if (point == first)
+        return false;
+    int decimals = 0;
+    if (*p == '.') {
+        const char *const fraction = ++p;
+        for (unsigned d; (d = static_cast<unsigned char>(*p) - 48u) < 10; ++p)
+            m = m * 10 + d;
+        decimals = static_cast<int>(p - fraction);
+        if (decimals == 0)
+            return false;
+    }
+    if (!(p == end || IsBlank(*p)))
+        return false;
+    *t = PlainToken{p, negative, m, static_cast<int>(point - first) + decimals, decimals};
+    return true;
+}
+
+// A real field written as the files write it ("-150.000", "12.5"), read in place: the value the
+// general reading gives (PlainDecimal's, at most seven digits with at most ten after the point). False,
+// with nothing read, where the general reading is to take the field.
+bool ReadPlainReal(Reader *r, Real32 *value)
+{
+    static constexpr float POWERS[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    PlainToken t;
+    if (!ReadPlain(*r, &t) || t.count > 7 || t.decimals > 10)
+        return false;
+    const float q = static_cast<float>(t.digits) / POWERS[t.decimals];
+    *value = t.negative ? -q : q;
+    r->pos = static_cast<size_t>(t.end - r->bytes->data());
+    return true;
+}
+
+// An integer field of a few digits read in place, as the general reading reads it. False, with
+// nothing read, for anything else.
+bool ReadPlainInt(Reader *r, int16_t *value)
+{
+    PlainToken t;
+    if (!ReadPlain(*r, &t) || t.decimals != 0 || t.count > 4)
+        return false;
+    const int32_t v = static_cast<int32_t>(t.digits);
+    *value = static_cast<int16_t>(t.negative ? -v : v);
+    r->pos = static_cast<size_t>(t.end - r->bytes->data());
+    return true;
+}
+
+// The fourteen fields of a profile line (slot, X, Y, angle, kind, mirror, D1..D6, hatch step and
+// angle), each as ReadPlainInt or ReadPlainReal reads it, in one pass. False, with the reader where
+// it was, where some field is not so written; the line is then read field by field.
+bool ReadPlainProfile(Reader *r, int16_t ints[3], Real32 reals[11])
+{
+    static constexpr float POWERS[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    // the integer fields: the slot, the kind and the mirror
+    constexpr uint32_t INTEGERS = 1u << 0 | 1u << 4 | 1u << 5;
+    Reader probe = *r;
+    int16_t *nextInt = ints;
+    Real32 *nextReal = reals;
+    for (int field = 0; field < 14; ++field) {
+        PlainToken t;
+        if (!ReadPlain(probe, &t))
+            return false;
+        if ((INTEGERS >> field & 1u) != 0) {
+            if (t.decimals != 0 || t.count > 4)
+                return false;
+            const int32_t v = static_cast<int32_t>(t.digits);
+            *nextInt++ = static_cast<int16_t>(t.negative ? -v : v);
+        } else {
+            if (t.count > 7 || t.decimals > 10)
+                return false;
+            const float q = static_cast<float>(t.digits) / POWERS[t.decimals];
+            *nextReal++ = t.negative ? -q : q;
+        }
+        probe.pos = static_cast<size_t>(t.end - probe.bytes->data());
+    }
+    *r = probe;
+    return true;
+}
+
 bool ReadReal(Reader *r, const Field &f, Real32 *value, PsetStatus *status)
 {
+    if (ReadPlainReal(r, value))
+        return true;
     std::string_view token;
     int32_t line = 0;
     if (!Take(r, f, &token, &line, status))
@@ -246,6 +352,8 @@ bool ReadReal(Reader *r, const Field &f, Real32 *value, PsetStatus *status)
 
 bool ReadInt(Reader *r, const Field &f, int16_t *value, PsetStatus *status)
 {
+    if (ReadPlainInt(r, value))
+        return true;
     std::string_view token;
     int32_t line = 0;
     if (!Take(r, f, &token, &line, status))
@@ -270,17 +378,20 @@ const char *const kTailNames[8] = {"D1", "D2", "D3", "D4", "D5", "D6", "шаг �
 
 bool ReadProfile(Reader *r, int16_t i, ProfileTableRecord *t, PsetStatus *status)
 {
-    int16_t slot = 0, kind = 0, mirror = 0;
-    Real32 x = 0, y = 0, angle = 0;
-    Real32 tail[8] = {};
+    int16_t ints[3] = {};
+    Real32 reals[11] = {};
+    int16_t &slot = ints[0], &kind = ints[1], &mirror = ints[2];
+    Real32 &x = reals[0], &y = reals[1], &angle = reals[2], *const tail = reals + 3;
     // the slot number on the line is read and ignored: profiles go to slots in file order
-    if (!ReadInt(r, Field{"номер", i}, &slot, status) || !ReadReal(r, Field{"X", i}, &x, status) ||
-        !ReadReal(r, Field{"Y", i}, &y, status) || !ReadReal(r, Field{"угол", i}, &angle, status) ||
-        !ReadInt(r, Field{"тип", i}, &kind, status) || !ReadInt(r, Field{"зеркало", i}, &mirror, status))
-        return false;
-    for (int k = 0; k < 8; k++)
-        if (!ReadReal(r, Field{kTailNames[k], i}, &tail[k], status))
+    if (!ReadPlainProfile(r, ints, reals)) {
+        if (!ReadInt(r, Field{"номер", i}, &slot, status) || !ReadReal(r, Field{"X", i}, &x, status) ||
+            !ReadReal(r, Field{"Y", i}, &y, status) || !ReadReal(r, Field{"угол", i}, &angle, status) ||
+            !ReadInt(r, Field{"тип", i}, &kind, status) || !ReadInt(r, Field{"зеркало", i}, &mirror, status))
             return false;
+        for (int k = 0; k < 8; k++)
+            if (!ReadReal(r, Field{kTailNames[k], i}, &tail[k], status))
+                return false;
+    }
     SkipLine(r);
     t->X[i] = x;
     t->Y[i] = y;

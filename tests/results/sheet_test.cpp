@@ -375,6 +375,19 @@ TEST_F(SheetTest, KernOfTheFloatsOrderIsThatOfTheWideSort)
     sets.push_back({"both zeros, the centroid at 0", zeros, ring, 0.0f, 0.0f});
     // x - xt is one value for the first two, which the wide sort then takes in the order of y
     sets.push_back({"differences that round to one", {1e-20f, 2e-20f, 64, 64}, {5, 3, 0, 10}, 1e20f, 0});
+    // points close to one slanted line, whose differences are floats' differences exactly, and the
+    // same with one coordinate far below the rest, whose differences then are not
+    Set slanted{"near one slanted line", {}, {}, 3700.5f, 1233.25f};
+    for (int i = 1; i <= 200; i++) {
+        slanted.x.push_back(static_cast<Real32>(i * 37.125));
+        slanted.y.push_back(static_cast<Real32>(i * 37.125 / 3) + (i % 7 == 0 ? 0.001f : 0.0f));
+    }
+    sets.push_back(slanted);
+    Set spread = slanted;
+    spread.what = "near one slanted line, one coordinate far smaller";
+    spread.x.push_back(1e-12f);
+    spread.y.push_back(0.0f);
+    sets.push_back(spread);
     sets.push_back({"a vertical line", {3, 3, 3, 3}, {1, 4, 2, 3}, 1, 1});
     sets.push_back({"on one line", {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, 2, 2});
     sets.push_back({"three points", {0, 10, 0}, {0, 0, 10}, 3, 3});

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -188,6 +191,52 @@ TEST_F(ProfileFileTest, NumberTokens)
             EXPECT_TRUE(Contains(st.what, "профиль 1: X")) << Utf8(st.what);
         }
     }
+}
+
+TEST_F(ProfileFileTest, PlainFieldsReadAsTheirTokens)
+{
+    // The fields written as the program writes them are read where they stand; at the edges of that
+    // form (digits, decimals, signs, what ends the token) each is read as its token reads.
+    const char *const reals[] = {"1234567", "12345678", "16777217", "9999999.5", "0.0000000001", "0.00000000001",
+                                 "-0.000", "+0012.50", "-150.000", "7", "00000000000000000000000000000001.5"};
+    for (const char *token : reals) {
+        SCOPED_TRACE(token);
+        for (const char *after : {" ", "\t", "\r", "\n"}) {
+            std::string bytes = Header("1") + "1 0 0 0 5 0 " + token + after + "1 1 1 1 0 2 45\r\n" + kZeroLoad + "\r\n";
+            ProfileTableRecord t{};
+            LoadCaseRecord l{};
+            PsetStatus st{};
+            ASSERT_TRUE(PSET_PARSE(bytes, &t, &l, &st)) << Utf8(st.what);
+            const char *digits = token[0] == '+' ? token + 1 : token;
+            float expected = 0;
+            std::from_chars(digits, digits + std::strlen(digits), expected);
+            EXPECT_EQ(std::bit_cast<uint32_t>(t.D1[1]), std::bit_cast<uint32_t>(expected));
+            EXPECT_EQ(t.HatchAngle[1], 45.0f);
+        }
+    }
+    const char *const ints[] = {"0005", "00005", "-9999", "+7", "-0"};
+    for (const char *token : ints) {
+        SCOPED_TRACE(token);
+        ProfileTableRecord t{};
+        LoadCaseRecord l{};
+        PsetStatus st{};
+        ASSERT_TRUE(PSET_PARSE(Header("1") + "1 0 0 0 5\t" + token + " 1 1 1 1 1 0 2 45\r\n" + kZeroLoad, &t, &l, &st));
+        EXPECT_EQ(t.Mirror[1], std::atoi(token));
+    }
+    // a token that runs on into a byte that is no blank is not a number, nor the one cut short by a 0
+    for (const std::string &token : {std::string("1.5x"), std::string("1.5\0", 4), std::string("2.5.1")}) {
+        ProfileTableRecord t{};
+        LoadCaseRecord l{};
+        PsetStatus st{};
+        EXPECT_FALSE(PSET_PARSE(Header("1") + "1 " + token + " 0 0 5 0 1 1 1 1 1 0 2 45\r\n" + kZeroLoad, &t, &l, &st));
+        EXPECT_TRUE(Contains(st.what, "профиль 1: X")) << Utf8(st.what);
+    }
+    // a line whose last field is cut off by the end of the file
+    ProfileTableRecord t{};
+    LoadCaseRecord l{};
+    PsetStatus st{};
+    EXPECT_FALSE(PSET_PARSE(Header("1") + "1 0 0 0 5 0 1 1 1 1 1 0 2", &t, &l, &st));
+    EXPECT_TRUE(Contains(st.what, "Файл оборван")) << Utf8(st.what);
 }
 
 TEST_F(ProfileFileTest, IntegerFieldsTakeInt16TokensAndAnyKind)
