@@ -10,7 +10,9 @@
 // Its rescaling of two geometries leaves a factor unset only when both are empty, which ours never
 // are; the compiler cannot see that through the overlay.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
