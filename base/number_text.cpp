@@ -94,12 +94,10 @@ template <typename T> NumberParse PortableParse(const char *begin, const char *e
 }
 
 // The plain decimals the files are written in ("-150.000", "12.5", "7"): an optional "-", at most
-// seven digits, and at most ten of them after a ".". Their digits m and the power 10^k are both
-// floats exactly (m < 2^24, 5^10 < 2^24), so the one rounding of the float division m / 10^k is the
-// correctly rounded value, which is what every complete reading gives. False for any other text.
+// seven digits, and at most ten of them after a ".", read as PlainDecimalValue. False for any other
+// text.
 bool PlainDecimal(const char *begin, const char *end, float *v)
 {
-    static constexpr float POWERS[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     const char *p = begin;
     const bool negative = p < end && *p == '-';
     if (negative)
@@ -122,8 +120,7 @@ bool PlainDecimal(const char *begin, const char *end, float *v)
     }
     if (!before || (point && !after) || decimals > 10)
         return false;
-    const float q = static_cast<float>(m) / POWERS[decimals];
-    *v = negative ? -q : q;
+    *v = PlainDecimalValue(m, decimals, negative);
     return true;
 }
 

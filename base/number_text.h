@@ -31,6 +31,17 @@ int32_t GeneralTextFloat(float v, int precision, char *buf, int32_t size);
 // The double nearest to v's shortest text, which a JSON writer then writes as that very text.
 double ShortestDecimal(float v);
 
+// The value of a plain decimal whose digits make the whole number m (at most seven digits), k of them
+// after the point (k at most 10): m and 10^k are both floats exactly (m < 2^24, 5^10 < 2^24), so the
+// one rounding of the float division m / 10^k is the correctly rounded value, which is what every
+// complete reading of the text gives.
+inline constexpr float PLAIN_DECIMAL_POWERS[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+inline float PlainDecimalValue(uint32_t m, int k, bool negative)
+{
+    const float q = static_cast<float>(m) / PLAIN_DECIMAL_POWERS[k];
+    return negative ? -q : q;
+}
+
 // Parses the whole of [begin, end) as from_chars does in its general format: an optional "-", digits
 // with an optional "." and exponent, or "inf", "infinity", "nan", "nan(...)" in any case; no "+", no
 // blanks, no hexadecimal. *v is set only with NUMBER_OK.

@@ -275,17 +275,33 @@ struct PlainToken {
     return true;
 }
 
-// A real field written as the files write it ("-150.000", "12.5"), read in place: the value the
-// general reading gives (PlainDecimal's, at most seven digits with at most ten after the point). False,
-// with nothing read, where the general reading is to take the field.
+// The value of a plain real token as the general reading gives it (PlainDecimal's: at most seven
+// digits with at most ten after the point); false for a token it leaves to the general reading.
+bool PlainRealValue(const PlainToken &t, Real32 *value)
+{
+    if (t.count > 7 || t.decimals > 10)
+        return false;
+    *value = PlainDecimalValue(t.digits, t.decimals, t.negative);
+    return true;
+}
+
+// The value of a plain integer token of a few digits; false for any other.
+bool PlainIntValue(const PlainToken &t, int16_t *value)
+{
+    if (t.decimals != 0 || t.count > 4)
+        return false;
+    const int32_t v = static_cast<int32_t>(t.digits);
+    *value = static_cast<int16_t>(t.negative ? -v : v);
+    return true;
+}
+
+// A real field written as the files write it ("-150.000", "12.5"), read in place. False, with
+// nothing read, where the general reading is to take the field.
 bool ReadPlainReal(Reader *r, Real32 *value)
 {
-    static constexpr float POWERS[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     PlainToken t;
-    if (!ReadPlain(*r, &t) || t.count > 7 || t.decimals > 10)
+    if (!ReadPlain(*r, &t) || !PlainRealValue(t, value))
         return false;
-    const float q = static_cast<float>(t.digits) / POWERS[t.decimals];
-    *value = t.negative ? -q : q;
     r->pos = static_cast<size_t>(t.end - r->bytes->data());
     return true;
 }
@@ -295,10 +311,8 @@ bool ReadPlainReal(Reader *r, Real32 *value)
 bool ReadPlainInt(Reader *r, int16_t *value)
 {
     PlainToken t;
-    if (!ReadPlain(*r, &t) || t.decimals != 0 || t.count > 4)
+    if (!ReadPlain(*r, &t) || !PlainIntValue(t, value))
         return false;
-    const int32_t v = static_cast<int32_t>(t.digits);
-    *value = static_cast<int16_t>(t.negative ? -v : v);
     r->pos = static_cast<size_t>(t.end - r->bytes->data());
     return true;
 }
@@ -308,7 +322,6 @@ bool ReadPlainInt(Reader *r, int16_t *value)
 // it was, where some field is not so written; the line is then read field by field.
 bool ReadPlainProfile(Reader *r, int16_t ints[3], Real32 reals[11])
 {
-    static constexpr float POWERS[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     // the integer fields: the slot, the kind and the mirror
     constexpr uint32_t INTEGERS = 1u << 0 | 1u << 4 | 1u << 5;
     Reader probe = *r;
@@ -318,17 +331,8 @@ bool ReadPlainProfile(Reader *r, int16_t ints[3], Real32 reals[11])
         PlainToken t;
         if (!ReadPlain(probe, &t))
             return false;
-        if ((INTEGERS >> field & 1u) != 0) {
-            if (t.decimals != 0 || t.count > 4)
-                return false;
-            const int32_t v = static_cast<int32_t>(t.digits);
-            *nextInt++ = static_cast<int16_t>(t.negative ? -v : v);
-        } else {
-            if (t.count > 7 || t.decimals > 10)
-                return false;
-            const float q = static_cast<float>(t.digits) / POWERS[t.decimals];
-            *nextReal++ = t.negative ? -q : q;
-        }
+        if ((INTEGERS >> field & 1u) != 0 ? !PlainIntValue(t, nextInt++) : !PlainRealValue(t, nextReal++))
+            return false;
         probe.pos = static_cast<size_t>(t.end - probe.bytes->data());
     }
     *r = probe;

@@ -26,14 +26,6 @@ struct ProfileMoments {
     Real32 a, xc, yc, jx, jy, jxy;
 };
 
-// The element's first and last point of a kept outline, as OutlinePoints::Range gives them.
-void KeptRange(const OutlineView &v, int e, int *start, int *last)
-{
-    const int16_t next = v.Start[e + 1];
-    *start = v.Start[e];
-    *last = (next < 0 ? -static_cast<int32_t>(next) : next) - 1;
-}
-
 // The greatest coordinate a kept outline's closed elements reach, as its exponent field: every |x| and
 // |y| lies below 2^(field - 126), and infinities and NaNs give 255. The bits of |x| without the sign
 // order as the values do, and the loop runs four floats at a time.
@@ -41,8 +33,8 @@ uint32_t ExponentField(const OutlineView &v)
 {
     int32_t largest = 0;
     for (int e = 1; e <= v.ElementCount; ++e) {
-        int start, last;
-        KeptRange(v, e, &start, &last);
+        int16_t start, last;
+        OutlinePoints{&v}.Range(static_cast<int16_t>(e), &start, &last);
         if (start <= 0 || last < start)
             continue;
         for (int j = start; j <= last; ++j) {
@@ -121,8 +113,8 @@ ShoelaceSums UnheldShoelace(const OutlineView &v)
 #if defined(__SSE2__)
     PackedSums sums{_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
     for (int e = 1; e <= v.ElementCount; ++e) {
-        int start, last;
-        KeptRange(v, e, &start, &last);
+        int16_t start, last;
+        OutlinePoints{&v}.Range(static_cast<int16_t>(e), &start, &last);
         if (start <= 0 || last < start)
             continue;
         AddTerms(&sums, SHOELACE_TERMS(X[last], Y[last], X[start], Y[start]));
@@ -140,8 +132,8 @@ ShoelaceSums UnheldShoelace(const OutlineView &v)
 #else
     Real32 A = 0, Sx = 0, Sy = 0, Ixx = 0, Iyy = 0, Ixy = 0;
     for (int e = 1; e <= v.ElementCount; ++e) {
-        int start, last;
-        KeptRange(v, e, &start, &last);
+        int16_t start, last;
+        OutlinePoints{&v}.Range(static_cast<int16_t>(e), &start, &last);
         if (start <= 0 || last < start)
             continue;
         double xp = X[last], yp = Y[last];
